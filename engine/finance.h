@@ -1,0 +1,26 @@
+// The four functions of the level-payment loan. Intermediate results are kept in
+// x86-64 extended precision; each function returns a double.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace quorbel {
+
+// An impossible calculation: invalid operation, division by zero or overflow.
+// Underflow and inexact results never raise it.
+class EMathError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Term in months, principal, monthly rate as a fraction (annual percent / 1200).
+double MonthlyPayment(int32_t Term, double Principal, double MonthlyRate);
+// Term in months, annual rate in percent, monthly payment.
+double LoanAmount(int32_t Term, double AnnualRate, double Payment);
+// Term in months, principal, monthly payment; returns the annual rate in percent.
+double SolveRate(int32_t Term, double Principal, double Payment);
+// Principal, monthly payment, annual rate in percent; returns fractional months.
+double TermMonths(double Principal, double Payment, double AnnualRate);
+
+}  // namespace quorbel

@@ -1,0 +1,49 @@
+// Number texts for the grid, the report and the settings file, and the text-to-number
+// conversions that go with them. All strings are UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quorbel {
+
+struct NumberLocale {
+  std::string DecimalSeparator = ".";
+  std::string ThousandSeparator = ",";
+  std::string CurrencySymbol = "$";
+  // Positive pattern: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $".
+  int CurrencyFormat = 0;
+  // Negative pattern: 0 "($1)", 1 "-$1", 2 "$-1", 3 "$1-", 4 "(1$)", 5 "-1$", 6 "1-$",
+  // 7 "1$-", 8 "-1 $", 9 "-$ 1", 10 "1 $-", 11 "$ 1-", 12 "$ -1", 13 "1- $",
+  // 14 "($ 1)", 15 "(1 $)".
+  int NegCurrFormat = 1;
+
+  static NumberLocale UnitedStates();
+  // The process locale (localeconv()); the C/POSIX locale has no currency and gives
+  // UnitedStates().
+  static NumberLocale FromSystem();
+};
+
+// P significant digits (clamped to 2..18), D decimals (at most 18).
+std::string FormatGeneral(long double x, int P, const NumberLocale& Locale);
+std::string FormatFixed(long double x, int P, int D, const NumberLocale& Locale);
+std::string FormatCurrency(long double x, int P, int D, const NumberLocale& Locale);
+
+// A text that is not a number of the asked kind. Not a math error.
+class EConvertError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Decimal text with the locale's decimal separator, optional sign and exponent,
+// surrounding blanks allowed. Throws EConvertError "'<text>' is not a valid floating
+// point value" for anything else, including an empty text and a magnitude beyond double.
+long double ParseFloat(std::string_view Text, const NumberLocale& Locale);
+
+// Signed 32-bit decimal integer. Throws EConvertError "'<text>' is not a valid integer
+// value" for a fraction, an exponent form or a value outside the range.
+int32_t ParseInt32(std::string_view Text);
+
+}  // namespace quorbel
