@@ -1,0 +1,30 @@
+// The last inputs, kept in "Vemtar.ini" beside the executable between runs.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "numtext.h"
+
+namespace quorbel {
+
+struct LastValues {
+  double Loan = 100000;
+  double Interest = 8.75;
+  double Term = 360;
+  double Payment = 786.7;
+};
+
+struct LastValuesRead {
+  LastValues Values;     // defaults where a key is missing or bad
+  QStringList Problems;  // one message per problem, to be shown once at start-up
+};
+
+// AppDir ends in a path separator. Never throws.
+LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale);
+
+// Atomic: the previous file survives any failure. Returns an empty text on success,
+// else the message to show ("Unable to write to <path>"). Never throws.
+QString SaveLastValues(const QString& AppDir, const LastValues& Values, const NumberLocale& Locale);
+
+}  // namespace quorbel

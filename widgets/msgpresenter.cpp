@@ -1,0 +1,58 @@
+#include "msgpresenter.h"
+
+#include <QApplication>
+
+namespace quorbel {
+namespace {
+
+class DialogPresenter : public MessagePresenter {
+ public:
+  QMessageBox::StandardButton Show(QWidget* Parent, const MessageRequest& Request) override {
+    QMessageBox Box(Request.Icon, Request.Caption, Request.Text, Request.Buttons, Parent);
+    if (Request.DefaultButton != QMessageBox::NoButton) Box.setDefaultButton(Request.DefaultButton);
+    return static_cast<QMessageBox::StandardButton>(Box.exec());
+  }
+};
+
+MessagePresenter* Installed = nullptr;
+
+}  // namespace
+
+MessagePresenter& MessagePresenter::Current() {
+  static DialogPresenter Real;
+  return Installed ? *Installed : Real;
+}
+
+void MessagePresenter::Install(MessagePresenter* Presenter) { Installed = Presenter; }
+
+QMessageBox::StandardButton ShowMessage(QWidget* Parent, const MessageRequest& Request) {
+  return MessagePresenter::Current().Show(Parent, Request);
+}
+
+void ShowInformation(QWidget* Parent, const QString& Text) {
+  MessageRequest Request;
+  Request.Icon = QMessageBox::Information;
+  Request.Caption = QStringLiteral("Information");
+  Request.Text = Text;
+  Request.Buttons = QMessageBox::Ok;
+  ShowMessage(Parent, Request);
+}
+
+QMessageBox::StandardButton RecordingPresenter::Show(QWidget*, const MessageRequest& Request) {
+  Shown.push_back(Request);
+  if (!Answers.empty()) {
+    auto Answer = Answers.front();
+    Answers.pop_front();
+    return Answer;
+  }
+  for (auto Preferred : {QMessageBox::Ok, QMessageBox::Yes}) {
+    if (Request.Buttons.testFlag(Preferred)) return Preferred;
+  }
+  for (unsigned Bit = QMessageBox::FirstButton; Bit <= QMessageBox::LastButton; Bit <<= 1) {
+    if (Request.Buttons.testFlag(static_cast<QMessageBox::StandardButton>(Bit)))
+      return static_cast<QMessageBox::StandardButton>(Bit);
+  }
+  return QMessageBox::NoButton;
+}
+
+}  // namespace quorbel
