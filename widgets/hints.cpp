@@ -1,0 +1,90 @@
+#include "hints.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace quorbel {
+namespace {
+
+constexpr const char* HintProperty = "quorbelHint";
+THintTracker* TheTracker = nullptr;
+
+}  // namespace
+
+void SetHint(QWidget* Control, const QString& Text) {
+  if (!Control) return;
+  if (Control->property(HintProperty).toString() == Text && Control->property(HintProperty).isValid())
+    return;
+  Control->setProperty(HintProperty, Text);
+  if (TheTracker) TheTracker->Refresh();
+}
+
+QString Hint(const QWidget* Control) {
+  return Control ? Control->property(HintProperty).toString() : QString();
+}
+
+QString HintOf(const QWidget* Control) {
+  for (const QWidget* W = Control; W; W = W->parentWidget()) {
+    const QString Text = Hint(W);
+    if (!Text.isEmpty()) return Text;
+    if (W->isWindow()) break;
+  }
+  return QString();
+}
+
+THintTracker::THintTracker(QObject* Parent) : QObject(Parent) {
+  TheTracker = this;
+  qApp->installEventFilter(this);
+}
+
+THintTracker::~THintTracker() {
+  if (TheTracker == this) TheTracker = nullptr;
+}
+
+THintTracker* THintTracker::Instance() { return TheTracker; }
+
+void THintTracker::Refresh() {
+  if (Pending) return;
+  Pending = true;
+  // Looked at once the current event is done, so a handler that sets a hint on the
+  // move that reached it is seen at once.
+  QMetaObject::invokeMethod(this, &THintTracker::Evaluate, Qt::QueuedConnection);
+}
+
+bool THintTracker::eventFilter(QObject* Watched, QEvent* Event) {
+  switch (Event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::HoverMove:
+      if (Watched->isWidgetType()) {
+        UnderPointer = static_cast<QWidget*>(Watched);
+        Refresh();
+      }
+      break;
+    case QEvent::Leave:
+      if (Watched->isWidgetType() && static_cast<QWidget*>(Watched)->isWindow() &&
+          UnderPointer && UnderPointer->window() == Watched) {
+        UnderPointer = nullptr;
+        Refresh();
+      }
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void THintTracker::Evaluate() {
+  Pending = false;
+  QString Text = HintOf(UnderPointer);
+  // Only the long part of a "short|long" hint is shown.
+  const int Bar = Text.indexOf(QLatin1Char('|'));
+  if (Bar >= 0) Text = Text.mid(Bar + 1);
+  if (Text == Current) return;
+  Current = Text;
+  emit HintChanged(Text);
+}
+
+}  // namespace quorbel

@@ -1,0 +1,173 @@
+#include "numedit.h"
+
+#include <QFocusEvent>
+#include <QRegularExpression>
+#include <QValidator>
+#include <cmath>
+
+namespace quorbel {
+namespace {
+
+bool LeavesForAnotherControl(const QFocusEvent* Event) {
+  // A window switch or a menu opening is not leaving the field.
+  return Event->reason() != Qt::ActiveWindowFocusReason && Event->reason() != Qt::PopupFocusReason;
+}
+
+// Digits and, with decimals, one decimal separator; nothing else.
+class TDigitsValidator : public QValidator {
+ public:
+  TDigitsValidator(QString Separator, bool AllowSeparator, QObject* Parent)
+      : QValidator(Parent), Sep(std::move(Separator)), WithSep(AllowSeparator) {}
+
+  State validate(QString& Input, int&) const override {
+    bool SeenSep = false;
+    for (int I = 0; I < Input.size();) {
+      if (Input[I].isDigit() && Input[I].unicode() < 128) {
+        ++I;
+        continue;
+      }
+      if (WithSep && !SeenSep && Input.mid(I, Sep.size()) == Sep) {
+        SeenSep = true;
+        I += static_cast<int>(Sep.size());
+        continue;
+      }
+      return Invalid;
+    }
+    return Acceptable;
+  }
+
+ private:
+  QString Sep;
+  bool WithSep;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- TNumEdit
+
+TNumEdit::TNumEdit(const NumberLocale& Locale, QWidget* Parent) : QLineEdit(Parent), Loc(Locale) {
+  ShowValue();
+}
+
+void TNumEdit::SetValue(long double Value) {
+  Stored = Value;
+  if (Editing) {
+    OfferedText = EditText();
+    setText(OfferedText);
+  } else {
+    ShowValue();
+  }
+}
+
+QString TNumEdit::DisplayText() const {
+  return QString::fromStdString(FormatCurrency(Stored, Digits(), Decimals(), Loc));
+}
+
+QString TNumEdit::EditText() const {
+  return QString::fromStdString(FormatFixed(Stored, Digits(), Decimals(), Loc));
+}
+
+void TNumEdit::ShowValue() {
+  setText(DisplayText());
+  setCursorPosition(0);
+}
+
+bool TNumEdit::ParseAmount(const QString& Text, const NumberLocale& Locale, long double* Value) {
+  QString T = Text.trimmed();
+  bool Negative = false;
+  if (T.startsWith(QLatin1Char('(')) && T.endsWith(QLatin1Char(')'))) {
+    Negative = true;
+    T = T.mid(1, T.size() - 2);
+  }
+  const QString Symbol = QString::fromStdString(Locale.CurrencySymbol);
+  if (!Symbol.isEmpty()) T.remove(Symbol);
+  const QString Thousands = QString::fromStdString(Locale.ThousandSeparator);
+  const QString Decimal = QString::fromStdString(Locale.DecimalSeparator);
+  if (!Thousands.isEmpty() && Thousands != Decimal) T.remove(Thousands);
+  T.remove(QLatin1Char(' '));
+  T.remove(QChar(0x00A0));
+  T.remove(QChar(0x202F));
+  if (T.endsWith(QLatin1Char('-'))) {
+    Negative = !Negative;
+    T.chop(1);
+  }
+  if (T.startsWith(QLatin1Char('-'))) {
+    Negative = !Negative;
+    T.remove(0, 1);
+  }
+  if (T.isEmpty() || T.startsWith(QLatin1Char('-')) || T.startsWith(QLatin1Char('+'))) return false;
+  try {
+    const long double V = ParseFloat(T.toStdString(), Locale);
+    *Value = Negative ? -V : V;
+    return true;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
+void TNumEdit::focusInEvent(QFocusEvent* Event) {
+  if (!Editing && !isReadOnly()) {
+    Editing = true;
+    OfferedText = EditText();
+    setText(OfferedText);
+  }
+  QLineEdit::focusInEvent(Event);
+  if (Editing && Event->reason() != Qt::ActiveWindowFocusReason && Event->reason() != Qt::PopupFocusReason)
+    selectAll();
+}
+
+void TNumEdit::focusOutEvent(QFocusEvent* Event) {
+  QLineEdit::focusOutEvent(Event);
+  if (!LeavesForAnotherControl(Event)) return;
+  if (Editing) {
+    Editing = false;
+    // An untouched text keeps the exact value; a text that is no number brings the old
+    // value back.
+    long double Parsed = 0;
+    if (text() != OfferedText && ParseAmount(text(), Loc, &Parsed)) Stored = Parsed;
+    ShowValue();
+  }
+  emit Exited();
+}
+
+// ---------------------------------------------------------------- TFnpNumericEdit
+
+TFnpNumericEdit::TFnpNumericEdit(const NumberLocale& Locale, int Decimals, QWidget* Parent)
+    : QLineEdit(Parent), Loc(Locale), Places(Decimals) {
+  setValidator(new TDigitsValidator(QString::fromStdString(Loc.DecimalSeparator), Places > 0, this));
+  setText(Format(0));
+}
+
+QString TFnpNumericEdit::Format(double Value) const {
+  return QString::fromStdString(FormatFixed(Value, 18, Places, Loc));
+}
+
+double TFnpNumericEdit::Value() const {
+  try {
+    return static_cast<double>(ParseFloat(text().toStdString(), Loc));
+  } catch (const EConvertError&) {
+    return 0;
+  }
+}
+
+void TFnpNumericEdit::SetValue(double Value) { setText(Format(Value)); }
+
+void TFnpNumericEdit::SetBounds(double NewMin, double NewMax) {
+  Min = NewMin;
+  Max = NewMax;
+}
+
+void TFnpNumericEdit::focusOutEvent(QFocusEvent* Event) {
+  QLineEdit::focusOutEvent(Event);
+  if (!LeavesForAnotherControl(Event)) return;
+  // Whatever was typed is shown with the fixed decimals again.
+  const QString Shown = Format(Value());
+  if (text() != Shown) setText(Shown);
+  if (Min != Max) {
+    const double V = Value();
+    if (V < Min || V > Max) emit InvalidEntry();
+  }
+  emit Exited();
+}
+
+}  // namespace quorbel

@@ -1,0 +1,84 @@
+// Edit fields holding a number: TNumEdit keeps an amount unchanged and shows it in the
+// locale's currency format; TFnpNumericEdit shows a value with fixed decimals, and that
+// shown text is its value.
+#pragma once
+
+#include <QLineEdit>
+
+#include "numtext.h"
+
+namespace quorbel {
+
+class TNumEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit TNumEdit(const NumberLocale& Locale, QWidget* Parent = nullptr);
+
+  long double Value() const { return Stored; }
+  // Kept exactly as given; only the text is rounded.
+  void SetValue(long double Value);
+
+  int Decimals() const { return 2; }
+  int Digits() const { return 12; }
+  // The text shown while the field is not being edited.
+  QString DisplayText() const;
+  // The text offered for editing.
+  QString EditText() const;
+
+  // Reads a text the user typed: blanks, the currency symbol, thousands separators and
+  // a leading or trailing minus or brackets are accepted. False when it is no number.
+  static bool ParseAmount(const QString& Text, const NumberLocale& Locale, long double* Value);
+
+ signals:
+  // The focus moved to another control of the window (not a window switch).
+  void Exited();
+
+ protected:
+  void focusInEvent(QFocusEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+
+ private:
+  void ShowValue();
+
+  const NumberLocale& Loc;
+  long double Stored = 0;
+  bool Editing = false;
+  QString OfferedText;
+};
+
+class TFnpNumericEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  TFnpNumericEdit(const NumberLocale& Locale, int Decimals, QWidget* Parent = nullptr);
+
+  int Decimals() const { return Places; }
+  // The shown text converted; 0 for a text that is no number.
+  double Value() const;
+  // Shown with the fixed decimals; that text is the value from then on.
+  void SetValue(double Value);
+
+  // Bounds that differ switch the range check on.
+  void SetBounds(double Min, double Max);
+  double MinValue() const { return Min; }
+  double MaxValue() const { return Max; }
+
+ signals:
+  // Leaving the field with a value outside differing bounds; sent before Exited.
+  void InvalidEntry();
+  void Exited();
+
+ protected:
+  void focusOutEvent(QFocusEvent* Event) override;
+
+ private:
+  QString Format(double Value) const;
+
+  const NumberLocale& Loc;
+  int Places;
+  double Min = 0;
+  double Max = 0;
+};
+
+}  // namespace quorbel

@@ -1,0 +1,44 @@
+// A framed group of radio buttons laid out in columns (items run down each column).
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+#include <vector>
+
+class QButtonGroup;
+class QRadioButton;
+
+namespace quorbel {
+
+class TRadioGroup : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  TRadioGroup(const QStringList& Items, int Columns, QWidget* Parent = nullptr);
+
+  int ItemIndex() const;  // -1 when nothing is selected
+  // Selects without raising Clicked, as a program change does.
+  void SetItemIndex(int Index);
+  int Count() const { return static_cast<int>(Buttons.size()); }
+  QRadioButton* Button(int Index) const;
+  QStringList Items() const { return ItemTexts; }
+  int Columns() const { return Cols; }
+
+ signals:
+  // The user selected a different item.
+  void Clicked();
+
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
+ private:
+  void Arrange();
+
+  QStringList ItemTexts;
+  int Cols;
+  QButtonGroup* Group;
+  std::vector<QRadioButton*> Buttons;
+  int LastIndex = -1;
+};
+
+}  // namespace quorbel

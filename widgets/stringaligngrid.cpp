@@ -1,0 +1,317 @@
+#include "stringaligngrid.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QToolTip>
+
+#include "hints.h"
+
+namespace quorbel {
+
+TStringAlignGrid::TStringAlignGrid(QWidget* Parent, int ColCount, int RowCount)
+    : QFrame(Parent), Cols(ColCount), Rows(RowCount) {
+  Texts.resize(static_cast<size_t>(Cols * Rows));
+  CellColours.resize(Texts.size());
+  ColColours.resize(static_cast<size_t>(Cols));
+  RowColours.resize(static_cast<size_t>(Rows));
+  ColWidths.assign(static_cast<size_t>(Cols), 75);
+  RowHeights.assign(static_cast<size_t>(Rows), 20);
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setLineWidth(2);
+  setFocusPolicy(Qt::ClickFocus);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  HintTimer.setSingleShot(true);
+  HintTimer.setInterval(500);
+  connect(&HintTimer, &QTimer::timeout, this, &TStringAlignGrid::ShowHintNow);
+}
+
+void TStringAlignGrid::SetRowCount(int Count) {
+  if (Count < 1 || Count == Rows) return;
+  std::vector<QString> NewTexts(static_cast<size_t>(Cols * Count));
+  std::vector<QColor> NewColours(NewTexts.size());
+  for (int R = 0; R < std::min(Rows, Count); ++R)
+    for (int C = 0; C < Cols; ++C) {
+      NewTexts[static_cast<size_t>(R * Cols + C)] = Texts[static_cast<size_t>(Index(C, R))];
+      NewColours[static_cast<size_t>(R * Cols + C)] = CellColours[static_cast<size_t>(Index(C, R))];
+    }
+  Texts.swap(NewTexts);
+  CellColours.swap(NewColours);
+  RowColours.resize(static_cast<size_t>(Count));
+  RowHeights.resize(static_cast<size_t>(Count), 20);
+  Rows = Count;
+  update();
+}
+
+QString TStringAlignGrid::Cell(int Col, int Row) const {
+  return Valid(Col, Row) ? Texts[static_cast<size_t>(Index(Col, Row))] : QString();
+}
+
+void TStringAlignGrid::SetCell(int Col, int Row, const QString& Text) {
+  if (!Valid(Col, Row)) return;
+  QString& Slot = Texts[static_cast<size_t>(Index(Col, Row))];
+  if (Slot == Text) return;
+  Slot = Text;
+  update(CellRect(Col, Row));
+}
+
+int TStringAlignGrid::ColWidth(int Col) const {
+  return Col >= 0 && Col < Cols ? ColWidths[static_cast<size_t>(Col)] : 0;
+}
+
+void TStringAlignGrid::SetColWidth(int Col, int Width) {
+  if (Col < 0 || Col >= Cols || Width < 0) return;
+  ColWidths[static_cast<size_t>(Col)] = Width;
+  update();
+}
+
+int TStringAlignGrid::RowHeight(int Row) const {
+  return Row >= 0 && Row < Rows ? RowHeights[static_cast<size_t>(Row)] : 0;
+}
+
+void TStringAlignGrid::SetRowHeight(int Row, int Height) {
+  if (Row < 0 || Row >= Rows || Height < 0) return;
+  RowHeights[static_cast<size_t>(Row)] = Height;
+  update();
+}
+
+QColor TStringAlignGrid::CellColor(int Col, int Row) const {
+  return Valid(Col, Row) ? CellColours[static_cast<size_t>(Index(Col, Row))] : QColor();
+}
+
+void TStringAlignGrid::SetCellColor(int Col, int Row, const QColor& Colour) {
+  if (!Valid(Col, Row)) return;
+  CellColours[static_cast<size_t>(Index(Col, Row))] = Colour;
+  update(CellRect(Col, Row));
+}
+
+QColor TStringAlignGrid::ColColor(int Col) const {
+  return Col >= 0 && Col < Cols ? ColColours[static_cast<size_t>(Col)] : QColor();
+}
+
+void TStringAlignGrid::SetColColor(int Col, const QColor& Colour) {
+  if (Col < 0 || Col >= Cols) return;
+  if (ColColours[static_cast<size_t>(Col)] == Colour) return;
+  ColColours[static_cast<size_t>(Col)] = Colour;
+  update();
+}
+
+QColor TStringAlignGrid::RowColor(int Row) const {
+  return Row >= 0 && Row < Rows ? RowColours[static_cast<size_t>(Row)] : QColor();
+}
+
+void TStringAlignGrid::SetRowColor(int Row, const QColor& Colour) {
+  if (Row < 0 || Row >= Rows) return;
+  if (RowColours[static_cast<size_t>(Row)] == Colour) return;
+  RowColours[static_cast<size_t>(Row)] = Colour;
+  update();
+}
+
+QColor TStringAlignGrid::EffectiveBackground(int Col, int Row) const {
+  if (!Valid(Col, Row)) return QColor();
+  const bool Fixed = Col < FixedCols() || Row < FixedRows();
+  if (Fixed) {
+    // Header cells follow only the colours of header columns and header rows.
+    if (Col < FixedCols() && ColColor(Col).isValid()) return ColColor(Col);
+    if (Row < FixedRows() && RowColor(Row).isValid()) return RowColor(Row);
+    return palette().color(QPalette::Button);
+  }
+  if (Col == SelCol && Row == SelRow) return SelBack;
+  if (CellColor(Col, Row).isValid()) return CellColor(Col, Row);
+  if (ColColor(Col).isValid()) return ColColor(Col);
+  if (RowColor(Row).isValid()) return RowColor(Row);
+  return palette().color(QPalette::Base);
+}
+
+QColor TStringAlignGrid::EffectiveTextColor(int Col, int Row) const {
+  if (!Valid(Col, Row)) return QColor();
+  if (Col < FixedCols() || Row < FixedRows()) return palette().color(QPalette::ButtonText);
+  if (Col == SelCol && Row == SelRow) return SelText;
+  return palette().color(QPalette::Text);
+}
+
+void TStringAlignGrid::SetSelection(int Col, int Row) {
+  // Only data cells can be selected.
+  if (!Valid(Col, Row) || Col < FixedCols() || Row < FixedRows()) return;
+  if (Col == SelCol && Row == SelRow) return;
+  const QRect Old = CellRect(SelCol, SelRow);
+  SelCol = Col;
+  SelRow = Row;
+  update(Old);
+  update(CellRect(SelCol, SelRow));
+}
+
+void TStringAlignGrid::SetSelectedColor(const QColor& Colour) {
+  SelBack = Colour;
+  update(CellRect(SelCol, SelRow));
+}
+
+void TStringAlignGrid::SetSelectedFontColor(const QColor& Colour) {
+  SelText = Colour;
+  update(CellRect(SelCol, SelRow));
+}
+
+QRect TStringAlignGrid::CellRect(int Col, int Row) const {
+  if (!Valid(Col, Row)) return QRect();
+  const QRect Area = contentsRect();
+  int X = Area.left();
+  for (int C = 0; C < Col; ++C) X += ColWidths[static_cast<size_t>(C)] + GridLineWidth();
+  int Y = Area.top();
+  for (int R = 0; R < Row; ++R) Y += RowHeights[static_cast<size_t>(R)] + GridLineWidth();
+  return QRect(X, Y, ColWidths[static_cast<size_t>(Col)], RowHeights[static_cast<size_t>(Row)]);
+}
+
+bool TStringAlignGrid::CellAt(const QPoint& Pos, int* Col, int* Row) const {
+  const QRect Area = contentsRect();
+  int X = Area.left();
+  int FoundCol = -1;
+  for (int C = 0; C < Cols; ++C) {
+    const int W = ColWidths[static_cast<size_t>(C)] + GridLineWidth();
+    if (Pos.x() >= X && Pos.x() < X + W) {
+      FoundCol = C;
+      break;
+    }
+    X += W;
+  }
+  int Y = Area.top();
+  int FoundRow = -1;
+  for (int R = 0; R < Rows; ++R) {
+    const int H = RowHeights[static_cast<size_t>(R)] + GridLineWidth();
+    if (Pos.y() >= Y && Pos.y() < Y + H) {
+      FoundRow = R;
+      break;
+    }
+    Y += H;
+  }
+  if (FoundCol < 0 || FoundRow < 0) return false;
+  if (Col) *Col = FoundCol;
+  if (Row) *Row = FoundRow;
+  return true;
+}
+
+QSize TStringAlignGrid::sizeHint() const {
+  int W = 2 * frameWidth();
+  for (int C : ColWidths) W += C + GridLineWidth();
+  int H = 2 * frameWidth();
+  for (int R : RowHeights) H += R + GridLineWidth();
+  return QSize(W, H);
+}
+
+void TStringAlignGrid::FitLastColumn() {
+  // The last column takes whatever the others leave of the client width.
+  int Used = 0;
+  for (int C = 0; C < Cols - 1; ++C) Used += ColWidths[static_cast<size_t>(C)];
+  const int Width = contentsRect().width() - Used - Cols * GridLineWidth();
+  if (Width > 0) ColWidths[static_cast<size_t>(Cols - 1)] = Width;
+}
+
+void TStringAlignGrid::paintEvent(QPaintEvent* Event) {
+  QFrame::paintEvent(Event);
+  QPainter P(this);
+  const QRect Area = contentsRect();
+  P.setClipRect(Area);
+  P.fillRect(Area, palette().color(QPalette::Base));
+  const QColor LineColour = palette().color(QPalette::Mid);
+  const QColor Light = palette().color(QPalette::Light);
+  const QColor Dark = palette().color(QPalette::Dark);
+  int Y = Area.top();
+  for (int R = 0; R < Rows; ++R) {
+    const int H = RowHeights[static_cast<size_t>(R)];
+    int X = Area.left();
+    for (int C = 0; C < Cols; ++C) {
+      const int W = ColWidths[static_cast<size_t>(C)];
+      const QRect Cell(X, Y, W, H);
+      if (Event->rect().intersects(Cell.adjusted(0, 0, 1, 1))) {
+        P.fillRect(Cell, EffectiveBackground(C, R));
+        if (C < FixedCols() || R < FixedRows()) {
+          // A raised header look.
+          P.setPen(Light);
+          P.drawLine(Cell.topLeft(), Cell.topRight());
+          P.drawLine(Cell.topLeft(), Cell.bottomLeft());
+          P.setPen(Dark);
+          P.drawLine(Cell.bottomLeft(), Cell.bottomRight());
+          P.drawLine(Cell.topRight(), Cell.bottomRight());
+        }
+        const QString& Text = Texts[static_cast<size_t>(Index(C, R))];
+        if (!Text.isEmpty()) {
+          P.setPen(EffectiveTextColor(C, R));
+          P.drawText(Cell.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextSingleLine, Text);
+        }
+      }
+      X += W;
+      P.fillRect(QRect(X, Y, GridLineWidth(), H + GridLineWidth()), LineColour);
+      X += GridLineWidth();
+    }
+    Y += H;
+    P.fillRect(QRect(Area.left(), Y, X - Area.left(), GridLineWidth()), LineColour);
+    Y += GridLineWidth();
+  }
+}
+
+void TStringAlignGrid::mousePressEvent(QMouseEvent* Event) {
+  HintTimer.stop();
+  QToolTip::hideText();
+  if (Event->button() != Qt::LeftButton) {
+    QFrame::mousePressEvent(Event);
+    return;
+  }
+  setFocus(Qt::MouseFocusReason);
+  PressedCol = PressedRow = -1;
+  int C = 0, R = 0;
+  if (CellAt(Event->position().toPoint(), &C, &R)) {
+    PressedCol = C;
+    PressedRow = R;
+    SetSelection(C, R);
+  }
+}
+
+void TStringAlignGrid::mouseReleaseEvent(QMouseEvent* Event) {
+  FitLastColumn();
+  update();
+  if (Event->button() == Qt::LeftButton && PressedCol >= 0) {
+    int C = 0, R = 0;
+    const bool Inside = rect().contains(Event->position().toPoint());
+    const int Col = PressedCol, Row = PressedRow;
+    PressedCol = PressedRow = -1;
+    if (Inside) {
+      CellAt(Event->position().toPoint(), &C, &R);
+      emit Clicked(Col, Row);
+    }
+  }
+}
+
+void TStringAlignGrid::mouseMoveEvent(QMouseEvent* Event) {
+  emit MouseMoved(Event->modifiers(), qRound(Event->position().x()), qRound(Event->position().y()));
+  if (ShowHintPopup && Event->buttons() == Qt::NoButton) {
+    if (QToolTip::isVisible())
+      ShowHintNow();  // follows a hint that changed under the pointer
+    else
+      HintTimer.start();
+  }
+}
+
+void TStringAlignGrid::leaveEvent(QEvent* Event) {
+  HintTimer.stop();
+  QFrame::leaveEvent(Event);
+}
+
+void TStringAlignGrid::ShowHintNow() {
+  const QString Text = Hint(this);
+  if (!ShowHintPopup || Text.isEmpty() || !underMouse()) return;
+  QToolTip::showText(QCursor::pos(), Text, this);
+}
+
+bool TStringAlignGrid::event(QEvent* Event) {
+  // The pop-up hint runs on its own pause; Qt's tool-tip request is not used.
+  if (Event->type() == QEvent::ToolTip) return true;
+  return QFrame::event(Event);
+}
+
+void TStringAlignGrid::resizeEvent(QResizeEvent* Event) {
+  QFrame::resizeEvent(Event);
+  FitLastColumn();
+}
+
+}  // namespace quorbel

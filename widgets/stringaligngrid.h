@@ -1,0 +1,101 @@
+// A small string grid: fixed header column and row, per-cell/column/row background
+// colours, one selected cell drawn in its own colours, no editing and no scrolling.
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QString>
+#include <QTimer>
+#include <vector>
+
+namespace quorbel {
+
+class TStringAlignGrid : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit TStringAlignGrid(QWidget* Parent = nullptr, int ColCount = 8, int RowCount = 12);
+
+  int ColCount() const { return Cols; }
+  int RowCount() const { return Rows; }
+  void SetRowCount(int Count);
+  int FixedCols() const { return 1; }
+  int FixedRows() const { return 1; }
+
+  QString Cell(int Col, int Row) const;
+  void SetCell(int Col, int Row, const QString& Text);
+
+  int ColWidth(int Col) const;
+  void SetColWidth(int Col, int Width);
+  int RowHeight(int Row) const;
+  void SetRowHeight(int Row, int Height);
+  int GridLineWidth() const { return 1; }
+
+  // An invalid colour means "not set".
+  QColor CellColor(int Col, int Row) const;
+  void SetCellColor(int Col, int Row, const QColor& Colour);
+  QColor ColColor(int Col) const;
+  void SetColColor(int Col, const QColor& Colour);
+  QColor RowColor(int Row) const;
+  void SetRowColor(int Row, const QColor& Colour);
+  // What a cell is painted with, selection included.
+  QColor EffectiveBackground(int Col, int Row) const;
+  QColor EffectiveTextColor(int Col, int Row) const;
+
+  int SelectedCol() const { return SelCol; }
+  int SelectedRow() const { return SelRow; }
+  void SetSelection(int Col, int Row);
+  QColor SelectedColor() const { return SelBack; }
+  void SetSelectedColor(const QColor& Colour);
+  QColor SelectedFontColor() const { return SelText; }
+  void SetSelectedFontColor(const QColor& Colour);
+
+  // Pop-up hint shown after the pointer rests HintPause ms over the grid.
+  void SetShowHint(bool On) { ShowHintPopup = On; }
+  bool ShowHint() const { return ShowHintPopup; }
+  void SetHintPause(int Ms) { HintTimer.setInterval(Ms); }
+
+  // Cell under a point in widget coordinates; false outside the cells.
+  bool CellAt(const QPoint& Pos, int* Col, int* Row) const;
+  QRect CellRect(int Col, int Row) const;  // widget coordinates
+
+  QSize sizeHint() const override;
+
+ signals:
+  void Clicked(int Col, int Row);
+  void MouseMoved(Qt::KeyboardModifiers Modifiers, int X, int Y);
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  bool event(QEvent* Event) override;
+  void leaveEvent(QEvent* Event) override;
+
+ private:
+  void FitLastColumn();
+  void ShowHintNow();
+  int Index(int Col, int Row) const { return Row * Cols + Col; }
+  bool Valid(int Col, int Row) const { return Col >= 0 && Col < Cols && Row >= 0 && Row < Rows; }
+
+  int Cols;
+  int Rows;
+  std::vector<QString> Texts;
+  std::vector<QColor> CellColours;
+  std::vector<QColor> ColColours;
+  std::vector<QColor> RowColours;
+  std::vector<int> ColWidths;
+  std::vector<int> RowHeights;
+  int SelCol = 1;
+  int SelRow = 1;
+  QColor SelBack = QColor(255, 255, 0);
+  QColor SelText = QColor(255, 0, 0);
+  int PressedCol = -1;
+  int PressedRow = -1;
+  bool ShowHintPopup = false;
+  QTimer HintTimer;
+};
+
+}  // namespace quorbel
