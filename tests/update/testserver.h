@@ -1,0 +1,147 @@
+// A small HTTP/1.1 server on 127.0.0.1 for the update tests, and the maker's side of the
+// signature: a key pair made on the spot and pages signed with it.
+#pragma once
+
+#include "infopage.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace test {
+
+struct Route {
+  int Status = 200;
+  QByteArray Reason = "OK";
+  QByteArray Body;
+  enum class Kind { Normal, Truncated, Stalled, NoLength } Mode = Kind::Normal;
+  QList<QPair<QByteArray, QByteArray>> Headers;
+};
+
+inline Route Answer(int Status, const QByteArray& Reason, const QByteArray& Body) {
+  Route R;
+  R.Status = Status;
+  R.Reason = Reason;
+  R.Body = Body;
+  return R;
+}
+
+class TestServer : public QObject {
+ public:
+  TestServer() {
+    connect(&Server, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* Socket = Server.nextPendingConnection()) {
+        Socket->setParent(this);
+        connect(Socket, &QTcpSocket::readyRead, this, [this, Socket] { Serve(Socket); });
+      }
+    });
+    if (!Server.listen(QHostAddress::LocalHost)) qFatal("cannot listen on 127.0.0.1");
+  }
+  QString Url(const QString& Path) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(Server.serverPort()).arg(Path);
+  }
+  int TotalHits() const {
+    int Sum = 0;
+    for (int N : Hits) Sum += N;
+    return Sum;
+  }
+
+  QHash<QString, Route> Routes;
+  QHash<QString, int> Hits;
+
+ private:
+  void Serve(QTcpSocket* Socket) {
+    QByteArray& Buffer = Pending[Socket];
+    Buffer += Socket->readAll();
+    const qsizetype End = Buffer.indexOf("\r\n\r\n");
+    if (End < 0) return;
+    const QList<QByteArray> RequestLine = Buffer.left(Buffer.indexOf("\r\n")).split(' ');
+    Pending.remove(Socket);
+    const QString Path = RequestLine.value(1);
+    ++Hits[Path];
+    const Route R = Routes.value(Path, Answer(404, "Not Found", "<html>no such page</html>"));
+    QByteArray Head = "HTTP/1.1 " + QByteArray::number(R.Status) + ' ' + R.Reason + "\r\n";
+    if (R.Mode == Route::Kind::Truncated || R.Mode == Route::Kind::Stalled)
+      Head += "Content-Length: " + QByteArray::number(R.Body.size() * 2) + "\r\n";
+    else if (R.Mode == Route::Kind::Normal)
+      Head += "Content-Length: " + QByteArray::number(R.Body.size()) + "\r\n";
+    for (const auto& [Name, Value] : R.Headers) Head += Name + ": " + Value + "\r\n";
+    Head += "Connection: close\r\n\r\n";
+    Socket->write(Head + R.Body);
+    if (R.Mode != Route::Kind::Stalled) Socket->disconnectFromHost();
+  }
+
+  QTcpServer Server;
+  QHash<QTcpSocket*, QByteArray> Pending;
+};
+
+// An Ed25519 key of the test's own.
+class SigningKey {
+ public:
+  SigningKey() {
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> Context(
+        EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), &EVP_PKEY_CTX_free);
+    EVP_PKEY* Made = nullptr;
+    if (!Context || EVP_PKEY_keygen_init(Context.get()) != 1 ||
+        EVP_PKEY_keygen(Context.get(), &Made) != 1)
+      qFatal("cannot make an Ed25519 key");
+    Key.reset(Made);
+  }
+  QString PublicHex() const {
+    unsigned char Raw[32];
+    size_t Length = sizeof Raw;
+    EVP_PKEY_get_raw_public_key(Key.get(), Raw, &Length);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<char*>(Raw), 32).toHex());
+  }
+  QString SignHex(const QByteArray& Message) const {
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Context(EVP_MD_CTX_new(),
+                                                                    &EVP_MD_CTX_free);
+    unsigned char Signature[64];
+    size_t Length = sizeof Signature;
+    if (EVP_DigestSignInit(Context.get(), nullptr, nullptr, nullptr, Key.get()) != 1 ||
+        EVP_DigestSign(Context.get(), Signature, &Length,
+                       reinterpret_cast<const unsigned char*>(Message.constData()),
+                       static_cast<size_t>(Message.size())) != 1)
+      qFatal("cannot sign");
+    return QString::fromLatin1(QByteArray(reinterpret_cast<char*>(Signature), 64).toHex());
+  }
+
+ private:
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> Key{nullptr, &EVP_PKEY_free};
+};
+
+inline QByteArray Escape(const QString& Text) {
+  return Text.toHtmlEscaped().toUtf8();
+}
+
+// The product's web page carrying Info, signed by Key (no signature when Key is null).
+inline QByteArray InfoPage(const quorbel::SignedInfo& Info, const SigningKey* Key,
+                           const QString& SignatureOverride = QString()) {
+  QByteArray Page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>Quorbel</title>\n";
+  const std::pair<const char*, const QString*> Values[] = {
+      {"name", &Info.Name},     {"version", &Info.Version},     {"date", &Info.Date},
+      {"author", &Info.Author}, {"email", &Info.EMail},         {"url", &Info.Url},
+      {"readme", &Info.ReadMe}, {"runparams", &Info.RunParams}, {"sha256", &Info.Sha256},
+      {"size", &Info.Size}};
+  for (const auto& [Tag, Value] : Values)
+    if (!Value->isEmpty())
+      Page += "<meta name=\"" + QByteArray(Tag) + "\" content=\"" + Escape(*Value) + "\">\n";
+  const QString Signature =
+      !SignatureOverride.isEmpty() ? SignatureOverride
+      : Key                        ? Key->SignHex(quorbel::CanonicalInfoText(Info))
+                                   : QString();
+  if (!Signature.isEmpty()) Page += "<meta name=\"signature\" content=\"" + Signature.toLatin1() + "\">\n";
+  Page += "</head><body><h1>Quorbel</h1><p>The newest version of our loan calculator.</p></body></html>\n";
+  return Page;
+}
+
+inline QString Sha256Hex(const QByteArray& Data) {
+  return QString::fromLatin1(QCryptographicHash::hash(Data, QCryptographicHash::Sha256).toHex());
+}
+
+}  // namespace test

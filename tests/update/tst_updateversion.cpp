@@ -1,0 +1,155 @@
+// Version comparison, the text-to-integer conversion under it, and the strict reading of
+// the information page.
+#include "infopage.h"
+#include "versioncompare.h"
+
+#include <QTest>
+
+using namespace quorbel;
+
+class tst_UpdateVersion : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void StrToIntDef_data() {
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<int>("Value");
+    QTest::newRow("plain") << "17" << 17;
+    QTest::newRow("leading zero") << "06" << 6;
+    QTest::newRow("leading blanks") << "  18" << 18;
+    QTest::newRow("trailing blank") << "18 " << 0;
+    QTest::newRow("plus") << "+5" << 5;
+    QTest::newRow("minus") << "-5" << -5;
+    QTest::newRow("dollar hex") << "$1F" << 31;
+    QTest::newRow("x hex") << "x10" << 16;
+    QTest::newRow("X hex") << "Xff" << 255;
+    QTest::newRow("0x hex") << "0x1a" << 26;
+    QTest::newRow("0X hex") << "0XA" << 10;
+    QTest::newRow("negative hex") << "-$10" << -16;
+    QTest::newRow("hex prefix only") << "$" << 0;
+    QTest::newRow("0x only") << "0x" << 0;
+    QTest::newRow("hex digit in decimal") << "1a" << 0;
+    QTest::newRow("letter suffix") << "17b" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("blanks only") << "   " << 0;
+    QTest::newRow("sign only") << "-" << 0;
+    QTest::newRow("largest") << "2147483647" << 2147483647;
+    QTest::newRow("one too large") << "2147483648" << 0;
+    QTest::newRow("smallest") << "-2147483648" << int(-2147483647 - 1);
+    QTest::newRow("one too small") << "-2147483649" << 0;
+    QTest::newRow("hex too large") << "$80000000" << 0;
+    QTest::newRow("huge") << "99999999999999999999999" << 0;
+    QTest::newRow("tab is not a blank") << "\t5" << 0;
+  }
+  void StrToIntDef() {
+    QFETCH(QString, Text);
+    QFETCH(int, Value);
+    QCOMPARE(quorbel::StrToIntDef(Text, 0), Value);
+    // Every row giving 0 here is a text that does not convert, so the default shows.
+    QCOMPARE(quorbel::StrToIntDef(Text, -99), Value == 0 ? -99 : Value);
+  }
+
+  void IsNewerVersion_data() {
+    QTest::addColumn<QString>("Server");
+    QTest::addColumn<bool>("Newer");
+    QTest::newRow("1.6.18") << "1.6.18" << true;
+    QTest::newRow("1.6.20") << "1.6.20" << true;
+    QTest::newRow("1.7") << "1.7" << true;
+    QTest::newRow("2") << "2" << true;
+    QTest::newRow("1.10.0") << "1.10.0" << true;
+    QTest::newRow("1.6.17 equal") << "1.6.17" << false;
+    QTest::newRow("1.6.9 numbers not text") << "1.6.9" << false;
+    QTest::newRow("1.6 compares 17 with 6 again") << "1.6" << false;
+    QTest::newRow("1") << "1" << false;
+    QTest::newRow("1.6.17.1 fourth never read") << "1.6.17.1" << false;
+    QTest::newRow("1.06.17") << "1.06.17" << false;
+    QTest::newRow("1.6.17b") << "1.6.17b" << false;
+    QTest::newRow("trailing blank") << "1.6.18 " << false;
+    QTest::newRow("leading blank") << " 1.6.18" << true;
+    QTest::newRow("empty") << "" << false;
+  }
+  void IsNewerVersion() {
+    QFETCH(QString, Server);
+    QFETCH(bool, Newer);
+    QCOMPARE(quorbel::IsNewerVersion(QStringLiteral("1.6.17"), Server), Newer);
+  }
+
+  void IsNewerVersionOtherCurrents() {
+    // The last component of a dotless candidate meets every remaining component.
+    QVERIFY(quorbel::IsNewerVersion("1.20.3", "2"));
+    QVERIFY(quorbel::IsNewerVersion("2.0.0", "2"));  // 2 against 2, then 2 against 0
+    QVERIFY(!quorbel::IsNewerVersion("2.3.4", "2"));
+    QVERIFY(quorbel::IsNewerVersion("0.0.0", "0x1"));
+    QVERIFY(!quorbel::IsNewerVersion("1.6.17", "-2"));
+  }
+
+  void ThousandsText() {
+    QCOMPARE(quorbel::ThousandsText(0), QStringLiteral("0"));
+    QCOMPARE(quorbel::ThousandsText(999), QStringLiteral("999"));
+    QCOMPARE(quorbel::ThousandsText(1000), QStringLiteral("1,000"));
+    QCOMPARE(quorbel::ThousandsText(1234567), QStringLiteral("1,234,567"));
+    QCOMPARE(quorbel::ThousandsText(-12345), QStringLiteral("-12,345"));
+  }
+
+  void ParseInfoPageReadsMeta() {
+    const QByteArray Page =
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\">\n"
+        "<META NAME='Version' CONTENT='1.6.18'>\n"
+        "<meta content=\"May 2, 2000\" name=\"date\" />\n"
+        "<meta name=author content=Harrowind>\n"
+        "<meta name=\"description\" content=\"ignored\">\n"
+        "<!-- <meta name=\"url\" content=\"commented out\"> -->\n"
+        "<meta name=\"readme\" content=\"a&amp;b &lt;c&gt; &#65;&#x42; &quot;q&quot;\">\n"
+        "<metadata name=\"name\" content=\"not a meta element\">\n"
+        "</head><body><p>Quorbel 1.6.18</p></body></html>";
+    QHash<QString, QString> Values;
+    QString Error;
+    QVERIFY2(ParseInfoPage(Page, {"version", "date", "author", "url", "readme", "name"}, Values, Error),
+             qPrintable(Error));
+    QCOMPARE(Values.value("version"), QStringLiteral("1.6.18"));
+    QCOMPARE(Values.value("date"), QStringLiteral("May 2, 2000"));
+    QCOMPARE(Values.value("author"), QStringLiteral("Harrowind"));
+    QCOMPARE(Values.value("readme"), QStringLiteral("a&b <c> AB \"q\""));
+    QVERIFY(!Values.contains("url"));
+    QVERIFY(!Values.contains("name"));
+  }
+
+  void ParseInfoPageRefusesMalformed_data() {
+    QTest::addColumn<QByteArray>("Page");
+    QTest::newRow("unterminated element") << QByteArray("<meta name=\"version\" content=\"1.6.18\"");
+    QTest::newRow("unterminated quote") << QByteArray("<meta name=\"version\" content=\"1.6.18>");
+    QTest::newRow("unterminated comment") << QByteArray("<!-- <meta name=\"version\" content=\"1\">");
+    QTest::newRow("unknown entity") << QByteArray("<meta name=\"version\" content=\"1&nbsp;6\">");
+    QTest::newRow("entity without end") << QByteArray("<meta name=\"version\" content=\"1&amp 6\">");
+    QTest::newRow("tag twice") << QByteArray("<meta name=\"version\" content=\"1\"><meta name=\"VERSION\" content=\"2\">");
+    QTest::newRow("no content") << QByteArray("<meta name=\"version\">");
+    QTest::newRow("control character") << QByteArray("<meta name=\"version\" content=\"1.6\n.18\">");
+    QTest::newRow("encoded line break") << QByteArray("<meta name=\"version\" content=\"1.6&#10;.18\">");
+    QTest::newRow("attribute twice") << QByteArray("<meta name=\"version\" content=\"1\" content=\"2\">");
+    QTest::newRow("not utf-8") << QByteArray("<meta name=\"version\" content=\"1.6.\xff\">");
+    QTest::newRow("nul") << QByteArray("<meta name=\"version\" content=\"1\">\0", 32);
+    QTest::newRow("oversized") << (QByteArray("<meta name=\"version\" content=\"1\">") +
+                                   QByteArray(int(MaxInfoPageBytes), ' '));
+  }
+  void ParseInfoPageRefusesMalformed() {
+    QFETCH(QByteArray, Page);
+    QHash<QString, QString> Values;
+    QString Error;
+    QVERIFY(!ParseInfoPage(Page, {"version"}, Values, Error));
+    QVERIFY(!Error.isEmpty());
+    QVERIFY(Values.isEmpty());
+  }
+
+  void CanonicalTextIsFixed() {
+    SignedInfo Info;
+    Info.Name = "Quorbel";
+    Info.Version = "1.6.18";
+    Info.Size = "42";
+    QCOMPARE(CanonicalInfoText(Info),
+             QByteArray("quorbel-update-info-v1\nname=Quorbel\nversion=1.6.18\ndate=\nauthor=\n"
+                        "email=\nurl=\nreadme=\nrunparams=\nsha256=\nsize=42\n"));
+  }
+};
+
+QTEST_APPLESS_MAIN(tst_UpdateVersion)
+#include "tst_updateversion.moc"

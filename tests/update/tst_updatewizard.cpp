@@ -1,0 +1,563 @@
+// The update wizard and its version-information client against a real HTTP server on
+// 127.0.0.1, with pages signed by a key made for the test.
+#include "frmupdate.h"
+#include "msgpresenter.h"
+#include "quorbel_config.h"
+#include "testserver.h"
+#include "webfileinfo.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quorbel;
+
+namespace {
+
+const QString Title = QString::fromUtf8(config::Title.data(), qsizetype(config::Title.size()));
+const QString InfoPath = QStringLiteral("/Vemtar/Vemtar.htm");
+const QString FilePath = QStringLiteral("/files/QuorbelSetup.exe");
+
+QColor Colour(const QLabel* Label) { return Label->palette().color(QPalette::WindowText); }
+
+template <typename T>
+T* Child(QWidget* Parent, const char* Name) {
+  T* Found = Parent->findChild<T*>(QLatin1String(Name));
+  if (!Found) qFatal("no control %s", Name);
+  return Found;
+}
+
+}  // namespace
+
+class tst_UpdateWizard : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<test::TestServer> Server;
+  std::unique_ptr<test::SigningKey> Key;
+  std::unique_ptr<RecordingPresenter> Presenter;
+  std::unique_ptr<TWebFileInfo> Info;
+  std::unique_ptr<QTemporaryDir> Dir;
+  QByteArray Payload;
+  QStringList Opened;
+  int Exits = 0;
+  QStringList SaveQuestions;
+  TWebFileInfo::SaveChoice SaveAnswer;
+  QStringList ReadMes;
+
+  SignedInfo Published(const QString& Version) {
+    SignedInfo S;
+    S.Name = Title;
+    S.Version = Version;
+    S.Date = QStringLiteral("May 2, 2000");
+    S.Author = QStringLiteral("Harrowind Software, LLC");
+    S.EMail = QStringLiteral("support@harrowind.com");
+    S.Url = Server->Url(FilePath);
+    S.ReadMe = QStringLiteral("/Vemtar/readme.txt");
+    S.RunParams = QStringLiteral("/S");
+    S.Sha256 = test::Sha256Hex(Payload);
+    S.Size = QString::number(Payload.size());
+    return S;
+  }
+  void Publish(const SignedInfo& S) { Server->Routes[InfoPath].Body = test::InfoPage(S, Key.get()); }
+  TfrmUpdate* NewWizard() { return new TfrmUpdate(*Info); }
+
+ private slots:
+  void init() {
+    Server = std::make_unique<test::TestServer>();
+    Key = std::make_unique<test::SigningKey>();
+    Presenter = std::make_unique<RecordingPresenter>();
+    Dir = std::make_unique<QTemporaryDir>();
+    Payload.resize(150000);
+    for (char& C : Payload) C = char(QRandomGenerator::global()->bounded(256));
+    Server->Routes[FilePath].Body = Payload;
+    Server->Routes["/Vemtar/readme.txt"].Body = "What's new in 1.6.18:\nfaster grid.\n";
+    Info = std::make_unique<TWebFileInfo>();
+    Info->HomeURL = Server->Url(InfoPath);
+    Info->PublicKeyHex = Key->PublicHex();
+    Opened.clear();
+    Exits = 0;
+    SaveQuestions.clear();
+    ReadMes.clear();
+    SaveAnswer = {Dir->filePath("QuorbelSetup"), 0};
+    Info->OpenFile = [this](const QString& File, const QString& Params) {
+      Opened << File + u'|' + Params;
+      return true;
+    };
+    Info->ExitProgram = [this] { ++Exits; };
+    Info->AskSaveFile = [this](const QString& DefaultName) {
+      SaveQuestions << DefaultName;
+      return SaveAnswer;
+    };
+    Info->ShowReadMe = [this](const QString& Text) { ReadMes << Text; };
+  }
+  void cleanup() {
+    Info.reset();
+    Presenter.reset();
+    Server.reset();
+  }
+
+  void LayoutAsDesigned() {
+    std::unique_ptr<TfrmUpdate> W(NewWizard());
+    QCOMPARE(W->windowTitle(), QStringLiteral("Harrowind Software's Update Wizard"));
+    QCOMPARE(W->size(), QSize(411, 220));
+    QCOMPARE(W->minimumSize(), W->maximumSize());
+    QVERIFY(!(W->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(W->windowFlags() & Qt::WindowSystemMenuHint));
+    QVERIFY(W->windowFlags() & Qt::CustomizeWindowHint);
+    QCOMPARE(W->Panel1->geometry(), QRect(6, 6, 399, 186));
+    QCOMPARE(W->Image1->geometry(), QRect(238, 25, 144, 155));
+    QVERIFY(!W->Image1->pixmap().isNull());
+
+    struct Row {
+      const char* Name;
+      int Left, Top, Width;  // Width 0: sized to the text
+      const char* Text;
+      QColor Colour;
+      bool Bold;
+    };
+    const QColor Black(0, 0, 0), Blue(0, 0, 255), Silver(192, 192, 192);
+    const QString Version = QString::fromUtf8(config::ProgramVersion.data(), qsizetype(config::ProgramVersion.size()));
+    const QString Compiled = QString::fromUtf8(config::CompileDate.data(), qsizetype(config::CompileDate.size()));
+    const QByteArray V = Version.toUtf8(), C = Compiled.toUtf8();
+    const Row Rows[] = {
+        {"Label7", 17, 14, 0, "Current Application", Black, true},
+        {"Label1", 64, 34, 86, "Application Name:", Black, false},
+        {"lblApplicationName", 156, 34, 0, " Quorbel", Blue, false},
+        {"Label2", 98, 53, 52, "Developer:", Black, false},
+        {"lblDeveloper", 156, 53, 0, " Harrowind Software, LLC", Blue, false},
+        {"Label8", 43, 72, 107, "Your Current Version:", Black, false},
+        {"lblCurrentVersion", 157, 72, 0, V.constData(), Blue, false},
+        {"Label10", 46, 91, 104, "Current Compile Date:", Black, false},
+        {"lblCurrentCompileDate", 157, 91, 0, C.constData(), Blue, false},
+        {"lblUpdateStatus", 17, 123, 0, "Update Status:  Unknown", Black, true},
+        {"Label4", 17, 145, 133, "Newest Version on Server:", Black, false},
+        {"lblVersion", 157, 145, 0, "Status Unknown", Silver, false},
+        {"Label3", 18, 163, 132, "New Version Compile Date:", Black, false},
+        {"lblDate", 157, 163, 0, "Status Unknown", Silver, false},
+    };
+    for (const Row& R : Rows) {
+      auto* L = Child<QLabel>(W->Panel1, R.Name);
+      QVERIFY2(L->parentWidget() == W->Panel1, R.Name);
+      QCOMPARE(L->pos(), QPoint(R.Left, R.Top));
+      QCOMPARE(L->text(), QString::fromUtf8(R.Text));
+      QCOMPARE(Colour(L), R.Colour);
+      QCOMPARE(L->font().family(), QStringLiteral("Arial"));
+      QCOMPARE(L->font().pixelSize(), 11);
+      QCOMPARE(L->font().bold(), R.Bold);
+      if (R.Width) {
+        QCOMPARE(L->width(), R.Width);
+        QVERIFY(L->alignment() & Qt::AlignRight);
+      } else {
+        QVERIFY2(L->width() >= L->fontMetrics().horizontalAdvance(L->text()), R.Name);
+      }
+    }
+    auto* Retrieve = Child<QPushButton>(W.get(), "btnRetrieveUpdate");
+    auto* Close = Child<QPushButton>(W.get(), "btnClose");
+    QCOMPARE(Retrieve->geometry(), QRect(140, 194, 127, 25));
+    QCOMPARE(Retrieve->text(), QStringLiteral(" &Retrieve Update"));
+    QCOMPARE(Retrieve->property("hint").toString(), QStringLiteral(" Retrieve Update ..."));
+    QVERIFY(Retrieve->isHidden());
+    QVERIFY(!Retrieve->icon().isNull());
+    QCOMPARE(Close->geometry(), QRect(268, 194, 137, 25));
+    QCOMPARE(Close->text(), QStringLiteral(" &Close Update Wizard"));
+    QCOMPARE(Close->property("hint").toString(), QStringLiteral("Close Update Center"));
+    QVERIFY(!Close->isHidden());
+    QVERIFY(!Close->icon().isNull());
+  }
+
+  void NewerVersionOnShow() {
+    Publish(Published("1.6.18"));
+    QPointer<TfrmUpdate> W = NewWizard();
+    W->show();  // the check starts by itself
+    QTRY_COMPARE(W->lblVersion->text(), QStringLiteral("1.6.18"));
+    QCOMPARE(W->lblUpdateStatus->text(), QStringLiteral("Update Information"));
+    QCOMPARE(Colour(W->lblUpdateStatus), QColor(255, 0, 0));
+    QVERIFY(W->lblUpdateStatus->font().bold());
+    QCOMPARE(Colour(W->lblVersion), QColor(0, 0, 255));
+    QCOMPARE(W->lblDate->text(), QStringLiteral("May 2, 2000"));
+    QCOMPARE(Colour(W->lblDate), QColor(0, 0, 255));
+    QVERIFY(W->btnRetrieveUpdate->isVisible());
+    QVERIFY(W->IsUpdateAvailable());
+    QVERIFY(Presenter->Shown.empty());
+    QCOMPARE(Server->Hits.value(InfoPath), 1);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    // Escape and the window system's close request leave it open; only Close closes it.
+    QTest::keyClick(W, Qt::Key_Escape);
+    W->close();
+    QVERIFY(W && W->isVisible());
+    QTest::mouseClick(W->btnClose, Qt::LeftButton);
+    QTRY_VERIFY(W.isNull());
+    QCOMPARE(Server->Hits.value(InfoPath), 1);
+  }
+
+  void NotNewer_data() {
+    QTest::addColumn<QString>("Version");
+    QTest::newRow("equal") << "1.6.17";
+    QTest::newRow("older") << "1.6.9";
+    QTest::newRow("no version") << "";
+  }
+  void NotNewer() {
+    QFETCH(QString, Version);
+    Publish(Published(Version));
+    std::unique_ptr<TfrmUpdate> W(NewWizard());
+    W->CheckUpdate();
+    QCOMPARE(W->lblUpdateStatus->text(), QStringLiteral("No Updated Version Available"));
+    QCOMPARE(Colour(W->lblUpdateStatus), QColor(255, 0, 0));
+    QCOMPARE(W->lblVersion->text(), Version);
+    QCOMPARE(Colour(W->lblVersion), QColor(0, 0, 255));
+    QVERIFY(W->btnRetrieveUpdate->isHidden());
+    QVERIFY(Presenter->Shown.empty());
+    // Never offered through the component either.
+    QVERIFY(!Info->DownloadUpdate());
+    QCOMPARE(Presenter->Shown.size(), size_t(1));
+    QCOMPARE(Presenter->Shown[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(SaveQuestions.isEmpty());
+    QCOMPARE(Server->Hits.value(FilePath), 0);
+  }
+
+  void FailedCheckThenNextOpeningFetchesAgain() {
+    Server->Routes[InfoPath] = test::Answer(404, "Not Found", "gone");
+    {
+      std::unique_ptr<TfrmUpdate> W(NewWizard());
+      W->CheckUpdate();
+      QVERIFY(!Info->Active());
+      QVERIFY(Info->LastError().contains("404"));
+      QCOMPARE(Presenter->Shown.size(), size_t(1));
+      const MessageRequest& M = Presenter->Shown[0];
+      QCOMPARE(M.Icon, QMessageBox::NoIcon);
+      QCOMPARE(M.Caption, Title);
+      QCOMPARE(M.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+      QCOMPARE(M.Text, QStringLiteral("Get Info failed due to:\r\n") + Info->LastError());
+      QCOMPARE(W->lblUpdateStatus->text(), QStringLiteral("Update Status:  Unknown"));
+      QCOMPARE(Colour(W->lblUpdateStatus), QColor(0, 0, 0));
+      QCOMPARE(W->lblVersion->text(), QStringLiteral("Status Unknown"));
+      QCOMPARE(Colour(W->lblVersion), QColor(192, 192, 192));
+      QCOMPARE(W->lblDate->text(), QStringLiteral("Status Unknown"));
+      QCOMPARE(Colour(W->lblDate), QColor(192, 192, 192));
+      QVERIFY(W->btnRetrieveUpdate->isHidden());
+      QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+    Server->Routes[InfoPath] = test::Route{};
+    Publish(Published("1.7"));
+    std::unique_ptr<TfrmUpdate> W(NewWizard());
+    W->CheckUpdate();
+    QCOMPARE(Server->Hits.value(InfoPath), 2);
+    QCOMPARE(W->lblVersion->text(), QStringLiteral("1.7"));
+    QVERIFY(!W->btnRetrieveUpdate->isHidden());
+  }
+
+  void ShowUpdateCentresAndHoldsTheResult() {
+    Publish(Published("1.6.18"));
+    QWidget Main;
+    Main.setGeometry(100, 80, 640, 480);
+    Main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Main));
+    QList<QPointer<TfrmUpdate>> Seen;
+    QStringList VersionsAtOnce;
+    QTimer Driver;
+    Driver.setInterval(10);
+    connect(&Driver, &QTimer::timeout, this, [&] {
+      auto* W = qobject_cast<TfrmUpdate*>(QApplication::activeModalWidget());
+      if (!W || !W->isVisible() || Seen.contains(W)) return;
+      if (!Seen.isEmpty() && VersionsAtOnce.size() < Seen.size() + 1) VersionsAtOnce << W->lblVersion->text();
+      if (W->lblVersion->text() != u"1.6.18") return;
+      Seen << W;
+      QTest::keyClick(W, Qt::Key_Escape);  // must not end the modal run
+      QTimer::singleShot(0, W->btnClose, [B = W->btnClose] { B->click(); });
+    });
+    Driver.start();
+    ShowUpdate(&Main, *Info);
+    QCOMPARE(Seen.size(), 1);
+    ShowUpdate(&Main, *Info);
+    Driver.stop();
+    QCOMPARE(Seen.size(), 2);
+    QCOMPARE(Server->Hits.value(InfoPath), 1);  // the second opening sent nothing
+    QVERIFY(Presenter->Shown.empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(Seen[0].isNull() && Seen[1].isNull());
+  }
+
+  void ShowUpdatePlacement() {
+    Publish(Published("1.6.17"));
+    QWidget Main;
+    Main.setGeometry(50, 40, 701, 503);
+    QPoint At;
+    QTimer Driver;
+    Driver.setInterval(10);
+    connect(&Driver, &QTimer::timeout, this, [&] {
+      auto* W = qobject_cast<TfrmUpdate*>(QApplication::activeModalWidget());
+      if (!W || W->lblVersion->text() != u"1.6.17" || !At.isNull()) return;
+      At = W->pos();
+      QTimer::singleShot(0, W->btnClose, &QPushButton::click);
+    });
+    Driver.start();
+    ShowUpdate(&Main, *Info);
+    const QRect B = Main.frameGeometry();
+    QCOMPARE(At, QPoint(B.left() + (B.width() - 411) / 2, B.top() + (B.height() - 220) / 2));
+  }
+
+  void RedirectFollowedOnce() {
+    SignedInfo S = Published("1.6.20");
+    Server->Routes[InfoPath].Body =
+        "<html><head><meta name=\"redirect\" content=\"/real/info.htm\"></head></html>";
+    QByteArray Real = test::InfoPage(S, Key.get());
+    Real.replace("</head>", "<meta name=\"redirect\" content=\"/third.htm\"></head>");
+    Server->Routes["/real/info.htm"].Body = Real;
+    Server->Routes["/third.htm"].Body = test::InfoPage(Published("9.9"), Key.get());
+    QVERIFY2(Info->GetInfo(), qPrintable(Info->LastError()));
+    QCOMPARE(Info->ProductVersion(), QStringLiteral("1.6.20"));
+    QCOMPARE(Info->ReadMeURL(), Server->Url("/Vemtar/readme.txt"));
+    QCOMPARE(Server->Hits.value(InfoPath), 1);
+    QCOMPARE(Server->Hits.value("/real/info.htm"), 1);
+    QCOMPARE(Server->Hits.value("/third.htm"), 0);
+    QVERIFY(Info->GetInfo());  // held: no request
+    QCOMPARE(Server->TotalHits(), 2);
+  }
+
+  void GetInfoFailures_data() {
+    QTest::addColumn<QString>("Case");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("status 404") << "404" << "404";
+    QTest::newRow("status 500") << "500" << "500";
+    QTest::newRow("moved is not followed") << "301" << "301";
+    QTest::newRow("status 204") << "204" << "204";
+    QTest::newRow("truncated") << "truncated" << "broke off";
+    QTest::newRow("oversized") << "oversized" << "larger than";
+    QTest::newRow("oversized without length") << "oversized-nolength" << "larger than";
+    QTest::newRow("malformed") << "malformed" << "malformed";
+    QTest::newRow("unsigned") << "unsigned" << "not signed";
+    QTest::newRow("bad signature") << "badsig" << "signature";
+    QTest::newRow("wrong key") << "wrongkey" << "signature";
+    QTest::newRow("value changed after signing") << "changed" << "signature";
+    QTest::newRow("redirect to a bad page") << "redirect404" << "404";
+    QTest::newRow("refused connection") << "refused" << "could not reach";
+    QTest::newRow("plain http elsewhere") << "insecure" << "HTTPS";
+    QTest::newRow("time-out") << "timeout" << "within";
+  }
+  void GetInfoFailures() {
+    QFETCH(QString, Case);
+    QFETCH(QString, Expected);
+    const SignedInfo S = Published("1.6.18");
+    test::Route& R = Server->Routes[InfoPath];
+    R.Body = test::InfoPage(S, Key.get());
+    if (Case == u"404") R = test::Answer(404, "Not Found", "no");
+    else if (Case == u"500") R = test::Answer(500, "Internal Server Error", "no");
+    else if (Case == u"301") {
+      R = test::Answer(301, "Moved Permanently", "");
+      R.Headers << qMakePair(QByteArray("Location"), Server->Url("/moved.htm").toLatin1());
+      Server->Routes["/moved.htm"].Body = test::InfoPage(S, Key.get());
+    } else if (Case == u"204") R = test::Answer(204, "No Content", "");
+    else if (Case == u"truncated") R.Mode = test::Route::Kind::Truncated;
+    else if (Case == u"oversized") R.Body += QByteArray(int(MaxInfoPageBytes), ' ');
+    else if (Case == u"oversized-nolength") {
+      R.Body += QByteArray(int(MaxInfoPageBytes), ' ');
+      R.Mode = test::Route::Kind::NoLength;
+    } else if (Case == u"malformed") R.Body.replace("content=\"1.6.18\"", "content=\"1.6.18");
+    else if (Case == u"unsigned") R.Body = test::InfoPage(S, nullptr);
+    else if (Case == u"badsig") {
+      QString Sig = Key->SignHex(CanonicalInfoText(S));
+      Sig[10] = Sig[10] == u'0' ? u'1' : u'0';
+      R.Body = test::InfoPage(S, nullptr, Sig);
+    } else if (Case == u"wrongkey") {
+      test::SigningKey Other;
+      R.Body = test::InfoPage(S, &Other);
+    } else if (Case == u"changed") R.Body.replace("content=\"1.6.18\"", "content=\"1.6.19\"");
+    else if (Case == u"redirect404") R.Body = "<meta name=\"redirect\" content=\"/nowhere.htm\">";
+    else if (Case == u"refused") {
+      QTcpServer Closed;
+      QVERIFY(Closed.listen(QHostAddress::LocalHost));
+      Info->HomeURL = QStringLiteral("http://127.0.0.1:%1/Vemtar/Vemtar.htm").arg(Closed.serverPort());
+    } else if (Case == u"insecure") Info->HomeURL = QStringLiteral("http://www.example.com/Vemtar/Vemtar.htm");
+    else if (Case == u"timeout") {
+      R.Mode = test::Route::Kind::Stalled;
+      Info->TimeoutMs = 300;
+    }
+    QVERIFY(!Info->GetInfo());
+    QVERIFY(!Info->Active());
+    QVERIFY2(Info->LastError().contains(Expected), qPrintable(Info->LastError()));
+    QCOMPARE(Server->Hits.value("/moved.htm"), 0);
+    QVERIFY(Info->ProductVersion().isEmpty());
+  }
+
+  void EmptySettingsWarn() {
+    Info->HomeURL.clear();
+    QVERIFY(!Info->GetInfo());
+    QCOMPARE(Presenter->Shown.size(), size_t(1));
+    QCOMPARE(Presenter->Shown[0].Icon, QMessageBox::Warning);
+    QCOMPARE(Server->TotalHits(), 0);
+  }
+
+  void GoodDownloadIsHandedToTheOpener() {
+    Publish(Published("1.6.18"));
+    std::unique_ptr<TfrmUpdate> W(NewWizard());
+    W->CheckUpdate();
+    Presenter->Answers = {QMessageBox::Yes /*read-me*/, QMessageBox::Yes /*download*/,
+                          QMessageBox::Yes /*install*/};
+    QTest::mouseClick(W->btnRetrieveUpdate, Qt::LeftButton);
+    QCOMPARE(ReadMes, QStringList{"What's new in 1.6.18:\nfaster grid.\n"});
+    QCOMPARE(SaveQuestions, QStringList{"QuorbelSetup.exe"});
+    const QString Saved = Dir->filePath("QuorbelSetup.EXE");  // extension of the first filter
+    QFile File(Saved);
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    QVERIFY(File.readAll() == Payload);
+    QCOMPARE(Opened, QStringList{Saved + "|/S"});
+    QCOMPARE(Exits, 1);
+    QCOMPARE(Presenter->Shown.size(), size_t(3));
+    for (const MessageRequest& M : Presenter->Shown)
+      QCOMPARE(M.Buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+    QVERIFY(Presenter->Shown[0].Text.contains("1.6.17") && Presenter->Shown[0].Text.contains("1.6.18"));
+    QVERIFY(Presenter->Shown[2].Text.contains(Title));
+    // The wizard is as it was.
+    QCOMPARE(W->lblUpdateStatus->text(), QStringLiteral("Update Information"));
+    QVERIFY(!W->btnRetrieveUpdate->isHidden());
+  }
+
+  void SecondFilterAndOpenerFailure() {
+    Publish(Published("1.6.18"));
+    QVERIFY(Info->GetInfo());
+    SaveAnswer = {Dir->filePath("update"), 1};
+    Info->OpenFile = [this](const QString& File, const QString&) {
+      Opened << File;
+      return false;
+    };
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes};
+    QVERIFY(Info->DownloadUpdate());
+    QVERIFY(ReadMes.isEmpty());
+    QCOMPARE(Opened, QStringList{Dir->filePath("update.ZIP")});
+    QCOMPARE(Exits, 0);
+    QCOMPARE(Presenter->Shown.back().Icon, QMessageBox::Warning);
+    QVERIFY(Presenter->Shown.back().Text.contains("cannot be started"));
+  }
+
+  void DecliningLeavesEverythingAsItWas() {
+    Publish(Published("1.6.18"));
+    std::unique_ptr<TfrmUpdate> W(NewWizard());
+    W->CheckUpdate();
+    for (int Press = 1; Press <= 2; ++Press) {
+      Presenter->Answers = {QMessageBox::No, QMessageBox::No};
+      QTest::mouseClick(W->btnRetrieveUpdate, Qt::LeftButton);
+      QCOMPARE(Presenter->Shown.size(), size_t(2 * Press));
+      QVERIFY(Presenter->Shown[2 * Press - 2].Text.contains("read about"));  // each time from the start
+    }
+    QVERIFY(SaveQuestions.isEmpty());
+    QCOMPARE(Server->Hits.value(FilePath), 0);
+    QCOMPARE(Server->Hits.value(InfoPath), 1);
+    QVERIFY(!W->btnRetrieveUpdate->isHidden());
+  }
+
+  void ReplacingIsAsked() {
+    Publish(Published("1.6.18"));
+    QVERIFY(Info->GetInfo());
+    SaveAnswer = {Dir->filePath("Setup.exe"), 2};
+    QFile Existing(SaveAnswer.Path);
+    QVERIFY(Existing.open(QIODevice::WriteOnly));
+    Existing.write("mine");
+    Existing.close();
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::No /*replace*/};
+    QVERIFY(!Info->DownloadUpdate());
+    QVERIFY(Presenter->Shown.back().Text.contains("already exists"));
+    QCOMPARE(Server->Hits.value(FilePath), 0);
+    QVERIFY(Existing.open(QIODevice::ReadOnly));
+    QCOMPARE(Existing.readAll(), QByteArray("mine"));
+  }
+
+  void TamperedDownloadsAreRefused_data() {
+    QTest::addColumn<QString>("Case");
+    QTest::addColumn<QString>("Reason");
+    QTest::newRow("bad hash") << "hash" << "SHA-256";
+    QTest::newRow("shorter") << "short" << "bytes";
+    QTest::newRow("longer") << "long" << "larger than";
+    QTest::newRow("bad signature") << "sig" << "";
+    QTest::newRow("wrong key") << "key" << "";
+  }
+  void TamperedDownloadsAreRefused() {
+    QFETCH(QString, Case);
+    QFETCH(QString, Reason);
+    const SignedInfo S = Published("1.6.18");
+    Publish(S);
+    QByteArray& Served = Server->Routes[FilePath].Body;
+    if (Case == u"hash") Served[1000] = char(Served[1000] ^ 0x20);
+    else if (Case == u"short") Served.chop(10);
+    else if (Case == u"long") Served += "extra code";
+    else if (Case == u"sig") {
+      QString Sig = Key->SignHex(CanonicalInfoText(S));
+      Sig[0] = Sig[0] == u'f' ? u'e' : u'f';
+      Server->Routes[InfoPath].Body = test::InfoPage(S, nullptr, Sig);
+    } else if (Case == u"key") {
+      test::SigningKey Other;
+      Server->Routes[InfoPath].Body = test::InfoPage(S, &Other);
+    }
+    std::unique_ptr<TfrmUpdate> W(NewWizard());
+    W->CheckUpdate();
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes};
+    const size_t Before = Presenter->Shown.size();
+    QTest::mouseClick(W->btnRetrieveUpdate, Qt::LeftButton);  // hidden when the page failed
+    W->RetrieveUpdate();
+    if (Reason.isEmpty()) {
+      QVERIFY(!Info->Active());
+      QVERIFY(Info->LastError().contains("signature"));
+      QVERIFY(W->btnRetrieveUpdate->isHidden());
+      QCOMPARE(Presenter->Shown.size(), Before);  // nothing offered
+      QVERIFY(!Info->DownloadUpdate());
+      QCOMPARE(Server->Hits.value(FilePath), 0);
+      QVERIFY(SaveQuestions.isEmpty());
+    } else {
+      const QString Saved = Dir->filePath("QuorbelSetup.EXE");
+      QVERIFY(QFile::exists(Saved));  // kept where the user saved it
+      const MessageRequest& Last = Presenter->Shown.back();
+      QCOMPARE(Last.Icon, QMessageBox::Warning);
+      QVERIFY2(Last.Text.contains(Reason), qPrintable(Last.Text));
+      QVERIFY(Last.Text.contains("will not be opened"));
+      QVERIFY(Last.Text.contains(QDir::toNativeSeparators(Saved)));
+    }
+    QVERIFY(Opened.isEmpty());
+    QCOMPARE(Exits, 0);
+  }
+
+  void DownloadOnlyFromTheMakersHost() {
+    SignedInfo S = Published("1.6.18");
+    S.Url = QStringLiteral("https://downloads.example.net/QuorbelSetup.exe");
+    Publish(S);
+    QVERIFY(Info->GetInfo());
+    QVERIFY(!Info->DownloadUpdate());
+    QCOMPARE(Presenter->Shown.size(), size_t(1));
+    QCOMPARE(Presenter->Shown[0].Icon, QMessageBox::Warning);
+    QVERIFY(SaveQuestions.isEmpty());
+    QVERIFY(Opened.isEmpty());
+  }
+
+  void CancellingTheDownload() {
+    Publish(Published("1.6.18"));
+    QVERIFY(Info->GetInfo());
+    Server->Routes[FilePath].Mode = test::Route::Kind::Stalled;
+    Server->Routes[FilePath].Body = Payload.left(Payload.size() / 2);
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes};
+    QString Counted;
+    QTimer Driver;
+    Driver.setInterval(10);
+    connect(&Driver, &QTimer::timeout, this, [&] {
+      for (QWidget* Top : QApplication::topLevelWidgets()) {
+        if (Top->objectName() != u"DownloadProgress" || !Top->isVisible()) continue;
+        auto* Bytes = Top->findChild<QLabel*>("ByteCount");
+        if (!Bytes || !Bytes->text().contains(ThousandsText(Payload.size() / 2))) return;
+        Counted = Bytes->text();
+        Top->findChild<QPushButton*>("btnCancel")->click();
+      }
+    });
+    Driver.start();
+    QVERIFY(!Info->DownloadUpdate());
+    Driver.stop();
+    QCOMPARE(Counted, QStringLiteral("Received 75,000 of 150,000 bytes"));
+    QVERIFY(!QFile::exists(Dir->filePath("QuorbelSetup.EXE")));
+    QVERIFY(Presenter->Shown.back().Text.contains("cancelled"));
+    QVERIFY(Opened.isEmpty());
+  }
+};
+
+QTEST_MAIN(tst_UpdateWizard)
+#include "tst_updatewizard.moc"
