@@ -107,7 +107,11 @@ TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
     Label->setText(Text);
     SetColour(Label, Black);
     Label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label->setGeometry(Left, Top, Width, LineHeight);
+    // The right edge is what lines the captions up; a font a little wider than the one
+    // the layout was made with grows the caption to the left instead of clipping it.
+    const int Needed = QFontMetrics(Label->font()).boundingRect(Text).width() + 1;
+    const int Wide = qMax(Width, Needed);
+    Label->setGeometry(Left + Width - Wide, Top, Wide, LineHeight);
     return Label;
   };
 

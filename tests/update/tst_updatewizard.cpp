@@ -142,14 +142,18 @@ class tst_UpdateWizard : public QObject {
     for (const Row& R : Rows) {
       auto* L = Child<QLabel>(W->Panel1, R.Name);
       QVERIFY2(L->parentWidget() == W->Panel1, R.Name);
-      QCOMPARE(L->pos(), QPoint(R.Left, R.Top));
+      QCOMPARE(L->y(), R.Top);
+      if (!R.Width) QCOMPARE(L->x(), R.Left);
       QCOMPARE(L->text(), QString::fromUtf8(R.Text));
       QCOMPARE(Colour(L), R.Colour);
       QCOMPARE(L->font().family(), QStringLiteral("Arial"));
       QCOMPARE(L->font().pixelSize(), 11);
       QCOMPARE(L->font().bold(), R.Bold);
       if (R.Width) {
-        QCOMPARE(L->width(), R.Width);
+        // Right-aligned on the design's right edge, never narrower than designed.
+        QCOMPARE(L->x() + L->width(), R.Left + R.Width);
+        QVERIFY(L->width() >= R.Width);
+        QVERIFY2(L->width() >= L->fontMetrics().horizontalAdvance(L->text()), R.Name);
         QVERIFY(L->alignment() & Qt::AlignRight);
       } else {
         QVERIFY2(L->width() >= L->fontMetrics().horizontalAdvance(L->text()), R.Name);
