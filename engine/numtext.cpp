@@ -3,6 +3,7 @@
 // about a hundred of these per calculation, so the common magnitudes take an exact
 // integer path instead of going through printf.
 #include "numtext.h"
+#include "numtext_append.h"
 
 #include <climits>
 #include <clocale>
@@ -35,6 +36,11 @@ constexpr uint64_t kPow10[] = {1ULL,
                                100000000000000000ULL,
                                1000000000000000000ULL,
                                10000000000000000000ULL};
+constexpr uint64_t Pow5(int J) { return J == 0 ? 1 : 5 * Pow5(J - 1); }
+constexpr uint64_t kPow5[] = {Pow5(0),  Pow5(1),  Pow5(2),  Pow5(3),  Pow5(4),  Pow5(5),  Pow5(6),
+                              Pow5(7),  Pow5(8),  Pow5(9),  Pow5(10), Pow5(11), Pow5(12), Pow5(13),
+                              Pow5(14), Pow5(15), Pow5(16), Pow5(17), Pow5(18), Pow5(19), Pow5(20),
+                              Pow5(21), Pow5(22), Pow5(23), Pow5(24), Pow5(25), Pow5(26), Pow5(27)};
 constexpr uint64_t kLow18 = kPow10[17];
 constexpr uint64_t kHigh18 = kPow10[18];
 
@@ -61,9 +67,7 @@ bool Scale(uint64_t M, int E, int K, u128& Truncated, uint64_t& N) {
   const int J = 17 - K;
   if (J >= 0) {
     if (J > 27) return false;  // 5^27 is the largest power of five below 2^63
-    uint64_t Pow5 = 1;
-    for (int I = 0; I < J; ++I) Pow5 *= 5;
-    const u128 P = u128(M) * Pow5;
+    const u128 P = u128(M) * kPow5[J];
     const int S = E + J;
     if (S >= 0) {
       if (S >= 64) return false;
@@ -139,96 +143,145 @@ void Digits18(long double Ax, uint64_t& N, int& K) {
 // A rounded decimal value: Len significant digits without trailing zeros (none for
 // zero), the first standing Point places before the decimal point.
 struct Rounded {
-  char Digit[20];
+  char Digit[18];
   int Len = 0;
   int Point = 0;
 };
 
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The 18 digits of N (exponent K) cut to Keep digits, halves away from zero.
-Rounded Cut(uint64_t N, int K, int Keep) {
-  Rounded R;
-  uint64_t C;
-  int Count;
+void Cut(uint64_t N, int K, int Keep, Rounded& R) {
+  R.Len = 0;
   R.Point = K + 1;
-  if (Keep >= 18) {
-    C = N;
-    Count = 18;
-  } else if (Keep < 0) {
-    return R;
-  } else if (Keep == 0) {
-    if (N / kLow18 < 5) return R;
-    C = 1;
-    Count = 1;
-    R.Point = K + 2;
-  } else {
-    const uint64_t Div = kPow10[18 - Keep];
-    C = N / Div;
-    Count = Keep;
-    if ((N / (Div / 10)) % 10 >= 5) {
-      ++C;
-      if (C == kPow10[Keep]) {
-        C = 1;
-        Count = 1;
+  if (Keep < 0) return;
+  char* D = R.Digit;
+  // Two independent nine-digit halves in 32-bit arithmetic.
+  uint32_t High = static_cast<uint32_t>(N / 1000000000U);
+  uint32_t Low = static_cast<uint32_t>(N % 1000000000U);
+  D[8] = static_cast<char>('0' + High % 10);
+  D[17] = static_cast<char>('0' + Low % 10);
+  High /= 10;
+  Low /= 10;
+  for (int I = 6; I >= 0; I -= 2) {
+    const uint32_t HighPair = High % 100, LowPair = Low % 100;
+    High /= 100;
+    Low /= 100;
+    D[I] = kPairs[2 * HighPair];
+    D[I + 1] = kPairs[2 * HighPair + 1];
+    D[I + 9] = kPairs[2 * LowPair];
+    D[I + 10] = kPairs[2 * LowPair + 1];
+  }
+  int Len = 18;
+  if (Keep < 18) {
+    Len = Keep;
+    if (D[Keep] >= '5') {
+      int I = Keep - 1;
+      while (I >= 0 && D[I] == '9') D[I--] = '0';
+      if (I < 0) {
+        D[0] = '1';
+        Len = 1;
         ++R.Point;
+      } else {
+        ++D[I];
       }
     }
   }
-  while (C % 10 == 0) {
-    C /= 10;
-    --Count;
-  }
-  R.Len = Count;
-  for (int I = Count - 1; I >= 0; --I) {
-    R.Digit[I] = static_cast<char>('0' + C % 10);
-    C /= 10;
-  }
-  return R;
+  while (Len > 0 && D[Len - 1] == '0') --Len;
+  R.Len = Len;
 }
 
 int ClampP(int P) { return P < 2 ? 2 : (P > 18 ? 18 : P); }
 int ClampD(int D) { return D < 0 ? 0 : (D > 18 ? 18 : D); }
 
-std::string NonFinite(long double X) {
-  if (std::isnan(X)) return "NAN";
-  return X < 0 ? "-INF" : "INF";
+// Writes into a buffer sized for the worst case, then appends once.
+struct Writer {
+  char* P;
+  void Put(char C) { *P++ = C; }
+  void Put(const char* S, size_t N) {
+    // The pieces are a few bytes long: a plain loop beats a call to memcpy.
+    for (size_t I = 0; I < N; ++I) *P++ = S[I];
+  }
+  void Put(const std::string& S) { Put(S.data(), S.size()); }
+  void Zeros(int N) {
+    for (; N > 0; --N) *P++ = '0';
+  }
+};
+
+template <class Fn>
+void AppendBuilt(std::string& Out, const NumberLocale& Locale, Fn Build) {
+  const size_t Bound = 64 + Locale.DecimalSeparator.size() + 6 * Locale.ThousandSeparator.size() +
+                       Locale.CurrencySymbol.size();
+  char Stack[160];
+  std::string Heap;
+  char* Buf = Stack;
+  if (Bound > sizeof Stack) {
+    Heap.resize(Bound);
+    Buf = Heap.data();
+  }
+  Writer W{Buf};
+  Build(W);
+  Out.append(Buf, static_cast<size_t>(W.P - Buf));
 }
 
-std::string General(long double X, int P, const NumberLocale& Locale) {
-  if (!std::isfinite(X)) return NonFinite(X);
-  if (X == 0) return "0";
+void PutNonFinite(Writer& W, long double X) {
+  if (std::isnan(X))
+    W.Put("NAN", 3);
+  else if (X < 0)
+    W.Put("-INF", 4);
+  else
+    W.Put("INF", 3);
+}
+
+void PutExponent(Writer& W, int E) {
+  if (E < 0) {
+    W.Put('-');
+    E = -E;
+  }
+  char Buf[12];
+  int Len = 0;
+  do {
+    Buf[Len++] = static_cast<char>('0' + E % 10);
+    E /= 10;
+  } while (E);
+  while (Len) W.Put(Buf[--Len]);
+}
+
+void PutGeneral(Writer& W, long double X, int P, const NumberLocale& Locale) {
+  if (!std::isfinite(X)) return PutNonFinite(W, X);
+  if (X == 0) return W.Put('0');
   uint64_t N;
   int K;
   Digits18(fabsl(X), N, K);
-  const Rounded R = Cut(N, K, P);
-  std::string Out;
-  Out.reserve(24);
-  if (X < 0) Out += '-';
+  Rounded R;
+  Cut(N, K, P, R);
+  if (X < 0) W.Put('-');
   if (R.Point <= P && R.Point >= -3) {
     if (R.Point <= 0) {
-      Out += '0';
-      Out += Locale.DecimalSeparator;
-      Out.append(static_cast<size_t>(-R.Point), '0');
-      Out.append(R.Digit, static_cast<size_t>(R.Len));
+      W.Put('0');
+      W.Put(Locale.DecimalSeparator);
+      W.Zeros(-R.Point);
+      W.Put(R.Digit, static_cast<size_t>(R.Len));
     } else if (R.Len <= R.Point) {
-      Out.append(R.Digit, static_cast<size_t>(R.Len));
-      Out.append(static_cast<size_t>(R.Point - R.Len), '0');
+      W.Put(R.Digit, static_cast<size_t>(R.Len));
+      W.Zeros(R.Point - R.Len);
     } else {
-      Out.append(R.Digit, static_cast<size_t>(R.Point));
-      Out += Locale.DecimalSeparator;
-      Out.append(R.Digit + R.Point, static_cast<size_t>(R.Len - R.Point));
+      W.Put(R.Digit, static_cast<size_t>(R.Point));
+      W.Put(Locale.DecimalSeparator);
+      W.Put(R.Digit + R.Point, static_cast<size_t>(R.Len - R.Point));
     }
-    return Out;
+    return;
   }
-  Out += R.Digit[0];
+  W.Put(R.Digit[0]);
   if (R.Len > 1) {
-    Out += Locale.DecimalSeparator;
-    Out.append(R.Digit + 1, static_cast<size_t>(R.Len - 1));
+    W.Put(Locale.DecimalSeparator);
+    W.Put(R.Digit + 1, static_cast<size_t>(R.Len - 1));
   }
-  Out += 'E';
-  char Exp[16];
-  const int Len = std::snprintf(Exp, sizeof Exp, "%d", R.Point - 1);
-  Out.append(Exp, static_cast<size_t>(Len));
-  return Out;
+  W.Put('E');
+  PutExponent(W, R.Point - 1);
 }
 
 // The fixed and currency styles: false when the value needs the general style.
@@ -236,37 +289,35 @@ bool FixedDigits(long double X, int P, int D, Rounded& R, bool& Negative) {
   if (!std::isfinite(X)) return false;
   Negative = false;
   if (X == 0) {
-    R = Rounded{};
+    R.Len = 0;
+    R.Point = 0;
     return true;
   }
   uint64_t N;
   int K;
   Digits18(fabsl(X), N, K);
   const int Keep = K + 1 + D < P ? K + 1 + D : P;
-  R = Cut(N, K, Keep);
+  Cut(N, K, Keep, R);
   if (R.Len > 0 && R.Point > P) return false;
   Negative = X < 0 && R.Len > 0;
   return true;
 }
 
-void AppendDigit(std::string& Out, const Rounded& R, int Index) {
-  Out += (Index >= 0 && Index < R.Len) ? R.Digit[Index] : '0';
+char DigitAt(const Rounded& R, int Index) {
+  return (Index >= 0 && Index < R.Len) ? R.Digit[Index] : '0';
 }
 
-void AppendFraction(std::string& Out, const Rounded& R, int D, const NumberLocale& Locale) {
+void PutFraction(Writer& W, const Rounded& R, int D, const NumberLocale& Locale) {
   if (D <= 0) return;
-  Out += Locale.DecimalSeparator;
-  for (int I = 0; I < D; ++I) AppendDigit(Out, R, R.Point + I);
+  W.Put(Locale.DecimalSeparator);
+  for (int I = 0; I < D; ++I) W.Put(DigitAt(R, R.Point + I));
 }
 
-void AppendInteger(std::string& Out, const Rounded& R, const std::string* Separator) {
-  if (R.Len == 0 || R.Point <= 0) {
-    Out += '0';
-    return;
-  }
+void PutInteger(Writer& W, const Rounded& R, const std::string* Separator) {
+  if (R.Len == 0 || R.Point <= 0) return W.Put('0');
   for (int I = 0; I < R.Point; ++I) {
-    if (Separator && I > 0 && (R.Point - I) % 3 == 0) Out += *Separator;
-    AppendDigit(Out, R, I);
+    if (Separator && I > 0 && (R.Point - I) % 3 == 0) W.Put(*Separator);
+    W.Put(DigitAt(R, I));
   }
 }
 
@@ -316,47 +367,68 @@ NumberLocale NumberLocale::FromSystem() {
   return L;
 }
 
+namespace detail {
+
+void AppendGeneral(std::string& Out, long double x, int P, const NumberLocale& Locale) {
+  P = ClampP(P);
+  AppendBuilt(Out, Locale, [&](Writer& W) { PutGeneral(W, x, P, Locale); });
+}
+
+void AppendFixed(std::string& Out, long double x, int P, int D, const NumberLocale& Locale) {
+  P = ClampP(P);
+  D = ClampD(D);
+  AppendBuilt(Out, Locale, [&](Writer& W) {
+    Rounded R;
+    bool Negative;
+    if (!FixedDigits(x, P, D, R, Negative)) return PutGeneral(W, x, P, Locale);
+    if (Negative) W.Put('-');
+    PutInteger(W, R, nullptr);
+    PutFraction(W, R, D, Locale);
+  });
+}
+
+void AppendCurrency(std::string& Out, long double x, int P, int D, const NumberLocale& Locale) {
+  P = ClampP(P);
+  D = ClampD(D);
+  AppendBuilt(Out, Locale, [&](Writer& W) {
+    Rounded R;
+    bool Negative;
+    if (!FixedDigits(x, P, D, R, Negative)) return PutGeneral(W, x, P, Locale);
+    const int Format = Negative ? Locale.NegCurrFormat : Locale.CurrencyFormat;
+    const char* Pattern = Negative ? kNegativePatterns[(Format >= 0 && Format < 16) ? Format : 1]
+                                   : kPositivePatterns[(Format >= 0 && Format < 4) ? Format : 0];
+    for (const char* C = Pattern; *C; ++C) {
+      if (*C == '$') {
+        W.Put(Locale.CurrencySymbol);
+      } else if (*C == '1') {
+        PutInteger(W, R, &Locale.ThousandSeparator);
+        PutFraction(W, R, D, Locale);
+      } else {
+        W.Put(*C);
+      }
+    }
+  });
+}
+
+}  // namespace detail
+
+// Built in place: the grid's texts fit the string's own buffer, so most need no
+// allocation at all.
 std::string FormatGeneral(long double x, int P, const NumberLocale& Locale) {
-  return General(x, ClampP(P), Locale);
+  std::string Out;
+  detail::AppendGeneral(Out, x, P, Locale);
+  return Out;
 }
 
 std::string FormatFixed(long double x, int P, int D, const NumberLocale& Locale) {
-  P = ClampP(P);
-  D = ClampD(D);
-  Rounded R;
-  bool Negative;
-  if (!FixedDigits(x, P, D, R, Negative)) return General(x, P, Locale);
   std::string Out;
-  Out.reserve(24);
-  if (Negative) Out += '-';
-  AppendInteger(Out, R, nullptr);
-  AppendFraction(Out, R, D, Locale);
+  detail::AppendFixed(Out, x, P, D, Locale);
   return Out;
 }
 
 std::string FormatCurrency(long double x, int P, int D, const NumberLocale& Locale) {
-  P = ClampP(P);
-  D = ClampD(D);
-  Rounded R;
-  bool Negative;
-  if (!FixedDigits(x, P, D, R, Negative)) return General(x, P, Locale);
-  std::string Number;
-  Number.reserve(24);
-  AppendInteger(Number, R, &Locale.ThousandSeparator);
-  AppendFraction(Number, R, D, Locale);
-  const int Format = Negative ? Locale.NegCurrFormat : Locale.CurrencyFormat;
-  const char* Pattern = Negative ? kNegativePatterns[(Format >= 0 && Format < 16) ? Format : 1]
-                                 : kPositivePatterns[(Format >= 0 && Format < 4) ? Format : 0];
   std::string Out;
-  Out.reserve(Number.size() + Locale.CurrencySymbol.size() + 4);
-  for (const char* C = Pattern; *C; ++C) {
-    if (*C == '$')
-      Out += Locale.CurrencySymbol;
-    else if (*C == '1')
-      Out += Number;
-    else
-      Out += *C;
-  }
+  detail::AppendCurrency(Out, x, P, D, Locale);
   return Out;
 }
 

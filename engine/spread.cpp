@@ -5,8 +5,10 @@
 #include "spread.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "finance.h"
+#include "numtext_append.h"
 
 namespace quorbel {
 namespace {
@@ -31,11 +33,11 @@ constexpr Increment kPaymentSteps[] = {{10, "$10"},   {25, "$25"},   {50, "$50"}
 enum class Style { General, Fixed, Currency };
 
 struct TextStyle {
-  const char* Prefix;
+  std::string_view Prefix;
   Style Kind;
   int P;
   int D;
-  const char* Suffix;
+  std::string_view Suffix;
 };
 
 // The centre cell's function value, its factors in the total paid, and what the
@@ -94,11 +96,12 @@ constexpr Mode kModes[] = {
 };
 
 std::string Text(const TextStyle& S, double Value, bool Bare, const NumberLocale& Locale) {
-  std::string Out = Bare ? std::string() : std::string(S.Prefix);
+  std::string Out;
+  if (!Bare) Out += S.Prefix;
   switch (S.Kind) {
-    case Style::General: Out += FormatGeneral(Value, S.P, Locale); break;
-    case Style::Fixed: Out += FormatFixed(Value, S.P, S.D, Locale); break;
-    case Style::Currency: Out += FormatCurrency(Value, S.P, S.D, Locale); break;
+    case Style::General: detail::AppendGeneral(Out, Value, S.P, Locale); break;
+    case Style::Fixed: detail::AppendFixed(Out, Value, S.P, S.D, Locale); break;
+    case Style::Currency: detail::AppendCurrency(Out, Value, S.P, S.D, Locale); break;
   }
   Out += S.Suffix;
   return Out;

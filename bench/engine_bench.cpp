@@ -1,0 +1,99 @@
+// A full calculator run (axes, 77 cells, headers, summary, texts) into a view that
+// discards everything, against the bare financial function calls of that run: the
+// difference is what the frame and the number texts cost.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "finance.h"
+#include "numtext.h"
+#include "spread.h"
+
+namespace {
+
+using namespace quorbel;
+
+class NullView : public SpreadView {
+ public:
+  int Mode = 0;
+  int CalculateIndex() const override { return Mode; }
+  int LoanStepIndex() const override { return 3; }
+  int RateStepIndex() const override { return 3; }
+  int PaymentStepIndex() const override { return 3; }
+  long double LoanValue() const override { return 100000; }
+  long double PaymentValue() const override { return 786.70L; }
+  std::string InterestText() const override { return "8.750"; }
+  std::string TermText() const override { return "360"; }
+  void SetCell(int, int, const std::string& Text) override { benchmark::DoNotOptimize(Text.data()); }
+  void SetLoanValue(long double) override {}
+  void SetPaymentValue(long double) override {}
+  void SetInterestValue(double) override {}
+  void SetTermValue(double) override {}
+  void SetTotalPaid(long double) override {}
+  void SetInterestPaid(long double) override {}
+  void HighlightCentre() override {}
+  void AllowPrinting() override {}
+};
+
+using Calculator = void (*)(CalcState&, SpreadView&, const NumberLocale&);
+
+void FullRun(benchmark::State& S, int Mode, Calculator Run) {
+  const NumberLocale Locale = NumberLocale::UnitedStates();
+  NullView View;
+  View.Mode = Mode;
+  CalcState State;
+  for (auto _ : S) {
+    Run(State, View, Locale);
+    benchmark::DoNotOptimize(State);
+  }
+}
+
+// The worked example's axes: loans 95000..105000 by 1000 or payments 411.70..1161.70
+// by 75 down the rows; rates 7.25..10.25 by 0.5 or payments 561.70..1011.70 by 75
+// across the columns.
+double Axis(double Centre, int Offset, double Step) {
+  return static_cast<double>(Centre + static_cast<long double>(Offset) * Step);
+}
+
+template <class Cell>
+void BareCalls(benchmark::State& S, double RowCentre, double RowStep, double ColCentre,
+               double ColStep, Cell F) {
+  for (auto _ : S) {
+    for (int C = 1; C <= 7; ++C)
+      for (int R = 1; R <= 11; ++R)
+        benchmark::DoNotOptimize(F(Axis(RowCentre, R - 6, RowStep), Axis(ColCentre, C - 4, ColStep)));
+    benchmark::DoNotOptimize(F(RowCentre, ColCentre));  // the summary's value
+  }
+}
+
+void BM_Mode0_PaymentSpread(benchmark::State& S) { FullRun(S, 0, PaymentSpread); }
+void BM_Mode0_BareMonthlyPayment(benchmark::State& S) {
+  BareCalls(S, 100000, 1000, 8.75, 0.5, [](double L, double R) {
+    return MonthlyPayment(360, L, static_cast<double>(R / 1200.0L));
+  });
+}
+void BM_Mode1_LoanAmountSpread(benchmark::State& S) { FullRun(S, 1, LoanAmountSpread); }
+void BM_Mode1_BareLoanAmount(benchmark::State& S) {
+  BareCalls(S, 786.70, 75, 8.75, 0.5, [](double A, double R) { return LoanAmount(360, R, A); });
+}
+void BM_Mode2_InterestRateSpread(benchmark::State& S) { FullRun(S, 2, InterestRateSpread); }
+void BM_Mode2_BareSolveRate(benchmark::State& S) {
+  BareCalls(S, 100000, 1000, 786.70, 75, [](double L, double A) { return SolveRate(360, L, A); });
+}
+void BM_Mode3_TermSpread(benchmark::State& S) { FullRun(S, 3, TermSpread); }
+void BM_Mode3_BareTermMonths(benchmark::State& S) {
+  BareCalls(S, 100000, 1000, 786.70, 75, [](double L, double A) { return TermMonths(L, A, 8.75); });
+}
+
+BENCHMARK(BM_Mode0_PaymentSpread);
+BENCHMARK(BM_Mode0_BareMonthlyPayment);
+BENCHMARK(BM_Mode1_LoanAmountSpread);
+BENCHMARK(BM_Mode1_BareLoanAmount);
+BENCHMARK(BM_Mode2_InterestRateSpread);
+BENCHMARK(BM_Mode2_BareSolveRate);
+BENCHMARK(BM_Mode3_TermSpread);
+BENCHMARK(BM_Mode3_BareTermMonths);
+
+}  // namespace
+
+BENCHMARK_MAIN();
