@@ -37,7 +37,11 @@
 //
 // every line present, the values exactly as they stand on the page after entity
 // decoding (an absent value is empty). The keys are fixed, whatever tag names the page
-// uses, and values cannot hold line breaks, so the text is unambiguous.
+// uses, and values cannot hold line breaks, so the text is unambiguous. With the text in
+// info.txt and the maker's key in key.pem:
+//
+//   openssl pkeyutl -sign -inkey key.pem -rawin -in info.txt | xxd -p -c 64   (signature)
+//   openssl pkey -in key.pem -pubout -outform DER | tail -c 32 | xxd -p -c 32  (public key)
 #pragma once
 
 #include <QByteArray>
