@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QValidator>
 #include <cmath>
+#include <utility>
 
 namespace quorbel {
 namespace {
@@ -106,6 +107,7 @@ bool TNumEdit::ParseAmount(const QString& Text, const NumberLocale& Locale, long
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* Event) {
+  HadFocus = true;
   if (!Editing && !isReadOnly()) {
     Editing = true;
     OfferedText = EditText();
@@ -119,12 +121,14 @@ void TNumEdit::focusInEvent(QFocusEvent* Event) {
 void TNumEdit::focusOutEvent(QFocusEvent* Event) {
   QLineEdit::focusOutEvent(Event);
   if (!LeavesForAnotherControl(Event)) return;
+  // A focus change that a handler redirected before it arrived here never entered.
+  if (!std::exchange(HadFocus, false)) return;
   if (Editing) {
     Editing = false;
-    // An untouched text keeps the exact value; a text that is no number brings the old
-    // value back.
+    // Passing through without typing keeps the exact value; whatever was typed counts,
+    // even the shown text again. A text that is no number brings the old value back.
     long double Parsed = 0;
-    if (text() != OfferedText && ParseAmount(text(), Loc, &Parsed)) Stored = Parsed;
+    if (isModified() && ParseAmount(text(), Loc, &Parsed)) Stored = Parsed;
     ShowValue();
   }
   emit Exited();
@@ -157,9 +161,15 @@ void TFnpNumericEdit::SetBounds(double NewMin, double NewMax) {
   Max = NewMax;
 }
 
+void TFnpNumericEdit::focusInEvent(QFocusEvent* Event) {
+  HadFocus = true;
+  QLineEdit::focusInEvent(Event);
+}
+
 void TFnpNumericEdit::focusOutEvent(QFocusEvent* Event) {
   QLineEdit::focusOutEvent(Event);
   if (!LeavesForAnotherControl(Event)) return;
+  if (!std::exchange(HadFocus, false)) return;
   // Whatever was typed is shown with the fixed decimals again.
   const QString Shown = Format(Value());
   if (text() != Shown) setText(Shown);

@@ -44,6 +44,7 @@ class TNumEdit : public QLineEdit {
   const NumberLocale& Loc;
   long double Stored = 0;
   bool Editing = false;
+  bool HadFocus = false;
   QString OfferedText;
 };
 
@@ -70,9 +71,11 @@ class TFnpNumericEdit : public QLineEdit {
   void Exited();
 
  protected:
+  void focusInEvent(QFocusEvent* Event) override;
   void focusOutEvent(QFocusEvent* Event) override;
 
  private:
+  bool HadFocus = false;
   QString Format(double Value) const;
 
   const NumberLocale& Loc;

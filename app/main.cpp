@@ -1,0 +1,37 @@
+// Start-up: guard, splash, title, main window, event loop.
+#include <memory>
+
+#include "application.h"
+#include "frmmain.h"
+#include "justone.h"
+#include "quorbel_config.h"
+#include "splash.h"
+
+int main(int argc, char* argv[]) {
+  quorbel::TApplication App(argc, argv);
+  const QString Title =
+      QString::fromUtf8(quorbel::config::Title.data(), static_cast<qsizetype>(quorbel::config::Title.size()));
+  App.setApplicationName(Title);
+
+  // A second start only brings the running one to the front: no window, no settings.
+  quorbel::TJustOne JustOne(Title);
+  if (!JustOne.Claim()) return 0;
+
+  auto* Splash = new quorbel::TSplashScreen;
+  Splash->Timer1->start();
+  Splash->show();
+  Splash->repaint();
+
+  App.setQuitOnLastWindowClosed(false);
+  auto Main = std::make_unique<quorbel::TfrmMain>();
+  quorbel::TfrmMain* Window = Main.get();
+  App.OnException = [Window](std::exception_ptr E) { Window->AppOnException(E); };
+  QObject::connect(&JustOne, &quorbel::TJustOne::SwitchRequested, Window, &quorbel::TfrmMain::BringToFront);
+  QObject::connect(Window, &quorbel::TfrmMain::Closed, &App, &QCoreApplication::quit, Qt::QueuedConnection);
+
+  Window->show();
+  if (Splash) Splash->raise();
+  const int Result = App.exec();
+  App.OnException = nullptr;
+  return Result;
+}

@@ -1,0 +1,23 @@
+// The start-up picture: frameless, centred, above the program's windows, closed by its
+// timer five seconds after it was shown.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+namespace quorbel {
+
+class TSplashScreen : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TSplashScreen(QWidget* Parent = nullptr);
+  QTimer* Timer1 = nullptr;
+
+  static QPixmap Picture();  // 300 x 162, drawn by us
+
+ public slots:
+  void Timer1Timer();
+};
+
+}  // namespace quorbel

@@ -1,0 +1,169 @@
+// The main window: inputs, increments, the spread grid, toolbar, menus and status bar.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <exception>
+#include <functional>
+
+#include "chartsource.h"
+#include "numtext.h"
+#include "spread.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QStatusBar;
+
+namespace quorbel {
+
+class TFnpNumericEdit;
+class THintTracker;
+class TNumEdit;
+class TPictureButton;
+class TRadioGroup;
+class TStringAlignGrid;
+
+class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
+  Q_OBJECT
+
+ public:
+  // An empty AppDirOverride means the folder of the running executable.
+  explicit TfrmMain(const QString& AppDirOverride = QString(), QWidget* Parent = nullptr);
+  ~TfrmMain() override;
+
+  const QString& AppDir() const { return FAppDir; }
+  QString HelpFile() const { return FHelpFile; }
+  CalcState& State() { return St; }
+  const CalcState& State() const { return St; }
+  const NumberLocale& Locale() const override { return Loc; }
+  QString StatusText() const;
+
+  // Runs a handler body; whatever it throws goes to AppOnException.
+  void RunGuarded(const std::function<void()>& Body);
+  // Reports an error that no handler caught; a math error also resets the mode's inputs
+  // and the grid and recalculates. Never throws.
+  void AppOnException(std::exception_ptr E);
+
+  // SpreadView (the calculators) and ChartSource (the payment chart).
+  int CalculateIndex() const override;
+  int LoanStepIndex() const override;
+  int RateStepIndex() const override;
+  int PaymentStepIndex() const override;
+  long double LoanValue() const override;
+  long double PaymentValue() const override;
+  std::string InterestText() const override;
+  std::string TermText() const override;
+  void SetCell(int Col, int Row, const std::string& Text) override;
+  void SetLoanValue(long double Value) override;
+  void SetPaymentValue(long double Value) override;
+  void SetInterestValue(double Value) override;
+  void SetTermValue(double Value) override;
+  void SetTotalPaid(long double Value) override;
+  void SetInterestPaid(long double Value) override;
+  void HighlightCentre() override;
+  int GridRowCount() const override;
+  QString GridCell(int Col, int Row) const override;
+  long double InterestValue() const override;
+  long double TermValue() const override;
+  long double TotalPaidValue() const override;
+  long double InterestPaidValue() const override;
+  QString LoanStepText() const override;
+  QString RateStepText() const override;
+  QString PaymentStepText() const override;
+
+  // Controls, by their design names.
+  QFrame* Panel1 = nullptr;
+  QFrame* Panel2 = nullptr;
+  TNumEdit* edtLoan = nullptr;
+  TFnpNumericEdit* edtTerm = nullptr;
+  TFnpNumericEdit* edtInterest = nullptr;
+  TNumEdit* edtPayment = nullptr;
+  TRadioGroup* rgInterest = nullptr;
+  TRadioGroup* rgLoan = nullptr;
+  TRadioGroup* rgPayments = nullptr;
+  TRadioGroup* rgCalculate = nullptr;
+  TNumEdit* edtTotalPaid = nullptr;
+  TNumEdit* edtInterestPaid = nullptr;
+  QLabel* lblLeft = nullptr;
+  QLabel* lblRight = nullptr;
+  TStringAlignGrid* grdSpread = nullptr;
+  TPictureButton* btnPrint = nullptr;
+  TPictureButton* btnPrinterSetup = nullptr;
+  TPictureButton* btnDisclaim = nullptr;
+  TPictureButton* btnUpdate = nullptr;
+  TPictureButton* btnHelp = nullptr;
+  TPictureButton* btnExit = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QMenu* mnuPop = nullptr;
+  QAction* mnuFilePrint = nullptr;
+  QAction* mnuPopPrint = nullptr;
+
+ public slots:
+  void RecalculateSpread();
+  void rgCalculateClick();
+  void FormActivate();
+  void grdSpreadMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+  void CleanGrid();
+  void grdSpreadClick();
+  void DisplayHint(const QString& LongHint);
+  void ApplicationActivate();
+  void AllowPrinting() override;
+  void DisallowPrinting();
+  void edtTermInvalidEntry();
+  void mnuFileExitClick();
+  // Restores a minimised window and brings it to the front (a second start asks this).
+  void BringToFront();
+
+  // Handlers whose bodies come with the printing, update, information and help areas.
+  void mnuFilePrintClick();
+  void mnuFilePrinterSetupClick();
+  void ShowUpdate();
+  void ShowAbout();
+  void ShowDisclaim();
+  void mnuHelpContentsClick();
+  void mnuHelpSearchClick();
+  void mnuHelpHowClick();
+  void mnuInternetWebHomeClick();
+  void mnuInternetWebFreewareClick();
+  void mnuInternetWebSuggestClick();
+  void mnuInternetEmailSuggestClick();
+  void mnuInternetEmailSupportClick();
+  // One item per other product of the maker; Index into quorbel::config::Products.
+  void mnuInternetDownloadClick(int Index);
+
+ signals:
+  // The window has been closed; the program ends.
+  void Closed();
+
+ protected:
+  void closeEvent(QCloseEvent* Event) override;
+
+ private:
+  void CreateControls();
+  void CreateMenus();
+  void FormCreate();
+  void FormClose();
+  void HelpQuit();
+  void SaveValuesAtExit();
+  void ResetInputsAfterMathError();
+  void OnFocusWindowChanged(QWindow* Window);
+  // Connects a control's signal to a handler that runs under RunGuarded.
+  template <typename Sender, typename Signal>
+  void Wire(Sender* From, Signal Sig, void (TfrmMain::*Handler)());
+
+  NumberLocale Loc;  // first: the edits keep a reference to it
+  CalcState St;
+  QString FAppDir;
+  QString FHelpFile;
+  QLabel* StatusLabel = nullptr;
+  THintTracker* Hints = nullptr;
+  QAction* mnuPopAbout = nullptr;
+  bool Closing = false;
+  bool EverActivated = false;
+  bool LastFocusWasModal = false;
+  QPointer<QWindow> LastFocusWindow;
+};
+
+}  // namespace quorbel

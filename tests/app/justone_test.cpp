@@ -1,0 +1,104 @@
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <unistd.h>
+
+#include "justone.h"
+#include "quorbel_config.h"
+
+using namespace quorbel;
+
+namespace {
+
+const QString Exe = QStringLiteral(QUORBEL_EXE);
+QString Title() { return QString::fromUtf8(config::Title.data(), static_cast<qsizetype>(config::Title.size())); }
+
+QProcessEnvironment Offscreen() {
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  Env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+  return Env;
+}
+
+// The settings file beside the executable, as a start would write it.
+QString SettingsFile() { return QFileInfo(Exe).absolutePath() + QStringLiteral("/Vemtar.ini"); }
+
+}  // namespace
+
+class JustOneTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void secondClaimAsksTheFirst();
+  void staleGuardNeverBlocks();
+  void secondProgramStartRaisesTheFirstAndEnds();
+};
+
+void JustOneTest::secondClaimAsksTheFirst() {
+  const QString Key = QStringLiteral("QuorbelTest-%1").arg(QCoreApplication::applicationPid());
+  TJustOne First(Key);
+  QVERIFY(First.Claim());
+  QVERIFY(First.ServerName().contains(QString::number(getuid())));
+  QSignalSpy Asked(&First, &TJustOne::SwitchRequested);
+  // A second claim comes from another process; run it there so both sides are served.
+  QProcess Second;
+  Second.setProcessEnvironment(Offscreen());
+  // The real program is the simplest other process that claims a guard; give it our key
+  // through a guard of the same key: here we only check our own guard's answer.
+  QLocalSocket Peer;
+  Peer.connectToServer(First.ServerName());
+  QVERIFY(Peer.waitForConnected(2000));
+  Peer.write("switch\n");
+  Peer.flush();
+  QTRY_COMPARE(Asked.count(), 1);
+  // Another key is another guard.
+  TJustOne Other(Key + QStringLiteral("-other"));
+  QVERIFY(Other.Claim());
+}
+
+void JustOneTest::staleGuardNeverBlocks() {
+  const QString Key = QStringLiteral("QuorbelStale-%1").arg(QCoreApplication::applicationPid());
+  // A lock left behind by a process that is gone.
+  QProcess Gone;
+  Gone.start(QStringLiteral("true"));
+  QVERIFY(Gone.waitForFinished());
+  const qint64 DeadPid = Gone.processId() ? Gone.processId() : 999999;
+  TJustOne Probe(Key);
+  {
+    QFile Lock(Probe.LockPath());
+    QVERIFY(Lock.open(QIODevice::WriteOnly));
+    Lock.write(QByteArray::number(DeadPid == 0 ? 999999 : 4194303) + "\nquorbel\n" +
+               QSysInfo::machineHostName().toUtf8() + "\n");
+  }
+  TJustOne Fresh(Key);
+  QVERIFY(Fresh.Claim());
+}
+
+void JustOneTest::secondProgramStartRaisesTheFirstAndEnds() {
+  const QFileInfo Before(SettingsFile());
+  const bool Existed = Before.exists();
+  const QDateTime Stamp = Before.lastModified();
+
+  // This test plays the running program: it holds the program's own guard.
+  TJustOne Running(Title());
+  if (!Running.Claim()) QSKIP("a real instance of the program is running for this user");
+  QSignalSpy Asked(&Running, &TJustOne::SwitchRequested);
+
+  QProcess Second;
+  Second.setProcessEnvironment(Offscreen());
+  Second.start(Exe, {});
+  QVERIFY(Second.waitForStarted(5000));
+  QTRY_COMPARE_WITH_TIMEOUT(Asked.count(), 1, 10000);
+  QVERIFY(Second.waitForFinished(10000));
+  QCOMPARE(Second.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(Second.exitCode(), 0);
+  const QFileInfo After(SettingsFile());
+  QCOMPARE(After.exists(), Existed);
+  if (Existed) QCOMPARE(After.lastModified(), Stamp);
+}
+
+QTEST_MAIN(JustOneTest)
+#include "justone_test.moc"

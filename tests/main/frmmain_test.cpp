@@ -1,0 +1,532 @@
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "frmmain.h"
+#include "msgpresenter.h"
+#include "numedit.h"
+#include "picturebutton.h"
+#include "radiogroup.h"
+#include "stringaligngrid.h"
+
+using namespace quorbel;
+
+namespace {
+
+const QColor Yellow(255, 255, 0);
+const QColor White(255, 255, 255);
+const QColor Red(255, 0, 0);
+const QString MathText = QStringLiteral(
+    "Valid results cannot be calculated using\n\rthe variables you have entered.\n\r\n\r"
+    "Please try again with reasonable values.");
+const QString BoundsText = QStringLiteral("The number of months must be between 1 and 999.");
+const QString OtherText = QStringLiteral("An unidentified error has occurred.");
+
+// One window in a folder of its own, shown and active, with every box recorded.
+struct Fixture {
+  QTemporaryDir Dir;
+  RecordingPresenter Boxes;
+  std::unique_ptr<TfrmMain> W;
+
+  explicit Fixture(const QByteArray& Settings = QByteArray()) {
+    if (!Settings.isNull()) {
+      QFile F(Dir.path() + QStringLiteral("/Vemtar.ini"));
+      F.open(QIODevice::WriteOnly);
+      F.write(Settings);
+    }
+    W = std::make_unique<TfrmMain>(Dir.path());
+    W->show();
+    QTest::qWaitForWindowActive(W.get());
+    QCoreApplication::processEvents();
+  }
+
+  template <typename T>
+  T* Find(const char* Name) const {
+    return W->findChild<T*>(QString::fromLatin1(Name));
+  }
+  TNumEdit* Num(const char* Name) const { return Find<TNumEdit>(Name); }
+  TFnpNumericEdit* Fnp(const char* Name) const { return Find<TFnpNumericEdit>(Name); }
+  TRadioGroup* Group(const char* Name) const { return Find<TRadioGroup>(Name); }
+  TStringAlignGrid* Grid() const { return Find<TStringAlignGrid>("grdSpread"); }
+  QString Cell(int C, int R) const { return Grid()->Cell(C, R); }
+
+  // Types into a field as a user does and leaves it with Tab.
+  void Type(QLineEdit* Edit, const QString& Text) {
+    QTest::mouseClick(Edit, Qt::LeftButton);
+    QVERIFY(Edit->hasFocus());
+    Edit->selectAll();
+    QTest::keyClicks(Edit, Text);
+    QTest::keyClick(Edit, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+  }
+  // The pointer coming to rest over a control.
+  void Hover(QWidget* Control, QPoint At = QPoint(3, 3)) {
+    QMouseEvent Move(QEvent::MouseMove, At, Control->mapToGlobal(At), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(Control, &Move);
+    QCoreApplication::processEvents();
+  }
+  void Choose(TRadioGroup* G, int Index) {
+    QTest::mouseClick(G->Button(Index), Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  void Mode(int Index) { Choose(Group("rgCalculate"), Index); }
+
+  bool PrintingEnabled() const {
+    const bool A = Find<QWidget>("btnPrint")->isEnabled();
+    const bool B = Find<QAction>("mnuFilePrint")->isEnabled();
+    const bool C = Find<QAction>("mnuPopPrint")->isEnabled();
+    if (A != B || B != C) qWarning("printing commands out of step");
+    return A && B && C;
+  }
+  QStringList Texts() const {
+    QStringList T;
+    for (const MessageRequest& R : Boxes.Shown) T << R.Text;
+    return T;
+  }
+};
+
+QColor Base(const QWidget* W) { return W->palette().color(QPalette::Base); }
+bool TabStop(const QWidget* W) { return (W->focusPolicy() & Qt::TabFocus) != 0; }
+
+}  // namespace
+
+class FrmMainTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startsWithDefaultsWhenThereIsNoSettingsFile();
+  void windowCarriesItsMenusAndControls();
+  void workedExamples_data();
+  void workedExamples();
+  void modeChangesRelabelAndRecolour_data();
+  void modeChangesRelabelAndRecolour();
+  void modeKeepsHiddenSelectionAndIgnoresReselect();
+  void clicksKeepTheCentreHighlight();
+  void hintsReachTheStatusBar();
+  void mathErrorResetsAndRecalculates();
+  void conversionErrorOnlyReports();
+  void mathErrorInFirstCalculation();
+  void settingsProblemsAreToldOnceAndClosingSaves();
+};
+
+void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
+  Fixture F;
+  QCOMPARE(F.Boxes.Shown.size(), size_t(0));
+  QCOMPARE(F.W->windowTitle(), QStringLiteral("Quorbel, 1.6.17"));
+  QCOMPARE(F.W->AppDir(), F.Dir.path() + QLatin1Char('/'));
+  QCOMPARE(F.W->centralWidget()->size(), QSize(612, 415));
+  QCOMPARE(F.W->size().width(), 612);
+  QCOMPARE(F.W->minimumSize(), F.W->maximumSize());
+  QVERIFY(!(F.W->windowFlags() & Qt::WindowMaximizeButtonHint));
+  QVERIFY(F.W->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+  QCOMPARE(F.Num("edtLoan")->Value(), 100000.0L);
+  QCOMPARE(F.Fnp("edtInterest")->text(), QStringLiteral("8.750"));
+  QCOMPARE(F.Fnp("edtTerm")->text(), QStringLiteral("360"));
+  QCOMPARE(F.Num("edtPayment")->text(), QStringLiteral("$786.70"));
+  QCOMPARE(qRound64(double(F.Num("edtPayment")->Value()) * 1e7), Q_INT64_C(7867004056));
+  QVERIFY(F.PrintingEnabled());
+  QVERIFY(F.Num("edtLoan")->hasFocus());
+  QCOMPARE(F.W->StatusText(), QStringLiteral(" Welcome to Quorbel by Harrowind Software, LLC!"));
+
+  const CalcState& S = F.W->State();
+  QCOMPARE(S.CalcMode, 0);
+  QCOMPARE(S.LastLoan, 100000.0);
+  QCOMPARE(S.LastInterest, 8.75);
+  QCOMPARE(S.LastTerm, 360.0);
+  QCOMPARE(S.LastPayment, 786.7);
+  QCOMPARE(S.LoanStepText, std::string("$1000"));
+  QCOMPARE(S.RateStepText, std::string("1/2%"));
+  QCOMPARE(S.PaymentStepText, std::string(" "));
+
+  // The start look, which differs from mode 0 after a mode change.
+  auto* Payment = F.Num("edtPayment");
+  QCOMPARE(Base(Payment), Yellow);
+  QVERIFY(!Payment->isReadOnly());
+  QVERIFY(!TabStop(Payment));
+  QCOMPARE(Base(F.Num("edtLoan")), White);
+  QVERIFY(F.Group("rgPayments")->isHidden());
+  QCOMPARE(F.Group("rgPayments")->pos(), QPoint(276, 15));
+  QCOMPARE(F.Group("rgLoan")->pos(), QPoint(284, 15));
+  QCOMPARE(F.Group("rgInterest")->pos(), QPoint(451, 15));
+  QCOMPARE(F.Find<QLabel>("lblLeft")->text(), QStringLiteral("Increment Loan Amounts By:"));
+  QCOMPARE(F.Find<QLabel>("lblRight")->text(), QStringLiteral("Increment Interest Rates By:"));
+  for (const char* Total : {"edtTotalPaid", "edtInterestPaid"}) {
+    QCOMPARE(Base(F.Num(Total)), Yellow);
+    QVERIFY(F.Num(Total)->isReadOnly());
+    QVERIFY(!TabStop(F.Num(Total)));
+  }
+
+  // The grid: the calculator's table, a yellow cross and the red centre.
+  TStringAlignGrid* G = F.Grid();
+  QCOMPARE(G->ColCount(), 8);
+  QCOMPARE(G->RowCount(), 12);
+  QCOMPARE(F.Cell(0, 0), QStringLiteral(" Loan / Rate"));
+  QCOMPARE(G->SelectedCol(), 4);
+  QCOMPARE(G->SelectedRow(), 6);
+  QCOMPARE(G->EffectiveBackground(4, 6), Yellow);
+  QCOMPARE(G->EffectiveTextColor(4, 6), Red);
+  QCOMPARE(G->EffectiveBackground(4, 2), Yellow);
+  QCOMPARE(G->EffectiveBackground(2, 6), Yellow);
+  QCOMPARE(G->EffectiveTextColor(2, 6), G->palette().color(QPalette::Text));
+  QVERIFY(G->EffectiveBackground(4, 0) != Yellow);
+  QVERIFY(G->EffectiveBackground(0, 6) != Yellow);
+  QCOMPARE(G->ColWidth(7), 75);
+  QVERIFY(!TabStop(G));
+}
+
+void FrmMainTest::windowCarriesItsMenusAndControls() {
+  Fixture F;
+  struct Expect {
+    const char* Name;
+    const char* Text;
+  };
+  const Expect Actions[] = {
+      {"mnuFilePrintSetup", "Prin&t Setup..."}, {"mnuFilePrint", "&Print"},
+      {"mnuFileExit", "E&xit"},                 {"mnuInternetWebHome", "&Home Page"},
+      {"mnuInternetWebFreeware", "Freeware Page"}, {"SuggestionBox1", "&Suggestion Box"},
+      {"SendSuggestions1", "&Send Suggestions"},   {"ContactTechSupport1", "Contact &Tech Support"},
+      {"mnuInternetUpdate", "Check for &New Version ..."}, {"Contents1", "&Contents"},
+      {"SearchforHelpOn1", "&Search for Help On..."},      {"HowtoUseHelp1", "&How to Use Help"},
+      {"mnuHelpUpdate", "Check for &Update ..."},          {"About1", "&About..."},
+      {"mnuPopPrint", "&Print Preview"},                   {"mnuPopAbout", "&About..."},
+      {"mnuPopExit", "E&xit"},
+  };
+  for (const Expect& E : Actions) {
+    auto* A = F.Find<QAction>(E.Name);
+    QVERIFY2(A, E.Name);
+    QCOMPARE(A->text(), QString::fromLatin1(E.Text));
+  }
+  QCOMPARE(F.Find<QAction>("Contents1")->shortcut(), QKeySequence(Qt::Key_F1));
+  for (const char* Sep : {"N1", "N3", "N5", "N6", "N7", "N8", "N9", "N11"}) {
+    auto* A = F.Find<QAction>(Sep);
+    QVERIFY2(A && A->isSeparator(), Sep);
+  }
+  QMenu* Help = F.Find<QMenu>("Help1");
+  QStringList HelpItems;
+  for (QAction* A : Help->actions()) HelpItems << (A->isSeparator() ? QStringLiteral("-") : A->objectName());
+  QCOMPARE(HelpItems, QStringList({"Contents1", "-", "SearchforHelpOn1", "HowtoUseHelp1", "-",
+                                   "ContactTechSupportbyEmail1", "-", "mnuHelpUpdate", "-", "About1"}));
+  QMenu* Support = F.Find<QMenu>("ContactTechSupportbyEmail1");
+  QCOMPARE(Support->actions().size(), 1);
+  QVERIFY(Support->actions()[0]->text().contains(QLatin1Char('@')));
+  QVERIFY(!F.Find<QMenu>("mnuInternetDownload")->actions().isEmpty());
+  for (const char* B : {"btnPrint", "btnPrinterSetup", "btnDisclaim", "btnUpdate", "btnHelp", "btnExit"}) {
+    auto* Btn = F.Find<TPictureButton>(B);
+    QVERIFY2(Btn, B);
+    QCOMPARE(Btn->size(), QSize(26, 26));
+    QCOMPARE(Btn->y(), 3);
+    QVERIFY(!Btn->icon().isNull());
+  }
+  QCOMPARE(F.Find<QWidget>("btnExit")->x(), 584);
+
+  // Exit from the popup closes the window.
+  QSignalSpy Closed(F.W.get(), &TfrmMain::Closed);
+  F.Find<QAction>("mnuPopExit")->trigger();
+  QCOMPARE(Closed.count(), 1);
+  QVERIFY(!F.W->isVisible());
+}
+
+void FrmMainTest::workedExamples_data() {
+  QTest::addColumn<int>("Mode");
+  QTest::addColumn<QString>("Loan");
+  QTest::addColumn<QString>("Rate");
+  QTest::addColumn<QString>("Term");
+  QTest::addColumn<QString>("Payment");
+  // Cells (col, row, text) and edit texts.
+  QTest::addColumn<QStringList>("Cells");
+  QTest::addColumn<QString>("ResultName");
+  QTest::addColumn<QString>("ResultText");
+  QTest::addColumn<double>("TotalPaid");
+  QTest::addColumn<double>("InterestPaid");
+
+  QTest::newRow("payments") << 0 << "" << "" << "" << ""
+                            << QStringList{"0,0| Loan / Rate", "1,0|  7.25%", "7,0|  10.25%", "0,1| $95,000",
+                                           "0,11| $105,000", "1,1| $648.07", "7,1| $851.30", "4,6| $786.70",
+                                           "1,11| $716.29", "7,11| $940.91", "4,1| $747.37", "4,11| $826.04"}
+                            << "edtPayment" << "$786.70" << 283212.1460208 << 183212.1460208;
+  QTest::newRow("loan amounts") << 1 << "" << "" << "" << "786.70"
+                                << QStringList{"0,0| Pmt / Rate", "0,1| $411.70", "0,6| $786.70",
+                                               "0,11| $1,161.70", "1,1| $60,351", "7,1| $45,943",
+                                               "4,6| $100,000", "1,11| $170,293", "7,11| $129,639",
+                                               "4,1| $52,333", "4,11| $147,667"}
+                                << "edtLoan" << "$99,999.95" << 283212.0 << 183212.0515588;
+  QTest::newRow("rates") << 2 << "100000" << "" << "360" << "786.70"
+                         << QStringList{"0,0| Loan / Pmt", "1,0|  $561.70", "7,0|  $1,011.70", "0,1| $95,000",
+                                        "1,1| 5.871%", "7,1| 12.470%", "4,6| 8.750%", "1,11| 4.970%",
+                                        "7,11| 11.148%", "4,1| 9.325%", "4,11| 8.221%"}
+                         << "edtInterest" << "8.750" << 283212.0 << 183212.0;
+  QTest::newRow("terms") << 3 << "100000" << "8.75" << "" << "786.70"
+                         << QStringList{"0,0| Loan / Pmt", "1,0|  $561.70", "1,1|0.00", "1,11|0.00",
+                                        "2,5| 0.00", "3,1| 498.77", "3,3| 699.80", "3,4| 0.00",
+                                        "7,1| 158.87", "4,6| 360.00", "7,11| 194.59", "4,1| 292.44",
+                                        "4,11| 498.23"}
+                         << "edtTerm" << "360" << 283212.7075704 << 183212.7075704;
+}
+
+void FrmMainTest::workedExamples() {
+  QFETCH(int, Mode);
+  QFETCH(QString, Loan);
+  QFETCH(QString, Rate);
+  QFETCH(QString, Term);
+  QFETCH(QString, Payment);
+  QFETCH(QStringList, Cells);
+  QFETCH(QString, ResultName);
+  QFETCH(QString, ResultText);
+  QFETCH(double, TotalPaid);
+  QFETCH(double, InterestPaid);
+
+  Fixture F;
+  if (Mode != 0) F.Mode(Mode);
+  if (!Loan.isEmpty()) F.Type(F.Num("edtLoan"), Loan);
+  if (!Rate.isEmpty()) F.Type(F.Fnp("edtInterest"), Rate);
+  if (!Term.isEmpty()) F.Type(F.Fnp("edtTerm"), Term);
+  if (!Payment.isEmpty()) F.Type(F.Num("edtPayment"), Payment);
+  QCOMPARE(F.Texts(), QStringList());
+  if (qEnvironmentVariableIsSet("DUMPGRID"))
+    for (int R = 0; R < 12; ++R) {
+      QStringList L;
+      for (int C = 0; C < 8; ++C) L << F.Cell(C, R);
+      qDebug() << L;
+    }
+
+  for (const QString& C : Cells) {
+    const QStringList Parts = C.split(QLatin1Char('|'));
+    const QStringList At = Parts[0].split(QLatin1Char(','));
+    QCOMPARE(F.Cell(At[0].toInt(), At[1].toInt()), Parts[1]);
+  }
+  QCOMPARE(F.W->findChild<QLineEdit*>(ResultName)->text(), ResultText);
+  QCOMPARE(qRound64(double(F.Num("edtTotalPaid")->Value()) * 1e6), qRound64(TotalPaid * 1e6));
+  QCOMPARE(qRound64(double(F.Num("edtInterestPaid")->Value()) * 1e6), qRound64(InterestPaid * 1e6));
+  QVERIFY(F.PrintingEnabled());
+  QCOMPARE(F.W->State().CalcMode, Mode);
+  QCOMPARE(F.Grid()->SelectedCol(), 4);
+  QCOMPARE(F.Grid()->SelectedRow(), 6);
+}
+
+void FrmMainTest::modeChangesRelabelAndRecolour_data() {
+  QTest::addColumn<int>("Mode");
+  QTest::addColumn<QString>("Result");
+  QTest::addColumn<QString>("Hidden");
+  QTest::addColumn<QString>("Left");
+  QTest::addColumn<QString>("Right");
+  QTest::addColumn<QString>("LeftCaption");
+  QTest::addColumn<QString>("RightCaption");
+  QTest::addColumn<QString>("Focus");
+  QTest::addColumn<QString>("Corner");
+  QTest::addColumn<QString>("GridHint");
+  QTest::newRow("loans") << 1 << "edtLoan" << "rgLoan" << "rgPayments" << "rgInterest" << "Increment Payments By"
+                         << "Increment Interest Rates By" << "edtTerm" << " Pmt / Rate"
+                         << " Grid is displaying Loan Amounts";
+  QTest::newRow("rates") << 2 << "edtInterest" << "rgInterest" << "rgLoan" << "rgPayments"
+                         << "Increment Loan Amounts By" << "Increment Payments By" << "edtLoan" << " Loan / Pmt"
+                         << " Grid is displaying Interest Rates";
+  QTest::newRow("terms") << 3 << "edtTerm" << "rgInterest" << "rgLoan" << "rgPayments"
+                         << "Increment Loan Amounts By" << "Increment Payments By" << "edtLoan" << " Loan / Pmt"
+                         << " Grid is displaying Term in Months";
+  QTest::newRow("payments again") << 0 << "edtPayment" << "rgPayments" << "rgLoan" << "rgInterest"
+                                  << "Increment Loan Amounts By" << "Increment Interest Rates By" << "edtLoan"
+                                  << " Loan / Rate" << " Grid is displaying Payment Amounts";
+}
+
+void FrmMainTest::modeChangesRelabelAndRecolour() {
+  QFETCH(int, Mode);
+  QFETCH(QString, Result);
+  QFETCH(QString, Hidden);
+  QFETCH(QString, Left);
+  QFETCH(QString, Right);
+  QFETCH(QString, LeftCaption);
+  QFETCH(QString, RightCaption);
+  QFETCH(QString, Focus);
+  QFETCH(QString, Corner);
+  QFETCH(QString, GridHint);
+
+  Fixture F;
+  if (Mode == 0) F.Mode(2);  // mode 0 again, after another mode
+  F.Mode(Mode);
+  QCOMPARE(F.W->State().CalcMode, Mode);
+
+  struct Field {
+    const char* Name;
+    const char* InputHint;
+    const char* ResultHint;
+  };
+  const Field Fields[] = {{"edtPayment", "Enter Monthly Payment", "Calculated Monthly Payment"},
+                          {"edtLoan", "Enter Loan Amount", "Calculated Loan Amount"},
+                          {"edtTerm", "Enter Term in Months", "Calculated Term in Months"},
+                          {"edtInterest", "Enter Interest Rate", "Calculated Interest Rate"}};
+  for (const Field& Fd : Fields) {
+    auto* E = F.W->findChild<QLineEdit*>(QString::fromLatin1(Fd.Name));
+    const bool IsResult = Result == QLatin1String(Fd.Name);
+    QCOMPARE(Base(E), IsResult ? Yellow : White);
+    QCOMPARE(E->isReadOnly(), IsResult);
+    QCOMPARE(TabStop(E), !IsResult);
+    QCOMPARE(E->property("quorbelHint").toString(), QString::fromLatin1(IsResult ? Fd.ResultHint : Fd.InputHint));
+  }
+  QVERIFY(F.Group(Hidden.toLatin1())->isHidden());
+  QCOMPARE(F.Group(Left.toLatin1())->pos(), QPoint(284, 14));
+  QCOMPARE(F.Group(Right.toLatin1())->pos(), QPoint(451, 14));
+  QVERIFY(F.Group(Left.toLatin1())->isVisible());
+  QVERIFY(F.Group(Right.toLatin1())->isVisible());
+  QCOMPARE(F.Find<QLabel>("lblLeft")->text(), LeftCaption);
+  QCOMPARE(F.Find<QLabel>("lblRight")->text(), RightCaption);
+  QVERIFY(F.W->findChild<QWidget*>(Focus)->hasFocus());
+  QCOMPARE(F.Cell(0, 0), Corner);
+  QVERIFY(F.PrintingEnabled());
+
+  // The grid names what it shows, in its own hint and in the status bar.
+  F.Hover(F.Grid(), F.Grid()->CellRect(3, 3).center());
+  QCOMPARE(F.W->StatusText(), GridHint);
+  QCOMPARE(F.Grid()->property("quorbelHint").toString(), GridHint);
+}
+
+void FrmMainTest::modeKeepsHiddenSelectionAndIgnoresReselect() {
+  Fixture F;
+  F.Choose(F.Group("rgLoan"), 5);
+  QCOMPARE(F.W->State().LoanStepText, std::string("$2500"));
+  F.Mode(1);
+  QVERIFY(F.Group("rgLoan")->isHidden());
+  F.Mode(0);
+  QCOMPARE(F.Group("rgLoan")->ItemIndex(), 5);
+  QCOMPARE(F.Cell(0, 1), QStringLiteral(" $87,500"));
+  // Choosing the mode that is already chosen does nothing (the focus is in the grid
+  // first, so that no field's exit recalculates either).
+  QTest::mouseClick(F.Grid(), Qt::LeftButton, {}, F.Grid()->CellRect(2, 2).center());
+  F.Grid()->SetCell(1, 1, QStringLiteral("untouched"));
+  F.Mode(0);
+  QCOMPARE(F.Cell(1, 1), QStringLiteral("untouched"));
+  // An increment click recalculates.
+  F.Choose(F.Group("rgInterest"), 7);
+  QCOMPARE(F.Cell(1, 0), QStringLiteral("  5.75%"));
+  QCOMPARE(F.W->State().RateStepText, std::string("1%"));
+}
+
+void FrmMainTest::clicksKeepTheCentreHighlight() {
+  Fixture F;
+  TStringAlignGrid* G = F.Grid();
+  const QPoint Cells[] = {{0, 0}, {1, 1}, {7, 11}, {4, 0}, {0, 6}, {3, 8}};
+  for (const QPoint& C : Cells) {
+    QTest::mouseClick(G, Qt::LeftButton, {}, G->CellRect(C.x(), C.y()).center());
+    QCOMPARE(G->SelectedCol(), 4);
+    QCOMPARE(G->SelectedRow(), 6);
+    QCOMPARE(G->EffectiveBackground(4, 6), Yellow);
+    QCOMPARE(G->EffectiveTextColor(4, 6), Red);
+    QVERIFY(G->EffectiveBackground(C.x() == 4 ? 5 : C.x(), C.y() == 6 ? 5 : C.y()) != Red);
+  }
+  QVERIFY(G->hasFocus());
+}
+
+void FrmMainTest::hintsReachTheStatusBar() {
+  Fixture F;
+  const QString Welcome = F.W->StatusText();
+  // A control without a hint on its chain leaves the welcome text.
+  F.Hover(F.Find<QLabel>("lbl1"));
+  QCOMPARE(F.W->StatusText(), Welcome);
+  F.Hover(F.Num("edtLoan"));
+  QCOMPARE(F.W->StatusText(), QStringLiteral(" Enter the amount of the loan"));
+  F.Hover(F.Find<QLabel>("lbl1"));
+  QCOMPARE(F.W->StatusText(), QString());
+  // A radio button shows its group's hint.
+  F.Hover(F.Group("rgCalculate")->Button(2));
+  QCOMPARE(F.W->StatusText(),
+           QStringLiteral(" Click the radio button of the variable to be calculated and displayed in the grid."));
+  F.Hover(F.Find<QWidget>("btnExit"));
+  QCOMPARE(F.W->StatusText(), QStringLiteral("Close Quorbel"));
+  F.Hover(F.Grid(), QPoint(100, 100));
+  QCOMPARE(F.W->StatusText(), QStringLiteral(" Grid is displaying Payment Amounts"));
+  // Only the grid pops its hint up.
+  QVERIFY(F.Grid()->ShowHint());
+  for (QWidget* W : F.W->findChildren<QWidget*>()) QVERIFY(W->toolTip().isEmpty());
+}
+
+void FrmMainTest::mathErrorResetsAndRecalculates() {
+  Fixture F;
+  F.Mode(1);
+  F.Type(F.Fnp("edtTerm"), QStringLiteral("200000"));
+  QCOMPARE(F.Texts(), QStringList({BoundsText, MathText}));
+  QCOMPARE(MathText.size(), 117);
+  for (const MessageRequest& R : F.Boxes.Shown) {
+    QCOMPARE(R.Caption, QStringLiteral("Information"));
+    QCOMPARE(R.Icon, QMessageBox::Information);
+    QCOMPARE(R.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
+  // Mode 1's inputs are back to their defaults and the grid is computed from them.
+  QCOMPARE(F.Num("edtPayment")->Value(), 786.7L);
+  QCOMPARE(F.Fnp("edtInterest")->text(), QStringLiteral("8.750"));
+  QCOMPARE(F.Fnp("edtTerm")->text(), QStringLiteral("360"));
+  QVERIFY(F.Num("edtPayment")->hasFocus());
+  QCOMPARE(F.Cell(0, 0), QStringLiteral(" Pmt / Rate"));
+  QCOMPARE(F.Cell(4, 6), QStringLiteral(" $100,000"));
+  QCOMPARE(F.Cell(0, 1), QStringLiteral(" $411.70"));
+  QVERIFY(!F.PrintingEnabled());
+  // The next calculation the user starts enables printing again.
+  F.Type(F.Fnp("edtTerm"), QStringLiteral("240"));
+  QVERIFY(F.PrintingEnabled());
+  QCOMPARE(F.Texts().size(), 2);
+}
+
+void FrmMainTest::conversionErrorOnlyReports() {
+  Fixture F;
+  const QString Before = F.Cell(4, 6);
+  const QString Corner = F.Cell(1, 0);
+  F.Type(F.Fnp("edtTerm"), QStringLiteral("3000000000"));
+  QCOMPARE(F.Texts(), QStringList({BoundsText, OtherText}));
+  QCOMPARE(F.Fnp("edtTerm")->text(), QStringLiteral("3000000000"));
+  QCOMPARE(F.W->State().LastTerm, 3000000000.0);
+  QCOMPARE(F.Cell(4, 6), Before);
+  QCOMPARE(F.Cell(1, 0), Corner);
+  QVERIFY(!F.PrintingEnabled());
+  // Focus was sent back to the term field by the bounds check.
+  QVERIFY(F.Fnp("edtTerm")->hasFocus());
+  // The term spread takes such a term without complaint.
+  F.Boxes.Shown.clear();
+  F.Mode(3);
+  QCOMPARE(F.Texts(), QStringList());
+  QCOMPARE(F.Fnp("edtTerm")->text(), QStringLiteral("360"));
+  QVERIFY(F.PrintingEnabled());
+}
+
+void FrmMainTest::mathErrorInFirstCalculation() {
+  // A term that overflows the payment function at start-up: told, reset, recalculated.
+  // A stored rate of -1200 % makes the first column's monthly rate fall below -1.
+  Fixture F(QByteArray("[LastValues]\nLoan=100000\nInterest=-1200\nTerm=240\nPayment=786.7\n"));
+  QCOMPARE(F.Texts().first(), MathText);
+  QCOMPARE(F.Texts().size(), 1);
+  QCOMPARE(F.Fnp("edtTerm")->text(), QStringLiteral("360"));
+  QCOMPARE(F.Fnp("edtInterest")->text(), QStringLiteral("8.750"));
+  QCOMPARE(F.Cell(4, 6), QStringLiteral(" $786.70"));
+  QCOMPARE(F.Cell(0, 0), QStringLiteral(" Loan / Rate"));
+  QVERIFY(!F.PrintingEnabled());
+  QVERIFY(F.Num("edtLoan")->hasFocus());
+}
+
+void FrmMainTest::settingsProblemsAreToldOnceAndClosingSaves() {
+  {
+    Fixture F(QByteArray("[LastValues]\nLoan=abc\nTerm=240\n"));
+    QTRY_COMPARE(F.Boxes.Shown.size(), size_t(1));
+    QCoreApplication::processEvents();
+    QCOMPARE(F.Boxes.Shown.size(), size_t(1));
+    QCOMPARE(F.Num("edtLoan")->Value(), 100000.0L);
+    QCOMPARE(F.Fnp("edtTerm")->text(), QStringLiteral("240"));
+    QVERIFY(F.PrintingEnabled());
+  }
+  Fixture F;
+  F.Type(F.Num("edtLoan"), QStringLiteral("150000"));
+  F.Find<QAction>("mnuFileExit")->trigger();
+  QFile Saved(F.Dir.path() + QStringLiteral("/Vemtar.ini"));
+  QVERIFY(Saved.open(QIODevice::ReadOnly));
+  const QByteArray Text = Saved.readAll();
+  QVERIFY2(Text.contains("Loan=150000"), Text.constData());
+  QVERIFY(Text.contains("Term=360"));
+}
+
+QTEST_MAIN(FrmMainTest)
+#include "frmmain_test.moc"

@@ -1,0 +1,259 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "numedit.h"
+#include "radiogroup.h"
+#include "stringaligngrid.h"
+
+using namespace quorbel;
+
+namespace {
+const QColor Yellow(255, 255, 0);
+const QColor Red(255, 0, 0);
+const QColor Blue(0, 0, 255);
+const QColor Green(0, 255, 0);
+}  // namespace
+
+class WidgetsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void gridColoursFollowTheirPrecedence();
+  void gridSelectionAndClicks();
+  void gridFillsLastColumnAndStaysOutOfTabOrder();
+  void numEditShowsCurrencyAndKeepsItsValue();
+  void numEditReadsTypedAmounts_data();
+  void numEditReadsTypedAmounts();
+  void numericEditFixedDecimalsAndBounds();
+  void radioGroupRaisesClickOnlyForANewItem();
+};
+
+void WidgetsTest::gridColoursFollowTheirPrecedence() {
+  TStringAlignGrid G(nullptr, 8, 12);
+  const QColor Normal = G.palette().color(QPalette::Base);
+  const QColor Header = G.palette().color(QPalette::Button);
+  G.SetSelection(7, 11);
+  G.SetRowColor(6, Blue);
+  G.SetColColor(4, Yellow);
+  G.SetCellColor(2, 6, Green);
+  QCOMPARE(G.EffectiveBackground(4, 6), Yellow);  // column before row
+  QCOMPARE(G.EffectiveBackground(2, 6), Green);   // cell before column and row
+  QCOMPARE(G.EffectiveBackground(1, 6), Blue);
+  QCOMPARE(G.EffectiveBackground(4, 3), Yellow);
+  QCOMPARE(G.EffectiveBackground(1, 1), Normal);
+  // Header cells ignore data colours of their column or row.
+  QCOMPARE(G.EffectiveBackground(4, 0), Header);
+  QCOMPARE(G.EffectiveBackground(0, 6), Header);
+  G.SetRowColor(0, Red);
+  QCOMPARE(G.EffectiveBackground(4, 0), Red);
+  // The selected cell is drawn in its own colours.
+  G.SetSelection(4, 6);
+  QCOMPARE(G.EffectiveBackground(4, 6), Yellow);
+  QCOMPARE(G.EffectiveTextColor(4, 6), Red);
+  QCOMPARE(G.EffectiveTextColor(4, 5), G.palette().color(QPalette::Text));
+  G.SetSelectedColor(Green);
+  QCOMPARE(G.EffectiveBackground(4, 6), Green);
+}
+
+void WidgetsTest::gridSelectionAndClicks() {
+  TStringAlignGrid G(nullptr, 8, 12);
+  G.resize(612, 257);
+  G.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&G));
+  G.SetCell(3, 2, QStringLiteral("abc"));
+  QCOMPARE(G.Cell(3, 2), QStringLiteral("abc"));
+  QCOMPARE(G.Cell(99, 2), QString());
+  QSignalSpy Clicks(&G, &TStringAlignGrid::Clicked);
+  QTest::mouseClick(&G, Qt::LeftButton, {}, G.CellRect(2, 3).center());
+  QCOMPARE(Clicks.count(), 1);
+  QCOMPARE(Clicks[0][0].toInt(), 2);
+  QCOMPARE(Clicks[0][1].toInt(), 3);
+  QCOMPARE(G.SelectedCol(), 2);
+  QCOMPARE(G.SelectedRow(), 3);
+  QVERIFY(G.hasFocus());
+  // A header cannot be selected, though the click is reported.
+  QTest::mouseClick(&G, Qt::LeftButton, {}, G.CellRect(0, 5).center());
+  QCOMPARE(Clicks.count(), 2);
+  QCOMPARE(G.SelectedCol(), 2);
+  int C = -1, R = -1;
+  QVERIFY(G.CellAt(G.CellRect(7, 11).center(), &C, &R));
+  QCOMPARE(C, 7);
+  QCOMPARE(R, 11);
+  G.SetRowCount(5);
+  QCOMPARE(G.RowCount(), 5);
+  QCOMPARE(G.Cell(3, 2), QStringLiteral("abc"));
+}
+
+void WidgetsTest::gridFillsLastColumnAndStaysOutOfTabOrder() {
+  QWidget Host;
+  auto* Before = new QLineEdit(&Host);
+  auto* G = new TStringAlignGrid(&Host, 8, 12);
+  auto* After = new QLineEdit(&Host);
+  Before->setGeometry(0, 0, 50, 20);
+  G->setGeometry(0, 30, 612, 257);
+  After->setGeometry(0, 300, 50, 20);
+  Host.resize(640, 330);
+  Host.show();
+  QVERIFY(QTest::qWaitForWindowActive(&Host));
+  // 612 less a 2-pixel frame each side, the other seven columns and eight lines.
+  QCOMPARE(G->ColWidth(7), 612 - 4 - 7 * 75 - 8);
+  G->resize(700, 257);
+  QCOMPARE(G->ColWidth(7), 700 - 4 - 7 * 75 - 8);
+  Before->setFocus();
+  QTest::keyClick(Before, Qt::Key_Tab);
+  QVERIFY(After->hasFocus());
+  QCOMPARE(G->focusPolicy(), Qt::ClickFocus);
+}
+
+void WidgetsTest::numEditShowsCurrencyAndKeepsItsValue() {
+  NumberLocale Us = NumberLocale::UnitedStates();
+  QWidget Host;
+  auto* E = new TNumEdit(Us, &Host);
+  auto* Other = new QLineEdit(&Host);
+  E->setGeometry(0, 0, 100, 22);
+  Other->setGeometry(0, 30, 100, 22);
+  Host.show();
+  QVERIFY(QTest::qWaitForWindowActive(&Host));
+  Other->setFocus();
+  E->SetValue(786.7004056L);
+  QCOMPARE(E->text(), QStringLiteral("$786.70"));
+  E->SetValue(-1234.5L);
+  QCOMPARE(E->text(), QStringLiteral("-$1,234.50"));
+  E->SetValue(786.7004056L);
+  QSignalSpy Exits(E, &TNumEdit::Exited);
+  E->setFocus(Qt::TabFocusReason);
+  QCOMPARE(E->text(), QStringLiteral("786.70"));
+  Other->setFocus(Qt::TabFocusReason);
+  QCOMPARE(Exits.count(), 1);
+  // Passing through without typing keeps the full value.
+  QCOMPARE(E->Value(), 786.7004056L);
+  QCOMPARE(E->text(), QStringLiteral("$786.70"));
+  // A window switch is not leaving the field.
+  E->setFocus(Qt::TabFocusReason);
+  QFocusEvent Away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(E, &Away);
+  QCOMPARE(Exits.count(), 1);
+  QCOMPARE(E->text(), QStringLiteral("786.70"));
+  E->selectAll();
+  QTest::keyClicks(E, QStringLiteral("1,500.25"));
+  Other->setFocus(Qt::TabFocusReason);
+  QCOMPARE(Exits.count(), 2);
+  QCOMPARE(E->Value(), 1500.25L);
+  QCOMPARE(E->text(), QStringLiteral("$1,500.25"));
+  // A text that is no number brings the old value back.
+  E->setFocus(Qt::TabFocusReason);
+  E->selectAll();
+  QTest::keyClicks(E, QStringLiteral("12abc"));
+  Other->setFocus(Qt::TabFocusReason);
+  QCOMPARE(E->Value(), 1500.25L);
+  QCOMPARE(E->text(), QStringLiteral("$1,500.25"));
+  // A read-only field keeps its currency text while focused.
+  E->setReadOnly(true);
+  E->setFocus(Qt::MouseFocusReason);
+  QCOMPARE(E->text(), QStringLiteral("$1,500.25"));
+}
+
+void WidgetsTest::numEditReadsTypedAmounts_data() {
+  QTest::addColumn<QString>("Text");
+  QTest::addColumn<bool>("Ok");
+  QTest::addColumn<double>("Value");
+  QTest::newRow("plain") << "786.70" << true << 786.70;
+  QTest::newRow("currency") << "$100,000.00" << true << 100000.0;
+  QTest::newRow("blanks") << "  $ 2 500 " << true << 2500.0;
+  QTest::newRow("minus") << "-$75" << true << -75.0;
+  QTest::newRow("brackets") << "($75.00)" << true << -75.0;
+  QTest::newRow("trailing minus") << "75-" << true << -75.0;
+  QTest::newRow("empty") << "" << false << 0.0;
+  QTest::newRow("letters") << "abc" << false << 0.0;
+  QTest::newRow("two points") << "1.2.3" << false << 0.0;
+  QTest::newRow("double sign") << "--5" << false << 0.0;
+}
+
+void WidgetsTest::numEditReadsTypedAmounts() {
+  QFETCH(QString, Text);
+  QFETCH(bool, Ok);
+  QFETCH(double, Value);
+  long double Got = -1;
+  QCOMPARE(TNumEdit::ParseAmount(Text, NumberLocale::UnitedStates(), &Got), Ok);
+  if (Ok) QCOMPARE(static_cast<double>(Got), Value);
+}
+
+void WidgetsTest::numericEditFixedDecimalsAndBounds() {
+  NumberLocale Us = NumberLocale::UnitedStates();
+  QWidget Host;
+  auto* Rate = new TFnpNumericEdit(Us, 3, &Host);
+  auto* Term = new TFnpNumericEdit(Us, 0, &Host);
+  Rate->setGeometry(0, 0, 100, 22);
+  Term->setGeometry(0, 30, 100, 22);
+  Host.show();
+  QVERIFY(QTest::qWaitForWindowActive(&Host));
+  Rate->SetValue(8.7502182);
+  QCOMPARE(Rate->text(), QStringLiteral("8.750"));
+  QCOMPARE(Rate->Value(), 8.75);
+  Term->SetValue(360.6);
+  QCOMPARE(Term->text(), QStringLiteral("361"));
+  QCOMPARE(Term->Value(), 361.0);
+  // No minus sign anywhere, no decimal separator without decimals.
+  Term->setFocus();
+  Term->selectAll();
+  QTest::keyClicks(Term, QStringLiteral("-12.5"));
+  QCOMPARE(Term->text(), QStringLiteral("125"));
+  Rate->setFocus();
+  Rate->selectAll();
+  QTest::keyClicks(Rate, QStringLiteral("-7.1.25"));
+  QCOMPARE(Rate->text(), QStringLiteral("7.125"));
+
+  // Bounds: the out-of-range event comes before the exit, and only with bounds that differ.
+  QStringList Order;
+  connect(Term, &TFnpNumericEdit::InvalidEntry, this, [&] { Order << "invalid"; });
+  connect(Term, &TFnpNumericEdit::Exited, this, [&] { Order << "exit"; });
+  Term->setFocus();
+  Term->selectAll();
+  QTest::keyClicks(Term, QStringLiteral("2000"));
+  Rate->setFocus(Qt::TabFocusReason);
+  QCOMPARE(Order, QStringList({"exit"}));
+  Term->SetBounds(1, 999);
+  for (const char* Typed : {"2000", "0", "999", "1"}) {
+    Order.clear();
+    Term->setFocus();
+    Term->selectAll();
+    QTest::keyClicks(Term, QString::fromLatin1(Typed));
+    Rate->setFocus(Qt::TabFocusReason);
+    const bool Outside = QByteArray(Typed) == "2000" || QByteArray(Typed) == "0";
+    QCOMPARE(Order, Outside ? QStringList({"invalid", "exit"}) : QStringList({"exit"}));
+  }
+  // An emptied field shows its value, 0.
+  Term->setFocus();
+  Term->clear();
+  Rate->setFocus(Qt::TabFocusReason);
+  QCOMPARE(Term->text(), QStringLiteral("0"));
+}
+
+void WidgetsTest::radioGroupRaisesClickOnlyForANewItem() {
+  TRadioGroup G({"a", "b", "c", "d", "e", "f", "g", "h"}, 3);
+  G.resize(150, 78);
+  G.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&G));
+  G.SetItemIndex(3);
+  QSignalSpy Clicks(&G, &TRadioGroup::Clicked);
+  QCOMPARE(G.ItemIndex(), 3);
+  QTest::mouseClick(G.Button(3), Qt::LeftButton);
+  QCOMPARE(Clicks.count(), 0);
+  QTest::mouseClick(G.Button(5), Qt::LeftButton);
+  QCOMPARE(Clicks.count(), 1);
+  QCOMPARE(G.ItemIndex(), 5);
+  G.SetItemIndex(0);
+  QCOMPARE(Clicks.count(), 0 + 1);
+  // Items run down the columns: three per column.
+  QCOMPARE(G.Button(1)->x(), G.Button(0)->x());
+  QVERIFY(G.Button(3)->x() > G.Button(2)->x());
+  QCOMPARE(G.Button(3)->y(), G.Button(0)->y());
+  G.SetItemIndex(-1);
+  QCOMPARE(G.ItemIndex(), -1);
+}
+
+QTEST_MAIN(WidgetsTest)
+#include "widgets_test.moc"
