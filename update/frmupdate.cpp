@@ -75,6 +75,8 @@ TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
   Font.setPixelSize(11);
   setFont(Font);
   setFixedSize(411, 220);
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
 
   Panel1 = new TBevelPanel(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -247,10 +249,15 @@ void ShowUpdate(QWidget* MainWindow, TWebFileInfo& WebFileInfo) {
   if (MainWindow)
     Wizard->move(Bounds.left() + (Bounds.width() - Wizard->width()) / 2,
                  Bounds.top() + (Bounds.height() - Wizard->height()) / 2);
+  // However the modal run ends (Close, the program exiting, an error), the wizard is
+  // released once the events already queued for it are handled.
+  struct Release {
+    QPointer<TfrmUpdate>& Wizard;
+    ~Release() {
+      if (Wizard) Wizard->deleteLater();
+    }
+  } Guard{Wizard};
   Wizard->exec();
-  // Closed through the Close button it is already on its way out; ended otherwise
-  // (the program exiting) it is released here.
-  if (Wizard) Wizard->deleteLater();
 }
 
 }  // namespace quorbel
