@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iconv.h>
+#include <langinfo.h>
 #include <locale.h>
 
 namespace quorbel {
@@ -347,17 +349,38 @@ int NegativePattern(bool SymbolFirst, int Space, int SignPosition) {
   return kTable[Row][(SymbolFirst ? 2 : 0) + (Spaced ? 1 : 0)];
 }
 
+// The C library's texts come in the locale's own character set; ours are UTF-8.
+std::string ToUtf8(const char* Text) {
+  const std::string In = Text ? Text : "";
+  const char* Codeset = nl_langinfo(CODESET);
+  bool Ascii = true;
+  for (unsigned char C : In) Ascii = Ascii && C < 0x80;
+  if (Ascii || !Codeset || !std::strcmp(Codeset, "UTF-8")) return In;
+  iconv_t Cd = iconv_open("UTF-8", Codeset);
+  if (Cd == reinterpret_cast<iconv_t>(-1)) return In;
+  std::string Out(In.size() * 4 + 4, '\0');
+  char* Src = const_cast<char*>(In.data());
+  size_t SrcLeft = In.size();
+  char* Dst = Out.data();
+  size_t DstLeft = Out.size();
+  const size_t Result = iconv(Cd, &Src, &SrcLeft, &Dst, &DstLeft);
+  iconv_close(Cd);
+  if (Result == static_cast<size_t>(-1)) return In;
+  Out.resize(Out.size() - DstLeft);
+  return Out;
+}
+
 }  // namespace
 
 NumberLocale NumberLocale::FromSystem() {
   const lconv* Conv = std::localeconv();
   if (!Conv || !Conv->currency_symbol || !*Conv->currency_symbol) return UnitedStates();
   NumberLocale L;
-  if (Conv->decimal_point && *Conv->decimal_point) L.DecimalSeparator = Conv->decimal_point;
+  if (Conv->decimal_point && *Conv->decimal_point) L.DecimalSeparator = ToUtf8(Conv->decimal_point);
   const char* Thousands = Conv->thousands_sep;
   if (!Thousands || !*Thousands) Thousands = Conv->mon_thousands_sep;
-  L.ThousandSeparator = Thousands ? Thousands : "";
-  L.CurrencySymbol = Conv->currency_symbol;
+  L.ThousandSeparator = ToUtf8(Thousands);
+  L.CurrencySymbol = ToUtf8(Conv->currency_symbol);
   const bool PosFirst = Conv->p_cs_precedes == 1;
   const bool PosSpace = Conv->p_sep_by_space == 1;
   L.CurrencyFormat = (PosFirst ? 0 : 1) + (PosSpace ? 2 : 0);

@@ -26,7 +26,11 @@ struct NumberLocale {
   static NumberLocale FromSystem();
 };
 
-// P significant digits (clamped to 2..18), D decimals (at most 18).
+// P significant digits (clamped to 2..18), D decimals (at most 18). The value is first
+// taken to 18 significant digits, then cut to P digits (and D decimals, whichever keeps
+// fewer), halves away from zero. A value that rounds to zero is written without a sign.
+// The fixed and currency styles fall back to FormatGeneral(x, P) when the value has
+// more than P integer digits. Infinities and NaN read "INF", "-INF" and "NAN".
 std::string FormatGeneral(long double x, int P, const NumberLocale& Locale);
 std::string FormatFixed(long double x, int P, int D, const NumberLocale& Locale);
 std::string FormatCurrency(long double x, int P, int D, const NumberLocale& Locale);
@@ -42,7 +46,7 @@ class EConvertError : public std::runtime_error {
 // point value" for anything else, including an empty text and a magnitude beyond double.
 long double ParseFloat(std::string_view Text, const NumberLocale& Locale);
 
-// Signed 32-bit decimal integer. Throws EConvertError "'<text>' is not a valid integer
+// Signed 32-bit decimal integer, optional sign, surrounding blanks allowed. Throws EConvertError "'<text>' is not a valid integer
 // value" for a fraction, an exponent form or a value outside the range.
 int32_t ParseInt32(std::string_view Text);
 

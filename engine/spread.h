@@ -47,7 +47,12 @@ class SpreadView {
 };
 
 // Each may throw EConvertError (a bad rate or term text) or EMathError; whatever was
-// written before the failure stays.
+// written before the failure stays. The rate and term are read as ParseFloat of the
+// edits' texts; where a whole term is needed, that value goes through
+// FormatGeneral(value, 15) and ParseInt32. Writes come in this order: CalcMode and the
+// four Last fields, the two step captions, the corner (mode 0 only), column headers,
+// row headers, data cells column by column with the result edit, edtTotalPaid and
+// edtInterestPaid right after cell (4, 6), then HighlightCentre and AllowPrinting.
 void PaymentSpread(CalcState& State, SpreadView& View, const NumberLocale& Locale);
 void LoanAmountSpread(CalcState& State, SpreadView& View, const NumberLocale& Locale);
 void InterestRateSpread(CalcState& State, SpreadView& View, const NumberLocale& Locale);
