@@ -117,6 +117,7 @@ TEST(NumberTexts, Currency) {
       {-648.07, 10, 2, "-$648.07"},
       {0, 10, 2, "$0.00"},
       {-0.001, 10, 2, "$0.00"},
+      {-0.0, 10, 2, "$0.00"},
       {100000, 5, 2, "1E5"},  // the general style carries no symbol
       {-123456, 5, 2, "-1.2346E5"},
   };
@@ -168,6 +169,19 @@ TEST(NumberTexts, EighteenDigitsMatchTheCLibrary) {
     ASSERT_EQ(std::strtold(Text.c_str(), nullptr), std::strtold(Reference, nullptr))
         << Text << " vs " << Reference;
   }
+  // Powers of ten and their neighbours sit where the digit count changes.
+  for (int E = -40; E <= 60; ++E) {
+    const long double Power = powl(10.0L, E);
+    for (long double X : {nextafterl(Power, 0.0L), Power, nextafterl(Power, 2 * Power)}) {
+      char Reference[64];
+      std::snprintf(Reference, sizeof Reference, "%.17Le", X);
+      const std::string Text = FormatGeneral(X, 18, kUs);
+      ASSERT_EQ(std::strtold(Text.c_str(), nullptr), std::strtold(Reference, nullptr))
+          << Text << " vs " << Reference;
+    }
+  }
+  EXPECT_EQ(FormatGeneral(999999999999999999.0L, 18, kUs), "999999999999999999");
+  EXPECT_EQ(FormatGeneral(9999999999999999999.0L, 18, kUs), "1E19");
 }
 
 struct ParseCase {
