@@ -27,4 +27,8 @@ LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale)
 // else the message to show ("Unable to write to <path>"). Never throws.
 QString SaveLastValues(const QString& AppDir, const LastValues& Values, const NumberLocale& Locale);
 
+// The full path of the file both of the above use: an existing entry of AppDir named
+// "Vemtar.ini" in any mix of case, else AppDir + "Vemtar.ini".
+QString LastValuesPath(const QString& AppDir);
+
 }  // namespace quorbel
