@@ -56,8 +56,8 @@ void THintTracker::Refresh() {
 bool THintTracker::eventFilter(QObject* Watched, QEvent* Event) {
   switch (Event->type()) {
     case QEvent::MouseMove:
-    case QEvent::Enter:
-    case QEvent::HoverMove:
+      // Mouse moves go to the innermost control under the pointer (enter and hover
+      // events also reach its parents).
       if (Watched->isWidgetType()) {
         UnderPointer = static_cast<QWidget*>(Watched);
         Refresh();

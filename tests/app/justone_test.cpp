@@ -43,11 +43,7 @@ void JustOneTest::secondClaimAsksTheFirst() {
   QVERIFY(First.Claim());
   QVERIFY(First.ServerName().contains(QString::number(getuid())));
   QSignalSpy Asked(&First, &TJustOne::SwitchRequested);
-  // A second claim comes from another process; run it there so both sides are served.
-  QProcess Second;
-  Second.setProcessEnvironment(Offscreen());
-  // The real program is the simplest other process that claims a guard; give it our key
-  // through a guard of the same key: here we only check our own guard's answer.
+  // What a later start sends.
   QLocalSocket Peer;
   Peer.connectToServer(First.ServerName());
   QVERIFY(Peer.waitForConnected(2000));
@@ -62,17 +58,14 @@ void JustOneTest::secondClaimAsksTheFirst() {
 void JustOneTest::staleGuardNeverBlocks() {
   const QString Key = QStringLiteral("QuorbelStale-%1").arg(QCoreApplication::applicationPid());
   // A lock left behind by a process that is gone.
-  QProcess Gone;
-  Gone.start(QStringLiteral("true"));
-  QVERIFY(Gone.waitForFinished());
-  const qint64 DeadPid = Gone.processId() ? Gone.processId() : 999999;
+  // A lock left behind by a process that is gone (no process has the largest pid).
   TJustOne Probe(Key);
   {
     QFile Lock(Probe.LockPath());
     QVERIFY(Lock.open(QIODevice::WriteOnly));
-    Lock.write(QByteArray::number(DeadPid == 0 ? 999999 : 4194303) + "\nquorbel\n" +
-               QSysInfo::machineHostName().toUtf8() + "\n");
+    Lock.write("4194304\nquorbel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
   }
+  QVERIFY(QFile::exists(Probe.LockPath()));
   TJustOne Fresh(Key);
   QVERIFY(Fresh.Claim());
 }
@@ -92,7 +85,8 @@ void JustOneTest::secondProgramStartRaisesTheFirstAndEnds() {
   Second.start(Exe, {});
   QVERIFY(Second.waitForStarted(5000));
   QTRY_COMPARE_WITH_TIMEOUT(Asked.count(), 1, 10000);
-  QVERIFY(Second.waitForFinished(10000));
+  // It may be gone already, which waitForFinished reports as false.
+  QVERIFY(Second.state() == QProcess::NotRunning || Second.waitForFinished(10000));
   QCOMPARE(Second.exitStatus(), QProcess::NormalExit);
   QCOMPARE(Second.exitCode(), 0);
   const QFileInfo After(SettingsFile());

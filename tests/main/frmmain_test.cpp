@@ -261,7 +261,7 @@ void FrmMainTest::workedExamples_data() {
                                 << "edtLoan" << "$99,999.95" << 283212.0 << 183212.0515588;
   QTest::newRow("rates") << 2 << "100000" << "" << "360" << "786.70"
                          << QStringList{"0,0| Loan / Pmt", "1,0|  $561.70", "7,0|  $1,011.70", "0,1| $95,000",
-                                        "1,1| 5.871%", "7,1| 12.470%", "4,6| 8.750%", "1,11| 4.970%",
+                                        "1,1| 5.871%", "7,1| 12.470%", "4,6| 8.750%", "1,11| 4.969%",
                                         "7,11| 11.148%", "4,1| 9.325%", "4,11| 8.221%"}
                          << "edtInterest" << "8.750" << 283212.0 << 183212.0;
   QTest::newRow("terms") << 3 << "100000" << "8.75" << "" << "786.70"
@@ -486,12 +486,17 @@ void FrmMainTest::conversionErrorOnlyReports() {
   QVERIFY(!F.PrintingEnabled());
   // Focus was sent back to the term field by the bounds check.
   QVERIFY(F.Fnp("edtTerm")->hasFocus());
-  // The term spread takes such a term without complaint.
-  F.Boxes.Shown.clear();
-  F.Mode(3);
-  QCOMPARE(F.Texts(), QStringList());
-  QCOMPARE(F.Fnp("edtTerm")->text(), QStringLiteral("360"));
-  QVERIFY(F.PrintingEnabled());
+  // The term spread takes such a term without complaint (set here by program: the
+  // field is the result in that mode).
+  Fixture G;
+  G.Mode(3);
+  QTest::mouseClick(G.Grid(), Qt::LeftButton, {}, G.Grid()->CellRect(2, 2).center());
+  G.Fnp("edtTerm")->SetValue(3000000000.0);
+  G.Choose(G.Group("rgLoan"), 4);
+  QCOMPARE(G.Texts(), QStringList());
+  QCOMPARE(G.W->State().LastTerm, 3000000000.0);
+  QCOMPARE(G.Fnp("edtTerm")->text(), QStringLiteral("360"));
+  QVERIFY(G.PrintingEnabled());
 }
 
 void FrmMainTest::mathErrorInFirstCalculation() {

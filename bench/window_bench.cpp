@@ -1,0 +1,50 @@
+// One full recalculation through the real main window, grid painting included,
+// offscreen. Each mode in turn.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "frmmain.h"
+#include "radiogroup.h"
+#include "stringaligngrid.h"
+
+namespace {
+
+quorbel::TfrmMain* Window() {
+  static QTemporaryDir Dir;
+  static std::unique_ptr<quorbel::TfrmMain> W = [] {
+    auto Main = std::make_unique<quorbel::TfrmMain>(Dir.path());
+    Main->show();
+    QCoreApplication::processEvents();
+    return Main;
+  }();
+  return W.get();
+}
+
+void BM_RecalculateSpread(benchmark::State& State) {
+  quorbel::TfrmMain* W = Window();
+  const int Mode = static_cast<int>(State.range(0));
+  if (W->rgCalculate->ItemIndex() != Mode) {
+    W->rgCalculate->SetItemIndex(Mode);
+    W->rgCalculateClick();
+  }
+  for (auto _ : State) {
+    W->RunGuarded([W] { W->RecalculateSpread(); });
+    W->grdSpread->repaint();  // paints now, not at the next idle moment
+  }
+}
+BENCHMARK(BM_RecalculateSpread)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication App(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
