@@ -1,0 +1,169 @@
+#include "chartprinting.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <stdexcept>
+
+#include "frmpreview.h"
+
+namespace quorbel {
+
+QSizeF PaperSize96(const QPrinter& Printer) {
+  const QSizeF Points = Printer.pageLayout().fullRectPoints().size();
+  return Points * (96.0 / 72.0);
+}
+
+void PrintPages(QPrinter& Printer, const TPreparedPages& Pages) {
+  QPainter Painter;
+  if (!Painter.begin(&Printer)) {
+    if (Printer.outputFormat() == QPrinter::PdfFormat)
+      throw std::runtime_error("Cannot write the file " + Printer.outputFileName().toStdString());
+    throw std::runtime_error("The printer " + Printer.printerName().toStdString() +
+                             " cannot be started");
+  }
+  Painter.setRenderHint(QPainter::Antialiasing);
+  Painter.setRenderHint(QPainter::TextAntialiasing);
+  const double Scale = Printer.resolution() / 96.0;
+  for (int i = 0; i < Pages.Count(); ++i) {
+    if (i > 0 && !Printer.newPage()) {
+      Painter.end();
+      throw std::runtime_error("The printer cannot start a new page");
+    }
+    DrawPage(Painter, Pages, i, Scale);
+  }
+  if (!Painter.end()) throw std::runtime_error("Printing failed");
+}
+
+QString ChartPrinting::DefaultPdfName() {
+  QString Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (Folder.isEmpty()) Folder = QDir::homePath();
+  return QDir(Folder).filePath(QStringLiteral("Payment Chart.pdf"));
+}
+
+ChartPrinting::ChartPrinting(QWidget* Main)
+    : MainWindow(Main),
+      ThePrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      ThePreview(new TfrmPreview(Main)) {
+  ThePrinter->setDocName(TQRPaymentChart::ReportTitle());
+  ThePrinter->setFullPage(true);
+  ThePrinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  // Without any system printer the chart goes to a PDF file.
+  if (QPrinterInfo::availablePrinters().isEmpty()) ThePrinter->setOutputFormat(QPrinter::PdfFormat);
+
+  ThePreview->setModal(true);
+  ThePreview->SetPrintAction([this](const TPreparedPages& Pages) { PrintPrepared(Pages); });
+
+  ShowModal = [](TfrmPreview& Preview) { Preview.exec(); };
+  FileQuestion = [](QWidget* Parent, const QString& Suggested) {
+    return QFileDialog::getSaveFileName(Parent, QStringLiteral("Print to File"), Suggested,
+                                        QStringLiteral("PDF files (*.pdf)"));
+  };
+  SetupDialog = [](QWidget* Parent, QPrinter& Printer) {
+    QPrintDialog Dialog(&Printer, Parent);
+    Dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    Dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    Dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    Dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    Dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    Dialog.exec();
+  };
+}
+
+ChartPrinting::~ChartPrinting() {
+  // The preview may already have gone with its parent window.
+  QPointer<TfrmPreview> Preview(ThePreview);
+  delete Preview.data();
+}
+
+QPrinter& ChartPrinting::Printer() { return *ThePrinter; }
+TfrmPreview& ChartPrinting::Preview() { return *ThePreview; }
+TQRPaymentChart& ChartPrinting::Chart() { return TheChart; }
+
+void ChartPrinting::SetErrorHandler(std::function<void(std::exception_ptr)> Handler) {
+  ErrorHandler = Handler;
+  ThePreview->SetErrorHandler(std::move(Handler));
+}
+
+void ChartPrinting::SetShowModal(std::function<void(TfrmPreview&)> Show) {
+  ShowModal = std::move(Show);
+}
+
+void ChartPrinting::SetFileQuestion(
+    std::function<QString(QWidget* Parent, const QString& Suggested)> Ask) {
+  FileQuestion = std::move(Ask);
+}
+
+void ChartPrinting::SetSetupDialog(std::function<void(QWidget* Parent, QPrinter& Printer)> Dialog) {
+  SetupDialog = std::move(Dialog);
+}
+
+void ChartPrinting::PrinterSetup() {
+  if (SetupDialog) SetupDialog(MainWindow, *ThePrinter);
+}
+
+void ChartPrinting::Print(const ChartSource& Source) {
+  ThePrinter->setPageOrientation(QPageLayout::Portrait);
+  ThePrinter->setDocName(TQRPaymentChart::ReportTitle());
+
+  TPreparedPages Prepared;
+  {
+    QProgressDialog Progress(MainWindow);
+    Progress.setWindowTitle(QStringLiteral("Preparing Page"));
+    Progress.setCancelButton(nullptr);
+    Progress.setRange(0, 0);
+    Progress.setMinimumDuration(0);
+    Progress.setWindowModality(Qt::ApplicationModal);
+    Progress.show();
+    Prepared = TheChart.Prepare(Source, PaperSize96(*ThePrinter), QDateTime::currentDateTime(),
+                                [&Progress](int Page) {
+                                  Progress.setLabelText(QStringLiteral("Preparing page %1 %2")
+                                                            .arg(Page)
+                                                            .arg(TQRPaymentChart::ReportTitle()));
+                                });
+  }
+
+  // The pages live for this preview only.
+  struct TDiscard {
+    ChartPrinting& Owner;
+    ~TDiscard() {
+      Owner.ThePreview->SetPages(nullptr);
+      Owner.Current = nullptr;
+    }
+  } Discard{*this};
+  Current = &Prepared;
+  ThePreview->SetPages(&Prepared);
+  if (ShowModal) ShowModal(*ThePreview);
+}
+
+void ChartPrinting::PrintPrepared(const TPreparedPages& Pages) {
+  if (ThePrinter->outputFormat() == QPrinter::PdfFormat) {
+    const QString Suggested =
+        ThePrinter->outputFileName().isEmpty() ? DefaultPdfName() : ThePrinter->outputFileName();
+    QString File;
+    if (FileQuestion) {
+      // The question is not part of the busy time.
+      QApplication::setOverrideCursor(Qt::ArrowCursor);
+      try {
+        File = FileQuestion(ThePreview, Suggested);
+      } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+      }
+      QApplication::restoreOverrideCursor();
+    }
+    if (File.isEmpty()) throw TPrintCancelled();
+    ThePrinter->setOutputFileName(File);
+  }
+  PrintPages(*ThePrinter, Pages);
+}
+
+}  // namespace quorbel

@@ -1,0 +1,76 @@
+// The print and printer-setup commands: prepares the payment chart, shows it in the
+// preview window and prints it from there on the program's one printer.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "chartsource.h"
+#include "paymentchart.h"
+
+class QPrinter;
+class QWidget;
+
+namespace quorbel {
+
+class TfrmPreview;
+
+// Draws every prepared page on Printer, one sheet each, scaled from 96 px per inch to
+// the printer's resolution. Throws std::runtime_error when the printer cannot be
+// started or a page cannot be begun.
+void PrintPages(QPrinter& Printer, const TPreparedPages& Pages);
+
+// The paper of the printer in 96 px per inch.
+QSizeF PaperSize96(const QPrinter& Printer);
+
+class ChartPrinting {
+ public:
+  explicit ChartPrinting(QWidget* MainWindow);
+  ~ChartPrinting();
+  ChartPrinting(const ChartPrinting&) = delete;
+  ChartPrinting& operator=(const ChartPrinting&) = delete;
+
+  // Prepares the chart from Source behind a "Preparing Page" progress window, shows the
+  // preview modally and discards the pages when it closes.
+  void Print(const ChartSource& Source);
+  // The system's printer setup; the choice applies to later prints.
+  void PrinterSetup();
+
+  QPrinter& Printer();
+  TfrmPreview& Preview();
+  TQRPaymentChart& Chart();
+  // The pages of the run in progress; nullptr outside a run.
+  const TPreparedPages* Pages() const { return Current; }
+
+  // Failures inside the modal preview go here.
+  void SetErrorHandler(std::function<void(std::exception_ptr)> Handler);
+
+  // Replaceable steps, so that tests and other front ends need no real dialog.
+  // Shows the preview modally and returns when it closes (default: exec()).
+  void SetShowModal(std::function<void(TfrmPreview&)> Show);
+  // Asks where PDF output goes; an empty answer cancels the printing
+  // (default: a save-file dialog).
+  void SetFileQuestion(std::function<QString(QWidget* Parent, const QString& Suggested)> Ask);
+  // Runs the printer setup on the printer (default: the system's print dialog).
+  void SetSetupDialog(std::function<void(QWidget* Parent, QPrinter& Printer)> Dialog);
+
+  // The file name offered for PDF output: "Payment Chart.pdf" in the documents folder.
+  static QString DefaultPdfName();
+
+ private:
+  void PrintPrepared(const TPreparedPages& Pages);
+
+  QWidget* MainWindow;
+  std::unique_ptr<QPrinter> ThePrinter;
+  TQRPaymentChart TheChart;
+  TfrmPreview* ThePreview;
+  const TPreparedPages* Current = nullptr;
+  std::function<void(std::exception_ptr)> ErrorHandler;
+  std::function<void(TfrmPreview&)> ShowModal;
+  std::function<QString(QWidget*, const QString&)> FileQuestion;
+  std::function<void(QWidget*, QPrinter&)> SetupDialog;
+};
+
+}  // namespace quorbel

@@ -1,0 +1,403 @@
+#include "frmpreview.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "hints.h"
+#include "msgpresenter.h"
+#include "qrpreview.h"
+#include "quorbel_config.h"
+
+namespace quorbel {
+namespace {
+
+QString FromView(std::string_view Text) {
+  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+enum class TButtonPicture { Prev, Next, ZoomOut, Zoom100, ZoomIn, Print, Close };
+
+// Our own small tool-strip pictures, drawn rather than shipped as bitmaps.
+QIcon ButtonIcon(TButtonPicture Kind) {
+  QIcon Icon;
+  for (int Size : {16, 32}) {
+    QPixmap Pix(Size, Size);
+    Pix.fill(Qt::transparent);
+    QPainter P(&Pix);
+    P.setRenderHint(QPainter::Antialiasing);
+    P.scale(Size / 16.0, Size / 16.0);
+    const QColor Ink(20, 60, 140);
+    auto Magnifier = [&P]() {
+      P.setPen(QPen(QColor(40, 40, 40), 1.4));
+      P.setBrush(QColor(225, 240, 255));
+      P.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+      P.setPen(QPen(QColor(90, 60, 20), 2.6, Qt::SolidLine, Qt::RoundCap));
+      P.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+      P.setPen(QPen(QColor(20, 60, 140), 1.4));
+    };
+    switch (Kind) {
+      case TButtonPicture::Prev:
+      case TButtonPicture::Next: {
+        QPainterPath Arrow;
+        if (Kind == TButtonPicture::Prev) {
+          Arrow.moveTo(11, 2);
+          Arrow.lineTo(4, 8);
+          Arrow.lineTo(11, 14);
+        } else {
+          Arrow.moveTo(5, 2);
+          Arrow.lineTo(12, 8);
+          Arrow.lineTo(5, 14);
+        }
+        Arrow.closeSubpath();
+        P.setPen(Qt::NoPen);
+        P.setBrush(Ink);
+        P.drawPath(Arrow);
+        break;
+      }
+      case TButtonPicture::ZoomOut:
+        Magnifier();
+        P.drawLine(QPointF(3.5, 6), QPointF(8.5, 6));
+        break;
+      case TButtonPicture::ZoomIn:
+        Magnifier();
+        P.drawLine(QPointF(3.5, 6), QPointF(8.5, 6));
+        P.drawLine(QPointF(6, 3.5), QPointF(6, 8.5));
+        break;
+      case TButtonPicture::Zoom100:
+        Magnifier();
+        P.drawLine(QPointF(6, 3.5), QPointF(6, 8.5));
+        P.drawLine(QPointF(6, 3.5), QPointF(4.8, 4.7));
+        break;
+      case TButtonPicture::Print:
+        P.setPen(QPen(QColor(50, 50, 50), 1));
+        P.setBrush(Qt::white);
+        P.drawRect(QRectF(4.5, 1.5, 7, 5));
+        P.setBrush(QColor(150, 155, 165));
+        P.drawRoundedRect(QRectF(1.5, 6.5, 13, 5), 1, 1);
+        P.setBrush(Qt::white);
+        P.drawRect(QRectF(4.5, 9.5, 7, 5));
+        break;
+      case TButtonPicture::Close:
+        P.setPen(QPen(QColor(60, 40, 20), 1));
+        P.setBrush(QColor(170, 120, 70));
+        P.drawRect(QRectF(3.5, 1.5, 9, 13));
+        P.setBrush(QColor(240, 200, 60));
+        P.drawEllipse(QPointF(10.5, 8.5), 1, 1);
+        break;
+    }
+    P.end();
+    Icon.addPixmap(Pix);
+  }
+  return Icon;
+}
+
+QPushButton* MakeButton(QWidget* Parent, const char* Name, TButtonPicture Picture,
+                        const QString& Caption, const QString& HintText, QRect Place) {
+  auto* Button = new QPushButton(ButtonIcon(Picture), Caption, Parent);
+  Button->setObjectName(QString::fromLatin1(Name));
+  Button->setGeometry(Place);
+  Button->setIconSize(QSize(16, 16));
+  Button->setAutoDefault(false);
+  Button->setToolTip(HintText);
+  SetHint(Button, HintText);
+  return Button;
+}
+
+bool IsAncestorOf(const QObject* Ancestor, const QObject* Child) {
+  for (const QObject* O = Child ? Child->parent() : nullptr; O; O = O->parent())
+    if (O == Ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+TfrmPreview::TfrmPreview(QWidget* Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setObjectName("frmPreview");
+  setWindowTitle("Print Preview - " + FromView(config::Title) + ", " +
+                 FromView(config::ProgramVersion));
+  QFont WindowFont(QStringLiteral("Arial"));
+  WindowFont.setPixelSize(11);
+  setFont(WindowFont);
+  setSizeGripEnabled(false);
+
+  Panel1 = new QWidget(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFixedHeight(30);
+  Panel1->setProperty("helpContext", HelpContext);
+
+  Label1 = new QLabel("Page 1 of 1", Panel1);
+  Label1->setObjectName("Label1");
+  QFont Bold = WindowFont;
+  Bold.setBold(true);
+  Label1->setFont(Bold);
+  Label1->move(15, 8);
+  Label1->resize(95, 14);
+
+  bbPrev = MakeButton(Panel1, "bbPrev", TButtonPicture::Prev, QString(), "Display previous page",
+                      {115, 3, 39, 25});
+  bbPrev->setEnabled(false);
+  bbNext = MakeButton(Panel1, "bbNext", TButtonPicture::Next, QString(), "Display next page",
+                      {155, 3, 39, 25});
+  bbZoomOut = MakeButton(Panel1, "bbZoomOut", TButtonPicture::ZoomOut, " Zoom &Out",
+                         "Displays full page in window", {241, 3, 84, 25});
+  bbZoom100 = MakeButton(Panel1, "bbZoom100", TButtonPicture::Zoom100, " &100%",
+                         "Displays page at actual size", {326, 3, 84, 25});
+  bbZoomIn = MakeButton(Panel1, "bbZoomIn", TButtonPicture::ZoomIn, " Zoom &In",
+                        "Fits width of page into window", {411, 3, 84, 25});
+  bbPrint = MakeButton(Panel1, "bbPrint", TButtonPicture::Print, " &Print", "Print the document",
+                       {0, 3, 66, 25});
+  bbClose = MakeButton(Panel1, "bbClose", TButtonPicture::Close, " &Close",
+                       "Close Print Preview", {0, 3, 66, 25});
+
+  QRPreview1 = new TQRPreview(this);
+  QRPreview1->setObjectName("QRPreview1");
+  QRPreview1->setProperty("helpContext", HelpContext);
+
+  auto* Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->setSpacing(0);
+  Layout->addWidget(Panel1);
+  Layout->addWidget(QRPreview1, 1);
+
+  connect(bbPrev, &QPushButton::clicked, this, [this] { bbPrevClick(); });
+  connect(bbNext, &QPushButton::clicked, this, [this] { bbNextClick(); });
+  connect(bbZoomOut, &QPushButton::clicked, this, [this] { bbZoomOutClick(); });
+  connect(bbZoom100, &QPushButton::clicked, this, [this] { bbZoom100Click(); });
+  connect(bbZoomIn, &QPushButton::clicked, this, [this] { bbZoomInClick(); });
+  connect(bbPrint, &QPushButton::clicked, this, [this] { bbPrintClick(); });
+  connect(bbClose, &QPushButton::clicked, this, [this] { bbCloseClick(); });
+
+  resize(800, 600);
+  PlaceRightButtons();
+}
+
+TfrmPreview::~TfrmPreview() {
+  if (Filtering) qApp->removeEventFilter(this);
+}
+
+void TfrmPreview::SetPages(const TPreparedPages* Pages) { QRPreview1->SetPages(Pages); }
+
+void TfrmPreview::SetPrintAction(std::function<void(const TPreparedPages&)> Action) {
+  PrintAction = std::move(Action);
+}
+
+void TfrmPreview::SetErrorHandler(std::function<void(std::exception_ptr)> Handler) {
+  ErrorHandler = std::move(Handler);
+}
+
+void TfrmPreview::SetPageLabel() {
+  Label1->setText(QStringLiteral("Page %1 of %2")
+                      .arg(QRPreview1->PageNumber())
+                      .arg(QRPreview1->PageCount()));
+  Label1->adjustSize();
+}
+
+void TfrmPreview::PlaceRightButtons() {
+  bbClose->move(width() - 76, 3);
+  bbPrint->move(width() - 144, 3);
+}
+
+void TfrmPreview::ShowPage(int Number) { QRPreview1->SetPageNumber(Number); }
+
+void TfrmPreview::FormShow() {
+  setWindowTitle("Print Preview - " + FromView(config::Title) + ", " +
+                 FromView(config::ProgramVersion));
+  QRPreview1->SetZoom(100);
+  SetPageLabel();
+  bbNext->setEnabled(QRPreview1->PageCount() != 1);
+  bbZoom100->setEnabled(false);
+  bbZoomIn->setEnabled(true);
+  bbZoomOut->setEnabled(true);
+}
+
+void TfrmPreview::FormActivate() {
+  // Cover the desktop's work area (the screen without panels and docks); the frame
+  // goes inside it.
+  QScreen* Screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+  if (Screen) {
+    const QRect Work = Screen->availableGeometry();
+    const QRect Frame = frameGeometry();
+    const QRect Client = geometry();
+    const QMargins Margins(Client.left() - Frame.left(), Client.top() - Frame.top(),
+                           Frame.right() - Client.right(), Frame.bottom() - Client.bottom());
+    const QRect Wanted = Work.marginsRemoved(Margins);
+    if (geometry() != Wanted) setGeometry(Wanted);
+  } else {
+    setWindowState(windowState() | Qt::WindowMaximized);
+  }
+  PlaceRightButtons();
+}
+
+void TfrmPreview::FormClose() {
+  ShowPage(1);
+  bbPrev->setEnabled(false);
+  QRPreview1->SetHorzPos(0);
+  QRPreview1->SetVertPos(0);
+}
+
+void TfrmPreview::bbPrevClick() {
+  const int n = QRPreview1->PageNumber();
+  if (n > 1) ShowPage(n - 1);
+  SetPageLabel();
+  bbNext->setEnabled(true);
+  if (QRPreview1->PageNumber() == 1) bbPrev->setEnabled(false);
+}
+
+void TfrmPreview::bbNextClick() {
+  const int n = QRPreview1->PageNumber();
+  if (n < QRPreview1->PageCount()) ShowPage(n + 1);
+  SetPageLabel();
+  bbPrev->setEnabled(true);
+  if (QRPreview1->PageNumber() == QRPreview1->PageCount()) bbNext->setEnabled(false);
+}
+
+void TfrmPreview::bbZoomOutClick() {
+  QRPreview1->ZoomToFit();
+  bbZoomOut->setEnabled(false);
+  bbZoomIn->setEnabled(true);
+  bbZoom100->setEnabled(true);
+}
+
+void TfrmPreview::bbZoom100Click() {
+  QRPreview1->SetZoom(100);
+  bbZoom100->setEnabled(false);
+  bbZoomIn->setEnabled(true);
+  bbZoomOut->setEnabled(true);
+}
+
+void TfrmPreview::bbZoomInClick() {
+  QRPreview1->ZoomToWidth();
+  bbZoomIn->setEnabled(false);
+  bbZoomOut->setEnabled(true);
+  bbZoom100->setEnabled(true);
+}
+
+void TfrmPreview::bbPrintClick() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    if (PrintAction && QRPreview1->Pages()) PrintAction(*QRPreview1->Pages());
+  } catch (const TPrintCancelled&) {
+    QApplication::restoreOverrideCursor();
+    return;
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    if (ErrorHandler)
+      ErrorHandler(std::current_exception());
+    else
+      ShowInformation(this, "An unidentified error has occurred.");
+    return;
+  }
+  QApplication::restoreOverrideCursor();
+  close();
+}
+
+void TfrmPreview::bbCloseClick() { close(); }
+
+void TfrmPreview::FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers) {
+  const Qt::KeyboardModifiers Held = Modifiers & ~Qt::KeypadModifier;
+  const bool CtrlOnly =
+      Held == Qt::ControlModifier && QGuiApplication::mouseButtons() == Qt::NoButton;
+  const int m = QRPreview1->PageCount();
+
+  if (((CtrlOnly && Key == Qt::Key_PageDown) || Key == Qt::Key_End) && bbNext->isEnabled()) {
+    ShowPage(m);
+    SetPageLabel();
+    bbPrev->setEnabled(true);
+    bbNext->setEnabled(false);
+    return;
+  }
+  if (((CtrlOnly && Key == Qt::Key_PageUp) || Key == Qt::Key_Home) && bbPrev->isEnabled()) {
+    ShowPage(1);
+    SetPageLabel();
+    bbPrev->setEnabled(false);
+    bbNext->setEnabled(true);
+    return;
+  }
+  if (Key == Qt::Key_PageDown && bbNext->isEnabled()) {
+    bbNextClick();
+    return;
+  }
+  if (Key == Qt::Key_PageUp && bbPrev->isEnabled()) bbPrevClick();
+}
+
+bool TfrmPreview::DialogKeyScroll(int Key) {
+  switch (Key) {
+    case Qt::Key_Left: QRPreview1->SetHorzPos(QRPreview1->HorzPos() - 50); return true;
+    case Qt::Key_Right: QRPreview1->SetHorzPos(QRPreview1->HorzPos() + 50); return true;
+    case Qt::Key_Up: QRPreview1->SetVertPos(QRPreview1->VertPos() - 50); return true;
+    case Qt::Key_Down: QRPreview1->SetVertPos(QRPreview1->VertPos() + 50); return true;
+    default: return false;
+  }
+}
+
+void TfrmPreview::done(int Result) {
+  FormClose();
+  QDialog::done(Result);
+}
+
+bool TfrmPreview::event(QEvent* Event) {
+  if (Event->type() == QEvent::WindowActivate) FormActivate();
+  return QDialog::event(Event);
+}
+
+void TfrmPreview::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  if (!Event->spontaneous()) {
+    // Keys reach the window before the focused control.
+    if (!Filtering) qApp->installEventFilter(this);
+    Filtering = true;
+    FormShow();
+  }
+}
+
+void TfrmPreview::hideEvent(QHideEvent* Event) {
+  if (!Event->spontaneous() && Filtering) {
+    qApp->removeEventFilter(this);
+    Filtering = false;
+  }
+  QDialog::hideEvent(Event);
+}
+
+void TfrmPreview::resizeEvent(QResizeEvent* Event) {
+  QDialog::resizeEvent(Event);
+  PlaceRightButtons();
+}
+
+void TfrmPreview::keyPressEvent(QKeyEvent* Event) {
+  // Arrow keys that no control took.
+  if (DialogKeyScroll(Event->key())) {
+    Event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(Event);
+}
+
+bool TfrmPreview::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::KeyRelease) {
+    KeyInFlight = nullptr;
+    KeyReceiver = nullptr;
+  } else if (Event->type() == QEvent::KeyPress && Watched->isWidgetType() &&
+             static_cast<QWidget*>(Watched)->window() == this) {
+    // A press handed up from a child to its parents is the same event: act on it once.
+    const bool HandedUp = Event == KeyInFlight && IsAncestorOf(Watched, KeyReceiver);
+    KeyInFlight = Event;
+    KeyReceiver = Watched;
+    if (!HandedUp) {
+      auto* Key = static_cast<QKeyEvent*>(Event);
+      FormKeyDown(Key->key(), Key->modifiers());
+    }
+  }
+  return QDialog::eventFilter(Watched, Event);
+}
+
+}  // namespace quorbel

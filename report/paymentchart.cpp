@@ -1,0 +1,330 @@
+#include "paymentchart.h"
+
+#include <QFont>
+#include <QLocale>
+#include <QPainter>
+#include <QPen>
+
+#include "quorbel_config.h"
+
+namespace quorbel {
+namespace {
+
+QString FromView(std::string_view Text) {
+  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+QString Currency(long double Value, const NumberLocale& Locale) {
+  return QString::fromStdString(FormatCurrency(Value, 10, 2, Locale));
+}
+
+QString General(long double Value, const NumberLocale& Locale) {
+  return QString::fromStdString(FormatGeneral(Value, 15, Locale));
+}
+
+// Auto-size labels grow from their anchor edge; this is wide enough for any of ours.
+constexpr double AutoWidth = 700;
+
+constexpr int Left = Qt::AlignLeft | Qt::AlignTop;
+constexpr int Right = Qt::AlignRight | Qt::AlignTop;
+constexpr int Centre = Qt::AlignHCenter | Qt::AlignTop;
+
+}  // namespace
+
+QString TPreparedPage::Text(const QString& Name) const {
+  for (const TPageItem& Item : Items)
+    if (Item.Name == Name) return Item.Text;
+  return {};
+}
+
+TQRPaymentChart::TQRPaymentChart() {
+  using K = TPageItem::TKind;
+
+  // Title band.
+  AddLabel("lblTitle", {45, 80, 520, 32}, 27, true, Left, true);
+  AddShape("QRShape3", K::Line, {45, 124, 695, 4}, Qt::black);
+  TitleBand = {"lblTitle", "QRShape3"};
+
+  // Page header band.
+  const double Tops[3] = {17, 38, 58};
+  const char* Captions[3] = {"lbl1", "lbl2", "lbl3"};
+  const char* Values[3] = {"lblOne", "lblTwo", "lblThree"};
+  for (int i = 0; i < 3; ++i) {
+    AddLabel(Captions[i], {199 - AutoWidth, Tops[i], AutoWidth, 16}, 13, false, Right, false);
+    AddLabel(Values[i], {204, Tops[i], AutoWidth, 16}, 13, true, Left, false);
+    HeaderBand.push_back(Captions[i]);
+    HeaderBand.push_back(Values[i]);
+  }
+  AddLabel("QRLabel3", {567 - AutoWidth, 17, AutoWidth, 16}, 13, false, Right, false,
+           "Total Interest Paid:");
+  AddLabel("lblInterestPaid", {572, 17, AutoWidth, 16}, 13, true, Left, false);
+  AddLabel("QRLabel1", {568 - AutoWidth, 38, AutoWidth, 16}, 13, false, Right, false,
+           "Total Amount Paid:");
+  AddLabel("lblTotalPaid", {573, 38, AutoWidth, 16}, 13, true, Left, false);
+  AddShape("QRShape4", K::Line, {45, 94, 695, 4}, Qt::black);
+  AddLabel("lblX", {64, 104, 300, 14}, 11, false, Centre, true);
+  AddLabel("lblY", {424, 104, 300, 14}, 11, false, Centre, true);
+  for (const char* Name : {"QRLabel3", "lblInterestPaid", "QRLabel1", "lblTotalPaid",
+                           "QRShape4", "lblX", "lblY"})
+    HeaderBand.push_back(Name);
+
+  // Detail band: eight outlined cells.
+  struct TCell {
+    const char* Shape;
+    double ShapeLeft, ShapeWidth;
+    double LabelLeft;
+  };
+  const TCell Cells[8] = {{"QRShape1", 45, 90, 49},   {"QRShape5", 136, 85, 137},
+                          {"QRShape6", 222, 85, 223}, {"QRShape7", 308, 85, 309},
+                          {"QRShape10", 394, 85, 396}, {"QRShape11", 480, 85, 482},
+                          {"QRShape8", 566, 85, 568}, {"QRShape9", 652, 86, 654}};
+  for (int c = 0; c < 8; ++c) {
+    const QString Label = QStringLiteral("lblColumn%1").arg(c + 1);
+    AddShape(Cells[c].Shape, K::Rectangle, {Cells[c].ShapeLeft, 0, Cells[c].ShapeWidth, 22},
+             QColor(192, 192, 192));
+    AddLabel(Label, {Cells[c].LabelLeft, 4, 82, 15}, 11, false, Centre, true);
+    DetailBand.push_back(Cells[c].Shape);
+    DetailBand.push_back(Label);
+  }
+
+  // Page footer band.
+  AddShape("QRShape2", K::Line, {45, 2, 695, 4}, Qt::black);
+  AddLabel("lblApplicationTitle", {45, 4, AutoWidth, 14}, 11, false, Left, false);
+  AddLabel("QRSysData1", {292, 4, 200, 14}, 11, false, Centre, false);
+  AddLabel("lblURL", {740 - AutoWidth, 4, AutoWidth, 14}, 11, false, Right, false);
+  AddLabel("QRLabel34", {45, 33, 695, 14}, 11, false, Left, false,
+           "NOTE:  While effort was made to ensure the accuracy of these calculations, "
+           "there is NO WARRANTY, expressed or implied, for the accuracy or");
+  AddLabel("QRLabel36", {45, 47, 692, 14}, 11, false, Left, false,
+           "applicability of this information to your particular financial situation.  "
+           "Please consult your own qualified advisor before making financial decisions.");
+  FooterBand = {"QRShape2", "lblApplicationTitle", "QRSysData1", "lblURL", "QRLabel34",
+                "QRLabel36"};
+}
+
+void TQRPaymentChart::AddLabel(const QString& Name, QRectF Rect, int FontPx, bool Bold,
+                               int Align, bool Clip, const QString& Text) {
+  TElement E;
+  E.Kind = TPageItem::TKind::Text;
+  E.Rect = Rect;
+  E.FontPx = FontPx;
+  E.Bold = Bold;
+  E.Align = Align;
+  E.Clip = Clip;
+  E.Text = Text;
+  Elements[Name] = E;
+}
+
+void TQRPaymentChart::AddShape(const QString& Name, TPageItem::TKind Kind, QRectF Rect,
+                               QColor Color) {
+  TElement E;
+  E.Kind = Kind;
+  E.Rect = Rect;
+  E.Color = Color;
+  Elements[Name] = E;
+}
+
+void TQRPaymentChart::RepBeforePrint(bool& /*PrintReport*/) {
+  SetText("lblApplicationTitle", FromView(config::Title) + ", " + FromView(config::ProgramVersion));
+  SetText("lblURL", FromView(config::HomeText));
+  ChartRow = 0;
+}
+
+void TQRPaymentChart::TitleBeforePrint(bool& /*PrintBand*/) {
+  switch (Source->CalculateIndex()) {
+    case 0: SetText("lblTitle", "Chart of Monthly Payments"); break;
+    case 1: SetText("lblTitle", "Chart of Loan Amounts"); break;
+    case 2: SetText("lblTitle", "Chart of Interest Rates"); break;
+    case 3: SetText("lblTitle", "Chart of Terms in Months"); break;
+    default: break;
+  }
+}
+
+void TQRPaymentChart::PageHeaderBeforePrint(bool& /*PrintBand*/) {
+  const ChartSource& S = *Source;
+  const NumberLocale& L = S.Locale();
+  const QString Loan = Currency(S.LoanValue(), L);
+  const QString Rate = General(S.InterestValue(), L) + "%";
+  const QString Term = General(S.TermValue(), L) + " months";
+  const QString Payment = Currency(S.PaymentValue(), L);
+  const QString LoanSteps = "Loan Amounts incremented by " + S.LoanStepText();
+  const QString RateSteps = "Interest Rates incremented by " + S.RateStepText();
+  const QString PaymentSteps = "Payment Amounts incremented by " + S.PaymentStepText();
+
+  struct TRow {
+    QString X, Y, Caption1, Value1, Caption2, Value2, Caption3, Value3;
+  };
+  TRow R;
+  switch (S.CalculateIndex()) {
+    case 0:
+      R = {LoanSteps, RateSteps, "Loan Amount:", Loan, "Interest Rate:", Rate, "Term:", Term};
+      break;
+    case 1:
+      R = {PaymentSteps, RateSteps, "Term:", Term, "Interest Rate:", Rate, "Payment:", Payment};
+      break;
+    case 2:
+      R = {LoanSteps, PaymentSteps, "Loan Amount:", Loan, "Payment:", Payment, "Term:", Term};
+      break;
+    case 3:
+      R = {LoanSteps, PaymentSteps, "Loan Amount:", Loan, "Interest Rate:", Rate, "Payment:",
+           Payment};
+      break;
+    default:
+      return;
+  }
+  SetText("lblX", R.X);
+  SetText("lblY", R.Y);
+  SetText("lbl1", R.Caption1);
+  SetText("lblOne", R.Value1);
+  SetText("lbl2", R.Caption2);
+  SetText("lblTwo", R.Value2);
+  SetText("lbl3", R.Caption3);
+  SetText("lblThree", R.Value3);
+  SetText("lblInterestPaid", Currency(S.InterestPaidValue(), L));
+  SetText("lblTotalPaid", Currency(S.TotalPaidValue(), L));
+}
+
+void TQRPaymentChart::RepNeedData(bool& MoreData) {
+  const int Rows = Source->GridRowCount();
+  if (ChartRow < Rows) {
+    for (int c = 0; c < 8; ++c)
+      SetText(QStringLiteral("lblColumn%1").arg(c + 1), Source->GridCell(c, ChartRow));
+  }
+  ++ChartRow;
+  MoreData = ChartRow <= Rows;
+}
+
+void TQRPaymentChart::PrintBand(TPreparedPage& Page, const std::vector<QString>& Names,
+                                double Top) {
+  for (const QString& Name : Names) {
+    const TElement& E = Elements.at(Name);
+    TPageItem Item;
+    Item.Kind = E.Kind;
+    Item.Name = Name;
+    Item.Rect = E.Rect.translated(0, Top);
+    Item.Text = Name == "QRSysData1" ? PrintedAtText : E.Text;
+    Item.FontPx = E.FontPx;
+    Item.Bold = E.Bold;
+    Item.Align = E.Align;
+    Item.Clip = E.Clip;
+    Item.Color = E.Color;
+    Page.Items.push_back(Item);
+  }
+}
+
+TPreparedPages TQRPaymentChart::Prepare(const ChartSource& From, QSizeF PageSize,
+                                        const QDateTime& Now,
+                                        const std::function<void(int)>& Progress) {
+  struct TSourceScope {
+    const ChartSource*& Ref;
+    ~TSourceScope() { Ref = nullptr; }
+  } Scope{Source};
+  Source = &From;
+
+  TPreparedPages Result;
+  Result.PageSize = PageSize;
+  Result.PreparedAt = Now;
+  const QLocale System = QLocale::system();
+  PrintedAtText = "Printed at " + System.toString(Now.date(), QLocale::ShortFormat) + " " +
+                  System.toString(Now.time(), QLocale::LongFormat);
+
+  bool Go = true;
+  RepBeforePrint(Go);
+  if (!Go) return Result;
+
+  const double FooterTop = PageSize.height() - BottomMargin - PageFooterHeight;
+  double Y = TopMargin;
+  auto StartPage = [&]() {
+    Result.Pages.emplace_back();
+    if (Progress) Progress(Result.Count());
+    Y = TopMargin;
+    bool PrintIt = true;
+    PageHeaderBeforePrint(PrintIt);
+    if (PrintIt) {
+      PrintBand(Result.Pages.back(), HeaderBand, Y);
+      Y += PageHeaderHeight;
+    }
+  };
+  auto EndPage = [&]() { PrintBand(Result.Pages.back(), FooterBand, FooterTop); };
+
+  Result.Pages.emplace_back();
+  if (Progress) Progress(1);
+  bool PrintTitle = true;
+  TitleBeforePrint(PrintTitle);
+  if (PrintTitle) {
+    PrintBand(Result.Pages.back(), TitleBand, Y);
+    Y += TitleHeight;
+  }
+  bool PrintHeader = true;
+  PageHeaderBeforePrint(PrintHeader);
+  if (PrintHeader) {
+    PrintBand(Result.Pages.back(), HeaderBand, Y);
+    Y += PageHeaderHeight;
+  }
+
+  for (;;) {
+    bool More = false;
+    RepNeedData(More);
+    if (!More) break;
+    // A page that cannot take one more row still gets at least one, so a tiny paper
+    // never loops.
+    if (Y + DetailHeight > FooterTop && Y > TopMargin + PageHeaderHeight) {
+      EndPage();
+      StartPage();
+    }
+    PrintBand(Result.Pages.back(), DetailBand, Y);
+    std::vector<QString> Row;
+    for (int c = 0; c < 8; ++c)
+      Row.push_back(Elements.at(QStringLiteral("lblColumn%1").arg(c + 1)).Text);
+    Result.Pages.back().DetailRows.push_back(Row);
+    Y += DetailHeight;
+  }
+  EndPage();
+  return Result;
+}
+
+void DrawPage(QPainter& Painter, const TPreparedPages& Pages, int Index, double Scale) {
+  if (Index < 0 || Index >= Pages.Count()) return;
+  Painter.save();
+  Painter.scale(Scale, Scale);
+  for (const TPageItem& Item : Pages.Pages[static_cast<size_t>(Index)].Items) {
+    switch (Item.Kind) {
+      case TPageItem::TKind::Text: {
+        if (Item.Text.isEmpty()) break;
+        QFont Font(QStringLiteral("Arial"));
+        Font.setPixelSize(Item.FontPx);
+        Font.setBold(Item.Bold);
+        // Layout in page units, not in hinted device pixels, so that every zoom and the
+        // printer place the texts alike.
+        Font.setHintingPreference(QFont::PreferNoHinting);
+        Font.setStyleStrategy(QFont::ForceOutline);
+        Painter.setFont(Font);
+        Painter.setPen(Item.Color);
+        int Flags = Item.Align | Qt::TextSingleLine;
+        if (!Item.Clip) Flags |= Qt::TextDontClip;
+        Painter.drawText(Item.Rect, Flags, Item.Text);
+        break;
+      }
+      case TPageItem::TKind::Line: {
+        // A horizontal line runs through the middle of its box.
+        QPen Pen(Item.Color, 1);
+        Pen.setCapStyle(Qt::FlatCap);
+        Painter.setPen(Pen);
+        const double Y = Item.Rect.top() + Item.Rect.height() / 2;
+        Painter.drawLine(QPointF(Item.Rect.left(), Y), QPointF(Item.Rect.right(), Y));
+        break;
+      }
+      case TPageItem::TKind::Rectangle: {
+        QPen Pen(Item.Color, 1);
+        Pen.setJoinStyle(Qt::MiterJoin);
+        Painter.setPen(Pen);
+        Painter.setBrush(Qt::NoBrush);
+        Painter.drawRect(Item.Rect.adjusted(0.5, 0.5, -0.5, -0.5));
+        break;
+      }
+    }
+  }
+  Painter.restore();
+}
+
+}  // namespace quorbel
