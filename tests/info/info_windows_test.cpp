@@ -1,0 +1,222 @@
+#include <QtTest>
+
+#include <functional>
+
+#include "aboutbox.h"
+#include "frmdisclaim.h"
+#include "hints.h"
+#include "links.h"
+#include "quorbel_config.h"
+
+using namespace quorbel;
+
+namespace {
+
+QString Q(std::string_view S) { return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size())); }
+
+// Runs Check on the modal window once it is up; the check should close it, and a
+// failed check still does so that the test cannot hang.
+void WhileModal(std::function<void(QWidget*)> Check) {
+  QTimer::singleShot(0, [Check] {
+    QPointer<QWidget> Modal = QApplication::activeModalWidget();
+    QVERIFY(Modal);
+    QVERIFY(QTest::qWaitForWindowActive(Modal));
+    Check(Modal);
+    if (auto* Left = qobject_cast<TInfoDialog*>(Modal.data()); Left && Left->isVisible())
+      Left->CloseByButton();
+  });
+}
+
+QColor TextColour(const QWidget* W) { return W->palette().color(QPalette::WindowText); }
+
+}  // namespace
+
+class InfoWindowsTest : public QObject {
+  Q_OBJECT
+
+  QWidget* Main = nullptr;
+
+ private slots:
+  void initTestCase() {
+    Main = new QWidget;
+    Main->setObjectName(QStringLiteral("frmMain"));
+    Main->setGeometry(200, 150, 612, 434);
+    Main->show();
+  }
+  void cleanupTestCase() { delete Main; }
+
+  void aboutTextsOnEveryOpening() {
+    QPointer<TAboutBox> First;
+    bool Checked = false;
+    // First opening: Escape is ignored, Enter presses OK.
+    WhileModal([&](QWidget* W) {
+      auto* Box = qobject_cast<TAboutBox*>(W);
+      QVERIFY(Box);
+      First = Box;
+      QCOMPARE(Box->windowTitle(), QStringLiteral(" About Quorbel, 1.6.17"));
+      QCOMPARE(Box->lblVersion->text(), Q(config::ProgramVersion));
+      QCOMPARE(Box->lblCompileDate->text(), Q(config::CompileDate));
+      QCOMPARE(Box->lblCopyright->text(), Q(config::Copyright));
+      QCOMPARE(Box->lblRights->text(), QStringLiteral("All Rights Reserved Worldwide."));
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Box->btnClose));
+      QTest::keyClick(Box, Qt::Key_Escape);
+      QVERIFY(Box->isVisible());
+      Box->close();  // as the window manager's close would
+      QVERIFY(Box->isVisible());
+      Checked = true;
+      QTest::keyClick(Box->btnClose, Qt::Key_Return);
+    });
+    ShowAbout(Main);
+    QVERIFY(Checked);
+    QVERIFY(First.isNull());  // freed as soon as it closed
+
+    // Second opening: a new window with the same texts; Space presses OK.
+    Checked = false;
+    WhileModal([&](QWidget* W) {
+      auto* Box = qobject_cast<TAboutBox*>(W);
+      QVERIFY(Box);
+      QVERIFY(First.isNull());
+      QCOMPARE(Box->windowTitle(), QStringLiteral(" About Quorbel, 1.6.17"));
+      QCOMPARE(Box->lblVersion->text(), QStringLiteral("1.6.17"));
+      QCOMPARE(Box->lblCompileDate->text(), QStringLiteral("April 21, 2000"));
+      QCOMPARE(Box->lblRights->text(), QStringLiteral("All Rights Reserved Worldwide."));
+      Checked = true;
+      QTest::keyClick(Box->btnClose, Qt::Key_Space);
+    });
+    ShowAbout(Main);
+    QVERIFY(Checked);
+    QVERIFY(!QApplication::activeModalWidget());
+  }
+
+  void aboutLayout() {
+    TAboutBox Box;
+    QCOMPARE(Box.size(), QSize(332, 324));
+    QCOMPARE(Box.minimumSize(), Box.maximumSize());
+    QVERIFY(!(Box.windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(Box.windowFlags() & Qt::WindowSystemMenuHint));
+    const std::pair<const char*, QRect> Places[] = {
+        {"Panel1", {5, 5, 323, 290}},     {"Image1", {11, 8, 300, 162}},
+        {"Label4", {33, 197, 256, 56}},   {"Label1", {25, 262, 145, 14}},
+        {"UrlLabel1", {180, 262, 118, 14}}, {"btnClose", {108, 298, 115, 25}}};
+    for (const auto& [Name, Place] : Places) {
+      auto* W = Box.findChild<QWidget*>(QLatin1String(Name));
+      QVERIFY2(W, Name);
+      QCOMPARE(W->geometry(), Place);
+    }
+    QCOMPARE(Box.Label2->pos(), QPoint(22, 131));
+    QCOMPARE(Box.lblVersion->pos(), QPoint(72, 131));
+    QCOMPARE(Box.Label3->pos(), QPoint(22, 145));
+    QCOMPARE(Box.lblCompileDate->pos(), QPoint(94, 145));
+    QCOMPARE(Box.Image1->pixmap().size(), QSize(300, 162));
+    QCOMPARE(Box.Label2->text(), QStringLiteral("Version:"));
+    QCOMPARE(Box.Label3->text(), QStringLiteral("Compile Date:"));
+    QCOMPARE(Box.Label1->text(), QStringLiteral("Visit Harrowind' website at:"));
+    QCOMPARE(Box.btnClose->text(), QStringLiteral(" &OK"));
+    QCOMPARE(Hint(Box.btnClose), QStringLiteral("Close About Window"));
+    QCOMPARE(Hint(Box.UrlLabel1), QStringLiteral(" Click to visit Harrowind Software's website ..."));
+    QVERIFY(Box.Label4->wordWrap());
+    QCOMPARE(Box.Label4->text(),
+             QStringLiteral("Harrowind Software, LLC creates award-winning financial calculators for consumers, "
+                            "professionals and corporations in the banking, real estate, mortgage and financial "
+                            "services industries."));
+    QCOMPARE(Box.font().pixelSize(), 11);
+    // The version texts lie over the banner.
+    QVERIFY(Box.Image1->geometry().contains(Box.Label2->geometry()));
+    QVERIFY(Box.Image1->geometry().contains(Box.lblCompileDate->geometry().topLeft()));
+  }
+
+  void aboutPlacedOverMainWindow() {
+    WhileModal([&](QWidget* W) {
+      const QRect M = Main->frameGeometry();
+      const QRect Own = W->frameGeometry();
+      // Centred, give or take the window's own frame.
+      const int Frame = Own.height() - W->height();
+      QVERIFY(qAbs(Own.center().x() - M.center().x()) <= 1);
+      QVERIFY(qAbs(Own.center().y() - M.center().y()) <= Frame / 2 + 1);
+      qobject_cast<TAboutBox*>(W)->btnClose->click();
+    });
+    ShowAbout(Main);
+  }
+
+  void webLinkLabel() {
+    QList<QUrl> Handed;
+    SetUrlOpener([&](const QUrl& Url) {
+      Handed << Url;
+      return true;
+    });
+    TAboutBox Box;
+    TURLLabel* Link = Box.UrlLabel1;
+    QCOMPARE(Link->text(), Q(config::HomeText));
+    QCOMPARE(TextColour(Link), QColor(0, 0, 255));
+    QVERIFY(Link->font().underline());
+
+    QEnterEvent Enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(Link, &Enter);
+    QCOMPARE(TextColour(Link), QColor(255, 0, 0));
+    QVERIFY(Link->font().underline());
+    QEvent Leave(QEvent::Leave);
+    QApplication::sendEvent(Link, &Leave);
+    QCOMPARE(TextColour(Link), QColor(0, 0, 255));
+    QVERIFY(Link->font().underline());
+
+    for (Qt::MouseButton Button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+      QTest::mousePress(Link, Button, Qt::NoModifier, QPoint(3, 3));
+      QTest::mouseRelease(Link, Button, Qt::NoModifier, QPoint(3, 3));
+    }
+    QCOMPARE(Handed.size(), 3);
+    for (const QUrl& Url : Handed) QCOMPARE(Url, QUrl(Q(config::HomeUrl)));
+
+    // A refused page reports nothing and leaves the window as it is.
+    int Beeps = 0;
+    SetBeeper([&] { ++Beeps; });
+    SetUrlOpener([](const QUrl&) { return false; });
+    QTest::mousePress(Link, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QCOMPARE(Beeps, 0);
+    SetUrlOpener({});
+    SetBeeper({});
+  }
+
+  void disclaimerTexts() {
+    bool Checked = false;
+    WhileModal([&](QWidget* W) {
+      auto* D = qobject_cast<TfrmDisclaim*>(W);
+      QVERIFY(D);
+      QCOMPARE(D->windowTitle(), QStringLiteral("Disclaimer"));
+      QCOMPARE(D->size(), QSize(224, 159));
+      QCOMPARE(D->Label3->text(),
+               QStringLiteral("NOTE:  While effort was made to ensure the accuracy of these calculations,"));
+      QCOMPARE(D->Label10->text(),
+               QStringLiteral("there is  NO WARRANTY,  expressed or implied, for the accuracy or applicability "
+                              "of this information to your particular financial question."));
+      QCOMPARE(D->Label12->text(),
+               QStringLiteral("Please consult your own financial advisor before making any financial decision."));
+      QCOMPARE(TextColour(D->Label10), QColor(255, 0, 0));
+      QVERIFY(D->Label10->font().bold());
+      QCOMPARE(TextColour(D->Label3), QColor(Qt::black));
+      QVERIFY(!D->Label3->font().bold());
+      const std::pair<QWidget*, QRect> Places[] = {{D->Panel1, {0, 0, 224, 131}},
+                                                   {D->Label3, {11, 8, 198, 28}},
+                                                   {D->Label10, {8, 38, 200, 56}},
+                                                   {D->Label12, {7, 95, 205, 28}},
+                                                   {D->btnClose, {55, 133, 115, 25}}};
+      for (const auto& [Control, Place] : Places) QCOMPARE(Control->geometry(), Place);
+      for (QLabel* L : {D->Label3, D->Label10, D->Label12}) {
+        QVERIFY(L->wordWrap());
+        QVERIFY(L->alignment() & Qt::AlignHCenter);
+      }
+      QCOMPARE(D->btnClose->text(), QStringLiteral(" &OK"));
+      QCOMPARE(Hint(D->btnClose), QStringLiteral("Close Disclaimer window."));
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(D->btnClose));
+      QTest::keyClick(D, Qt::Key_Escape);
+      QVERIFY(D->isVisible());
+      Checked = true;
+      D->btnClose->click();
+    });
+    ShowDisclaim(Main);
+    QVERIFY(Checked);
+    QVERIFY(!QApplication::activeModalWidget());
+  }
+};
+
+QTEST_MAIN(InfoWindowsTest)
+#include "info_windows_test.moc"
