@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <limits>
 
 namespace quorbel {
 namespace {
@@ -83,15 +82,25 @@ struct AnnuityLog {
   ld N;  // the term as given, nonzero
 
   ld operator()(ld X) const {
+    // One logarithm of the quotient while both factors stay in range, else the
+    // difference of logarithms that cannot overflow.
+    constexpr ld kSafe = 11000;
     if (N > 0) {
       if (X == 0) return logl(N);
-      if (X > 0) return logl(-expm1l(-N * X)) - LnExpm1(X);
+      if (X > 0) {
+        if (X < kSafe) return logl(-expm1l(-N * X) / expm1l(X));
+        return logl(-expm1l(-N * X)) - LnExpm1(X);
+      }
+      if (-N * X < kSafe) return logl(expm1l(-N * X) / -expm1l(X));
       return LnExpm1(-N * X) - logl(-expm1l(X));
     }
     const ld M = -N;
     if (X == 0) return logl(M);
-    if (X > 0) return LnExpm1(M * X) - LnExpm1(X);
-    return logl(-expm1l(M * X)) - logl(-expm1l(X));
+    if (X > 0) {
+      if (M * X < kSafe) return logl(expm1l(M * X) / expm1l(X));
+      return LnExpm1(M * X) - LnExpm1(X);
+    }
+    return logl(expm1l(M * X) / expm1l(X));
   }
 };
 
