@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -429,16 +430,29 @@ TEST_F(LastValuesFile, FilesThatAreNotSettingsAreReportedNotTrusted) {
   }
 }
 
-TEST_F(LastValuesFile, AFolderOfThatNameIsUnreadableAndNotReplaced) {
-  ASSERT_TRUE(QDir(Tmp.path()).mkdir(QStringLiteral("VEMTAR.ini")));
-  const QString Path = Dir() + QStringLiteral("VEMTAR.ini");
-  const LastValuesRead R = ReadLastValues(Dir(), Us);
-  ExpectValues(R.Values, Make(100000, 8.75, 360, 786.7));
-  EXPECT_EQ(R.Problems,
-            QStringList{QStringLiteral("Unable to read %1. The default values are used.").arg(Path)});
-  EXPECT_EQ(S(SaveLastValues(Dir(), R.Values, Us)), S("Unable to write to " + Path));
-  EXPECT_TRUE(QFileInfo(Path).isDir());
-  EXPECT_EQ(Entries(), QStringList{QStringLiteral("VEMTAR.ini")});
+TEST_F(LastValuesFile, AFolderOrPipeOfThatNameIsUnreadableAndNotReplaced) {
+  // Reading a pipe would wait for a writer for ever.
+  for (const char* Kind : {"folder", "pipe"}) {
+    SCOPED_TRACE(Kind);
+    for (const QString& E : Entries()) {
+      if (QFileInfo(Dir() + E).isDir())
+        QDir(Dir() + E).removeRecursively();
+      else
+        QFile::remove(Dir() + E);
+    }
+    const QString Path = Dir() + QStringLiteral("VEMTAR.ini");
+    if (std::string(Kind) == "folder")
+      ASSERT_TRUE(QDir(Tmp.path()).mkdir(QStringLiteral("VEMTAR.ini")));
+    else
+      ASSERT_EQ(mkfifo(QFile::encodeName(Path).constData(), 0644), 0);
+    const LastValuesRead R = ReadLastValues(Dir(), Us);
+    ExpectValues(R.Values, Make(100000, 8.75, 360, 786.7));
+    EXPECT_EQ(R.Problems,
+              QStringList{QStringLiteral("Unable to read %1. The default values are used.").arg(Path)});
+    EXPECT_EQ(S(SaveLastValues(Dir(), R.Values, Us)), S("Unable to write to " + Path));
+    EXPECT_FALSE(QFileInfo(Path).isFile());
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("VEMTAR.ini")});
+  }
 }
 
 TEST_F(LastValuesFile, UnreadableFileIsReportedAndNotOverwritten) {

@@ -1,0 +1,97 @@
+// The last values file as the main window uses it: shown at start-up, written at close.
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "frmmain.h"
+#include "msgpresenter.h"
+
+using namespace quorbel;
+
+class LastValuesWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void storedValuesAreShownRoundedAndClosingWritesThem();
+  void failedSaveIsToldAndTheWindowStillCloses();
+};
+
+namespace {
+
+QByteArray ReadFile(const QString& Path) {
+  QFile F(Path);
+  if (!F.open(QIODevice::ReadOnly)) return "<missing>";
+  return F.readAll();
+}
+
+QString Text(const TfrmMain& W, const char* Name) {
+  const auto* Edit = W.findChild<QLineEdit*>(QString::fromLatin1(Name));
+  return Edit ? Edit->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(Name));
+}
+
+}  // namespace
+
+void LastValuesWindowTest::storedValuesAreShownRoundedAndClosingWritesThem() {
+  QTemporaryDir Dir;
+  QVERIFY(Dir.isValid());
+  const QString Ini = Dir.path() + QStringLiteral("/Vemtar.ini");
+  {
+    QFile F(Ini);
+    QVERIFY(F.open(QIODevice::WriteOnly));
+    F.write("; written by hand\n[LastValues]\nLoan=123456.78\nInterest=8.7506\nTerm=360.6\n"
+            "Payment=1000\n[Other]\nKeep=me\n");
+  }
+  RecordingPresenter Boxes;
+  TfrmMain W(Dir.path());
+  W.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&W));
+  QCoreApplication::processEvents();
+
+  QCOMPARE(Text(W, "edtInterest"), QStringLiteral("8.751"));
+  QCOMPARE(Text(W, "edtTerm"), QStringLiteral("361"));
+  QCOMPARE(W.State().LastLoan, 123456.78);
+  QVERIFY(Boxes.Shown.empty());
+
+  QSignalSpy Closed(&W, &TfrmMain::Closed);
+  W.close();
+  QCOMPARE(Closed.count(), 1);
+  QVERIFY(Boxes.Shown.empty());
+  // The rounded rate and term are what the window worked with, so they are what is kept;
+  // the payment is the one shown when the last calculation started.
+  QCOMPARE(ReadFile(Ini),
+           QByteArray("; written by hand\n[LastValues]\nLoan=123456.78\nInterest=8.751\n"
+                      "Term=361\nPayment=1000\n[Other]\nKeep=me\n"));
+}
+
+void LastValuesWindowTest::failedSaveIsToldAndTheWindowStillCloses() {
+  QTemporaryDir Dir;
+  QVERIFY(Dir.isValid());
+  // A folder that is a regular file: nothing can be written there, not even by root.
+  const QString NotAFolder = Dir.path() + QStringLiteral("/plain");
+  {
+    QFile F(NotAFolder);
+    QVERIFY(F.open(QIODevice::WriteOnly));
+    F.write("data");
+  }
+  RecordingPresenter Boxes;
+  TfrmMain W(NotAFolder);
+  W.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&W));
+  QCoreApplication::processEvents();
+  QCOMPARE(Text(W, "edtTerm"), QStringLiteral("360"));
+
+  QSignalSpy Closed(&W, &TfrmMain::Closed);
+  W.close();
+  QCOMPARE(Closed.count(), 1);
+  QVERIFY(!W.isVisible());
+  QCOMPARE(Boxes.Shown.size(), size_t(1));
+  QCOMPARE(Boxes.Shown[0].Caption, QStringLiteral("Information"));
+  QCOMPARE(Boxes.Shown[0].Text, QStringLiteral("Unable to write to %1/Vemtar.ini").arg(NotAFolder));
+  QCOMPARE(ReadFile(NotAFolder), QByteArray("data"));
+}
+
+QTEST_MAIN(LastValuesWindowTest)
+#include "lastvalues_window_test.moc"
