@@ -5,10 +5,18 @@
 namespace quorbel {
 namespace {
 
+// Texts may carry line breaks as LF CR or CR LF pairs; Qt would break twice for them.
+QString OneBreakPerPair(QString Text) {
+  Text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+  Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return Text;
+}
+
 class DialogPresenter : public MessagePresenter {
  public:
   QMessageBox::StandardButton Show(QWidget* Parent, const MessageRequest& Request) override {
-    QMessageBox Box(Request.Icon, Request.Caption, Request.Text, Request.Buttons, Parent);
+    QMessageBox Box(Request.Icon, Request.Caption, OneBreakPerPair(Request.Text), Request.Buttons, Parent);
     if (Request.DefaultButton != QMessageBox::NoButton) Box.setDefaultButton(Request.DefaultButton);
     return static_cast<QMessageBox::StandardButton>(Box.exec());
   }

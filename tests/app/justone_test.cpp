@@ -35,6 +35,7 @@ class JustOneTest : public QObject {
   void secondClaimAsksTheFirst();
   void staleGuardNeverBlocks();
   void secondProgramStartRaisesTheFirstAndEnds();
+  void killedProgramLeavesNoBlockingGuard();
 };
 
 void JustOneTest::secondClaimAsksTheFirst() {
@@ -92,6 +93,43 @@ void JustOneTest::secondProgramStartRaisesTheFirstAndEnds() {
   const QFileInfo After(SettingsFile());
   QCOMPARE(After.exists(), Existed);
   if (Existed) QCOMPARE(After.lastModified(), Stamp);
+}
+
+void JustOneTest::killedProgramLeavesNoBlockingGuard() {
+  const QString Server = TJustOne(Title()).ServerName();
+  auto Listening = [&] {
+    QLocalSocket Probe;
+    Probe.connectToServer(Server);
+    return Probe.waitForConnected(200);
+  };
+  if (Listening()) QSKIP("a real instance of the program is running for this user");
+
+  QProcess First;
+  First.setProcessEnvironment(Offscreen());
+  First.start(Exe, {});
+  QVERIFY(First.waitForStarted(5000));
+  QTRY_VERIFY_WITH_TIMEOUT(Listening(), 10000);
+  First.kill();  // leaves its lock file and socket behind
+  First.waitForFinished(5000);
+
+  QProcess Next;
+  Next.setProcessEnvironment(Offscreen());
+  Next.start(Exe, {});
+  QVERIFY(Next.waitForStarted(5000));
+  QTRY_VERIFY_WITH_TIMEOUT(Listening(), 10000);
+  QTest::qWait(300);
+  QCOMPARE(Next.state(), QProcess::Running);  // it became the running instance
+
+  // And a later start still finds it and ends by itself.
+  QProcess Later;
+  Later.setProcessEnvironment(Offscreen());
+  Later.start(Exe, {});
+  QVERIFY(Later.waitForStarted(5000));
+  QVERIFY(Later.state() == QProcess::NotRunning || Later.waitForFinished(10000));
+  QCOMPARE(Later.exitCode(), 0);
+  QCOMPARE(Next.state(), QProcess::Running);
+  Next.kill();
+  Next.waitForFinished(5000);
 }
 
 QTEST_MAIN(JustOneTest)
