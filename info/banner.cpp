@@ -87,14 +87,15 @@ QPixmap DrawBanner() {
              QStringLiteral("by ") + FromConfig(config::Maker));
 
   // A small rising payment curve in the white part, right of the version texts.
+  // It stays above the copyright line, which runs wider.
   QPainterPath Curve;
-  Curve.moveTo(214, 152);
-  Curve.cubicTo(240, 150, 262, 138, 288, 118);
+  Curve.moveTo(236, 142);
+  Curve.cubicTo(256, 141, 272, 133, 290, 118);
   P.setPen(QPen(QColor(24, 96, 150), 2));
   P.drawPath(Curve);
   P.setPen(QPen(QColor(200, 200, 200), 1));
-  P.drawLine(210, 154, 292, 154);
-  P.drawLine(212, 116, 212, 156);
+  P.drawLine(232, 144, 294, 144);
+  P.drawLine(234, 116, 234, 146);
   return Pix;
 }
 

@@ -226,6 +226,8 @@ void THelpViewer::ShowHowToUse() {
 
 void THelpViewer::ShowSearch(const QString& Partial) {
   if (!Help.IsLoaded()) return;
+  // Something to read beside the index while nothing else is shown.
+  if (Current == 0 && Error.isEmpty()) ShowContents();
   IndexPanel->show();
   edtKeyword->setText(Partial);
   KeywordTyped(Partial);
