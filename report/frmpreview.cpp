@@ -1,5 +1,6 @@
 #include "frmpreview.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -395,6 +396,8 @@ bool TfrmPreview::eventFilter(QObject* Watched, QEvent* Event) {
     if (!HandedUp) {
       auto* Key = static_cast<QKeyEvent*>(Event);
       FormKeyDown(Key->key(), Key->modifiers());
+      // Buttons would use the arrows to move the focus; here they scroll the page.
+      if (qobject_cast<QAbstractButton*>(Watched) && DialogKeyScroll(Key->key())) return true;
     }
   }
   return QDialog::eventFilter(Watched, Event);

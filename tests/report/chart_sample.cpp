@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   TQRPaymentChart Chart;
   TPreparedPages Pages = Chart.Prepare(Window, PaperSize96(Printing.Printer()),
                                        QDateTime::currentDateTime());
-  if (Args.contains("pages")) Pages = Chart.Prepare(Window, {816, 420}, QDateTime::currentDateTime());
+  if (Args.contains("pages")) Pages = Chart.Prepare(Window, {816, 450}, QDateTime::currentDateTime());
   TfrmPreview& Preview = Printing.Preview();
   Preview.SetPages(&Pages);
   Preview.show();

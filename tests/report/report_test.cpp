@@ -1,1 +1,653 @@
-int main(){}
+// The payment chart's pages, the preview window and printing to PDF, driven through the
+// real widgets.
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <cmath>
+
+#include "chartprinting.h"
+#include "fake_window.h"
+#include "frmpreview.h"
+#include "qrpreview.h"
+#include "quorbel_config.h"
+
+using namespace quorbel;
+using quorbel::testing::TFakeWindow;
+
+namespace {
+
+QString Q(std::string_view Text) {
+  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+const QDateTime When(QDate(2026, 3, 4), QTime(5, 6, 7));
+
+// Every text item of a page by name, for comparing two runs.
+QMap<QString, QString> Texts(const TPreparedPage& Page) {
+  QMap<QString, QString> Result;
+  for (const TPageItem& Item : Page.Items)
+    if (Item.Kind == TPageItem::TKind::Text) Result.insert(Item.Name, Item.Text);
+  return Result;
+}
+
+int CountItems(const TPreparedPage& Page, const QString& Name) {
+  int n = 0;
+  for (const TPageItem& Item : Page.Items) n += Item.Name == Name;
+  return n;
+}
+
+// A chart of three pages (3, 8 and 1 rows): the layout on a page short enough.
+constexpr double ShortPage = 450;
+TPreparedPages ThreePages(TQRPaymentChart& Chart, TFakeWindow& Window) {
+  Window.Calculate();
+  TPreparedPages Pages = Chart.Prepare(Window, {816, ShortPage}, When);
+  if (Pages.Count() != 3) qFatal("the short page should give three pages");
+  return Pages;
+}
+
+void Key(TfrmPreview& Preview, int KeyCode, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+  QWidget* Target = Preview.focusWidget() ? Preview.focusWidget() : &Preview;
+  QTest::keyClick(Target, static_cast<Qt::Key>(KeyCode), Modifiers);
+}
+
+}  // namespace
+
+class ReportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void chartContentByMode_data();
+  void chartContentByMode();
+  void footer();
+  void twoRunsDifferOnlyInDate();
+  void headerRepeatsOnEveryPage();
+  void onePageOnLetterAndA4_data();
+  void onePageOnLetterAndA4();
+  void previewOnePage();
+  void previewKeys_data();
+  void previewKeys();
+  void previewKeySeenOnce();
+  void previewButtonsAndClose();
+  void previewZoom();
+  void previewArrowKeys();
+  void previewPlacementAndHelp();
+  void printToPdf();
+  void printFailureKeepsWindowOpen();
+  void printCancelledFileQuestion();
+};
+
+void ReportTest::chartContentByMode_data() {
+  QTest::addColumn<int>("Mode");
+  QTest::addColumn<QString>("Title");
+  QTest::addColumn<QStringList>("Captions");
+  QTest::addColumn<QStringList>("Values");  // "loan", "rate", "term", "payment"
+  QTest::addColumn<QString>("X");
+  QTest::addColumn<QString>("Y");
+  QTest::newRow("payments") << 0 << "Chart of Monthly Payments"
+                            << QStringList{"Loan Amount:", "Interest Rate:", "Term:"}
+                            << QStringList{"loan", "rate", "term"}
+                            << "Loan Amounts incremented by $1000"
+                            << "Interest Rates incremented by 1/2%";
+  QTest::newRow("loan amounts") << 1 << "Chart of Loan Amounts"
+                                << QStringList{"Term:", "Interest Rate:", "Payment:"}
+                                << QStringList{"term", "rate", "payment"}
+                                << "Payment Amounts incremented by $75"
+                                << "Interest Rates incremented by 1/2%";
+  QTest::newRow("interest rates") << 2 << "Chart of Interest Rates"
+                                  << QStringList{"Loan Amount:", "Payment:", "Term:"}
+                                  << QStringList{"loan", "payment", "term"}
+                                  << "Loan Amounts incremented by $1000"
+                                  << "Payment Amounts incremented by $75";
+  QTest::newRow("terms") << 3 << "Chart of Terms in Months"
+                         << QStringList{"Loan Amount:", "Interest Rate:", "Payment:"}
+                         << QStringList{"loan", "rate", "payment"}
+                         << "Loan Amounts incremented by $1000"
+                         << "Payment Amounts incremented by $75";
+}
+
+void ReportTest::chartContentByMode() {
+  QFETCH(int, Mode);
+  QFETCH(QString, Title);
+  QFETCH(QStringList, Captions);
+  QFETCH(QStringList, Values);
+  QFETCH(QString, X);
+  QFETCH(QString, Y);
+
+  TFakeWindow Window;
+  Window.Mode = Mode;
+  Window.Calculate();
+  TQRPaymentChart Chart;
+  const TPreparedPages Pages = Chart.Prepare(Window, {816, 1056}, When);
+  QCOMPARE(Pages.Count(), 1);
+  const TPreparedPage& Page = Pages.Pages[0];
+
+  const NumberLocale& L = Window.Numbers;
+  const QMap<QString, QString> Value{
+      {"loan", Q(FormatCurrency(Window.Loan, 10, 2, L))},
+      {"rate", Q(FormatGeneral(Window.Interest, 15, L)) + "%"},
+      {"term", Q(FormatGeneral(Window.Term, 15, L)) + " months"},
+      {"payment", Q(FormatCurrency(Window.Payment, 10, 2, L))}};
+
+  QCOMPARE(Page.Text("lblTitle"), Title);
+  const char* CaptionNames[3] = {"lbl1", "lbl2", "lbl3"};
+  const char* ValueNames[3] = {"lblOne", "lblTwo", "lblThree"};
+  for (int i = 0; i < 3; ++i) {
+    QCOMPARE(Page.Text(CaptionNames[i]), Captions[i]);
+    QCOMPARE(Page.Text(ValueNames[i]), Value[Values[i]]);
+  }
+  QCOMPARE(Page.Text("QRLabel3"), QString("Total Interest Paid:"));
+  QCOMPARE(Page.Text("QRLabel1"), QString("Total Amount Paid:"));
+  QCOMPARE(Page.Text("lblInterestPaid"), Q(FormatCurrency(Window.InterestPaid, 10, 2, L)));
+  QCOMPARE(Page.Text("lblTotalPaid"), Q(FormatCurrency(Window.TotalPaid, 10, 2, L)));
+  QCOMPARE(Page.Text("lblX"), X);
+  QCOMPARE(Page.Text("lblY"), Y);
+
+  // Twelve rows, the grid's texts unchanged, the heading row first.
+  QCOMPARE(Page.DetailRows.size(), size_t(12));
+  for (int Row = 0; Row < 12; ++Row)
+    for (int Col = 0; Col < 8; ++Col)
+      QCOMPARE(Page.DetailRows[Row][Col], Window.Cells[Col][Row]);
+  QCOMPARE(CountItems(Page, "lblColumn1"), 12);
+  QCOMPARE(CountItems(Page, "QRShape9"), 12);
+
+  if (Mode == 0) {
+    // The start-up case, written out.
+    QCOMPARE(Page.Text("lblOne"), QString("$100,000.00"));
+    QCOMPARE(Page.Text("lblTwo"), QString("8.75%"));
+    QCOMPARE(Page.Text("lblThree"), QString("360 months"));
+    QCOMPARE(Page.Text("lblInterestPaid"), QString("$183,212.15"));
+    QCOMPARE(Page.Text("lblTotalPaid"), QString("$283,212.15"));
+    QCOMPARE(Page.DetailRows[6][4], QString(" $786.70"));
+  }
+}
+
+void ReportTest::footer() {
+  TFakeWindow Window;
+  Window.Calculate();
+  TQRPaymentChart Chart;
+  const TPreparedPages Pages = Chart.Prepare(Window, {816, 1056}, When);
+  const TPreparedPage& Page = Pages.Pages[0];
+  QCOMPARE(Page.Text("lblApplicationTitle"), QString("Quorbel, 1.6.17"));
+  QCOMPARE(Page.Text("lblURL"), Q(config::HomeText));
+  const QLocale System = QLocale::system();
+  QCOMPARE(Page.Text("QRSysData1"),
+           "Printed at " + System.toString(When.date(), QLocale::ShortFormat) + " " +
+               System.toString(When.time(), QLocale::LongFormat));
+  QVERIFY(Page.Text("QRLabel34").startsWith("NOTE:  While effort was made"));
+  QVERIFY(Page.Text("QRLabel36").endsWith("before making financial decisions."));
+
+  // The footer sits at the bottom of the page, the title band at its top.
+  for (const TPageItem& Item : Page.Items) {
+    if (Item.Name == "QRShape2")
+      QCOMPARE(Item.Rect.top(),
+               1056 - TQRPaymentChart::BottomMargin - TQRPaymentChart::PageFooterHeight + 2);
+    if (Item.Name == "lblTitle") QCOMPARE(Item.Rect, QRectF(45, 80, 520, 32));
+    if (Item.Name == "lblOne") QCOMPARE(Item.Rect.topLeft(), QPointF(204, 128 + 17));
+  }
+}
+
+void ReportTest::twoRunsDifferOnlyInDate() {
+  TFakeWindow Window;
+  Window.Calculate();
+  TQRPaymentChart Chart;
+  const TPreparedPages First = Chart.Prepare(Window, {816, 1056}, When);
+  Chart.ChartRow = 7;  // whatever a previous run left
+  const TPreparedPages Second = Chart.Prepare(Window, {816, 1056}, When.addSecs(65));
+  QCOMPARE(Second.Pages[0].DetailRows, First.Pages[0].DetailRows);
+  QMap<QString, QString> A = Texts(First.Pages[0]), B = Texts(Second.Pages[0]);
+  QVERIFY(A.take("QRSysData1") != B.take("QRSysData1"));
+  QCOMPARE(A, B);
+  QCOMPARE(Second.Pages[0].DetailRows.front()[0], Window.Cells[0][0]);
+
+  // New inputs: nothing of the previous run carries over.
+  Window.Loan = 250000;
+  Window.Mode = 1;
+  Window.Calculate();
+  const TPreparedPages Third = Chart.Prepare(Window, {816, 1056}, When);
+  QCOMPARE(Third.Pages[0].Text("lblTitle"), QString("Chart of Loan Amounts"));
+  QCOMPARE(Third.Pages[0].DetailRows.size(), size_t(12));
+  for (int Col = 0; Col < 8; ++Col)
+    QCOMPARE(Third.Pages[0].DetailRows[11][Col], Window.Cells[Col][11]);
+}
+
+void ReportTest::headerRepeatsOnEveryPage() {
+  TFakeWindow Window;
+  TQRPaymentChart Chart;
+  const TPreparedPages Pages = ThreePages(Chart, Window);
+  size_t Rows = 0;
+  for (int i = 0; i < Pages.Count(); ++i) {
+    const TPreparedPage& Page = Pages.Pages[static_cast<size_t>(i)];
+    QCOMPARE(CountItems(Page, "lblTitle"), i == 0 ? 1 : 0);
+    QCOMPARE(CountItems(Page, "lblOne"), 1);
+    QCOMPARE(CountItems(Page, "QRLabel34"), 1);
+    QVERIFY(!Page.DetailRows.empty());
+    // No detail row runs into the footer.
+    for (const TPageItem& Item : Page.Items)
+      if (Item.Name == "QRShape1")
+        QVERIFY(Item.Rect.top() + TQRPaymentChart::DetailHeight <=
+                ShortPage - TQRPaymentChart::BottomMargin - TQRPaymentChart::PageFooterHeight);
+    Rows += Page.DetailRows.size();
+  }
+  QCOMPARE(Rows, size_t(12));
+  QCOMPARE(Pages.Pages[2].DetailRows.back()[0], Window.Cells[0][11]);
+}
+
+void ReportTest::onePageOnLetterAndA4_data() {
+  QTest::addColumn<int>("Paper");
+  QTest::addColumn<QSizeF>("Size");
+  QTest::newRow("Letter") << int(QPageSize::Letter) << QSizeF(816, 1056);
+  QTest::newRow("A4") << int(QPageSize::A4) << QSizeF(793.7, 1122.5);
+}
+
+void ReportTest::onePageOnLetterAndA4() {
+  QFETCH(int, Paper);
+  QFETCH(QSizeF, Size);
+  TFakeWindow Window;
+  Window.Calculate();
+  ChartPrinting Printing(nullptr);
+  Printing.Printer().setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(Paper)));
+  // A setup that turned the paper still gives a portrait chart.
+  Printing.SetSetupDialog([](QWidget*, QPrinter& Printer) {
+    Printer.setPageOrientation(QPageLayout::Landscape);
+  });
+  Printing.PrinterSetup();
+  QCOMPARE(Printing.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+
+  int Count = 0;
+  QSizeF Seen;
+  QString Label;
+  Printing.SetShowModal([&](TfrmPreview& Preview) {
+    QVERIFY(Printing.Pages());
+    Count = Printing.Pages()->Count();
+    Seen = Printing.Pages()->PageSize;
+    Preview.show();
+    Label = Preview.Label1->text();
+    Preview.bbClose->click();
+  });
+  Printing.Print(Window);
+  QCOMPARE(Count, 1);
+  QVERIFY(std::abs(Seen.width() - Size.width()) < 1);
+  QVERIFY(std::abs(Seen.height() - Size.height()) < 1);
+  QCOMPARE(Label, QString("Page 1 of 1"));
+  QCOMPARE(Printing.Printer().pageLayout().orientation(), QPageLayout::Portrait);
+  QCOMPARE(Printing.Printer().docName(), QString("of Results"));
+  // Closing the preview discards the pages.
+  QVERIFY(!Printing.Pages());
+  QVERIFY(!Printing.Preview().QRPreview1->Pages());
+  QVERIFY(!Printing.Preview().isVisible());
+}
+
+void ReportTest::previewOnePage() {
+  TFakeWindow Window;
+  Window.Calculate();
+  TQRPaymentChart Chart;
+  const TPreparedPages Pages = Chart.Prepare(Window, {816, 1056}, When);
+  TfrmPreview Preview;
+  Preview.SetPages(&Pages);
+  Preview.show();
+  QCOMPARE(Preview.windowTitle(), QString("Print Preview - Quorbel, 1.6.17"));
+  QCOMPARE(Preview.Label1->text(), QString("Page 1 of 1"));
+  QVERIFY(!Preview.bbPrev->isEnabled());
+  QVERIFY(!Preview.bbNext->isEnabled());
+  QVERIFY(!Preview.bbZoom100->isEnabled());
+  QVERIFY(Preview.bbZoomIn->isEnabled());
+  QVERIFY(Preview.bbZoomOut->isEnabled());
+  QCOMPARE(Preview.QRPreview1->Zoom(), 100);
+  for (int K : {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_End}) {
+    for (Qt::KeyboardModifiers M : {Qt::KeyboardModifiers(Qt::NoModifier),
+                                    Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+      Key(Preview, K, M);
+      QCOMPARE(Preview.QRPreview1->PageNumber(), 1);
+      QCOMPARE(Preview.Label1->text(), QString("Page 1 of 1"));
+      QVERIFY(!Preview.bbPrev->isEnabled());
+      QVERIFY(!Preview.bbNext->isEnabled());
+    }
+  }
+}
+
+void ReportTest::previewKeys_data() {
+  QTest::addColumn<int>("Start");
+  QTest::addColumn<int>("KeyCode");
+  QTest::addColumn<int>("Modifiers");
+  QTest::addColumn<int>("Page");
+  const int None = Qt::NoModifier, Ctrl = Qt::ControlModifier, Shift = Qt::ShiftModifier,
+            Alt = Qt::AltModifier;
+  QTest::newRow("End") << 1 << int(Qt::Key_End) << None << 3;
+  QTest::newRow("Shift+End") << 1 << int(Qt::Key_End) << Shift << 3;
+  QTest::newRow("Ctrl+Alt+End") << 2 << int(Qt::Key_End) << (Ctrl | Alt) << 3;
+  QTest::newRow("End on last page") << 3 << int(Qt::Key_End) << None << 3;
+  QTest::newRow("Home") << 3 << int(Qt::Key_Home) << None << 1;
+  QTest::newRow("Ctrl+Shift+Home") << 2 << int(Qt::Key_Home) << (Ctrl | Shift) << 1;
+  QTest::newRow("Home on first page") << 1 << int(Qt::Key_Home) << None << 1;
+  QTest::newRow("Ctrl+PageDown") << 1 << int(Qt::Key_PageDown) << Ctrl << 3;
+  QTest::newRow("Ctrl+Shift+PageDown") << 1 << int(Qt::Key_PageDown) << (Ctrl | Shift) << 2;
+  QTest::newRow("Alt+PageDown") << 1 << int(Qt::Key_PageDown) << Alt << 2;
+  QTest::newRow("PageDown") << 2 << int(Qt::Key_PageDown) << None << 3;
+  QTest::newRow("PageDown on last page") << 3 << int(Qt::Key_PageDown) << None << 3;
+  QTest::newRow("Ctrl+PageDown on last page") << 3 << int(Qt::Key_PageDown) << Ctrl << 3;
+  QTest::newRow("Ctrl+PageUp") << 3 << int(Qt::Key_PageUp) << Ctrl << 1;
+  QTest::newRow("Ctrl+Shift+PageUp") << 3 << int(Qt::Key_PageUp) << (Ctrl | Shift) << 2;
+  QTest::newRow("PageUp") << 2 << int(Qt::Key_PageUp) << None << 1;
+  QTest::newRow("PageUp on first page") << 1 << int(Qt::Key_PageUp) << None << 1;
+}
+
+void ReportTest::previewKeys() {
+  QFETCH(int, Start);
+  QFETCH(int, KeyCode);
+  QFETCH(int, Modifiers);
+  QFETCH(int, Page);
+  TFakeWindow Window;
+  TQRPaymentChart Chart;
+  const TPreparedPages Pages = ThreePages(Chart, Window);
+  TfrmPreview Preview;
+  Preview.SetPages(&Pages);
+  Preview.show();
+  QVERIFY(Preview.bbNext->isEnabled());
+  QVERIFY(!Preview.bbPrev->isEnabled());
+  for (int i = 1; i < Start; ++i) Preview.bbNext->click();
+  QCOMPARE(Preview.QRPreview1->PageNumber(), Start);
+
+  Key(Preview, KeyCode, Qt::KeyboardModifiers(Modifiers));
+  QCOMPARE(Preview.QRPreview1->PageNumber(), Page);
+  QCOMPARE(Preview.Label1->text(), QStringLiteral("Page %1 of 3").arg(Page));
+  QCOMPARE(Preview.bbPrev->isEnabled(), Page > 1);
+  QCOMPARE(Preview.bbNext->isEnabled(), Page < 3);
+}
+
+void ReportTest::previewKeySeenOnce() {
+  TFakeWindow Window;
+  TQRPaymentChart Chart;
+  const TPreparedPages Pages = ThreePages(Chart, Window);
+  TfrmPreview Preview;
+  Preview.SetPages(&Pages);
+  Preview.show();
+  // A key typed on a button travels up to the window: it still pages only once.
+  for (QWidget* Target : {static_cast<QWidget*>(Preview.bbZoomIn),
+                          static_cast<QWidget*>(Preview.QRPreview1->viewport()),
+                          static_cast<QWidget*>(&Preview)}) {
+    Preview.FormClose();
+    QCOMPARE(Preview.QRPreview1->PageNumber(), 1);
+    QTest::keyClick(Target, Qt::Key_PageDown);
+    QCOMPARE(Preview.QRPreview1->PageNumber(), 2);
+  }
+}
+
+void ReportTest::previewButtonsAndClose() {
+  TFakeWindow Window;
+  TQRPaymentChart Chart;
+  const TPreparedPages Pages = ThreePages(Chart, Window);
+  TfrmPreview Preview;
+  Preview.SetPages(&Pages);
+  Preview.show();
+  Preview.bbNext->click();
+  QCOMPARE(Preview.Label1->text(), QString("Page 2 of 3"));
+  QVERIFY(Preview.bbPrev->isEnabled() && Preview.bbNext->isEnabled());
+  Preview.bbNext->click();
+  QCOMPARE(Preview.Label1->text(), QString("Page 3 of 3"));
+  QVERIFY(Preview.bbPrev->isEnabled() && !Preview.bbNext->isEnabled());
+  Preview.bbPrev->click();
+  Preview.bbPrev->click();
+  QCOMPARE(Preview.Label1->text(), QString("Page 1 of 3"));
+  QVERIFY(!Preview.bbPrev->isEnabled() && Preview.bbNext->isEnabled());
+
+  // Closing on page 3, zoomed out: the next show starts on page 1 at 100 %.
+  Preview.bbNext->click();
+  Preview.bbNext->click();
+  Preview.bbZoomOut->click();
+  Preview.bbClose->click();
+  QVERIFY(!Preview.isVisible());
+  QCOMPARE(Preview.QRPreview1->PageNumber(), 1);
+  QVERIFY(!Preview.bbPrev->isEnabled());
+  Preview.show();
+  QCOMPARE(Preview.Label1->text(), QString("Page 1 of 3"));
+  QVERIFY(!Preview.bbPrev->isEnabled() && Preview.bbNext->isEnabled());
+  QCOMPARE(Preview.QRPreview1->Zoom(), 100);
+  QVERIFY(!Preview.bbZoom100->isEnabled() && Preview.bbZoomOut->isEnabled());
+
+  // The window's own close box goes the same way.
+  Preview.bbNext->click();
+  Preview.close();
+  QCOMPARE(Preview.QRPreview1->PageNumber(), 1);
+  QVERIFY(!Preview.bbPrev->isEnabled());
+}
+
+void ReportTest::previewZoom() {
+  TFakeWindow Window;
+  Window.Calculate();
+  TQRPaymentChart Chart;
+  const TPreparedPages Pages = Chart.Prepare(Window, {816, 1056}, When);
+  TfrmPreview Preview;
+  Preview.SetPages(&Pages);
+  Preview.show();
+  Preview.setGeometry(0, 0, 900, 700);
+  QApplication::processEvents();
+  TQRPreview& View = *Preview.QRPreview1;
+  const QSize Area = View.maximumViewportSize();
+
+  struct TCase {
+    QPushButton* Button;
+    int Zoom;
+  };
+  const int Fit = std::min(int(std::lround(Area.width() / 816.0 * 95)),
+                           int(std::lround(Area.height() / 1056.0 * 95)));
+  const int Width = int(std::lround(Area.width() / 816.0 * 98));
+  const TCase Cases[] = {{Preview.bbZoomOut, Fit}, {Preview.bbZoomIn, Width},
+                         {Preview.bbZoom100, 100}, {Preview.bbZoomIn, Width},
+                         {Preview.bbZoomOut, Fit}};
+  for (const TCase& C : Cases) {
+    View.SetVertPos(40);
+    C.Button->click();
+    QCOMPARE(View.Zoom(), C.Zoom);
+    QCOMPARE(View.VertPos(), 0);
+    for (QPushButton* B : {Preview.bbZoomOut, Preview.bbZoom100, Preview.bbZoomIn})
+      QCOMPARE(B->isEnabled(), B != C.Button);
+  }
+  // A fit setting follows the window's size.
+  Preview.resize(600, 900);
+  QApplication::processEvents();
+  const QSize Taller = View.maximumViewportSize();
+  QCOMPARE(View.Zoom(), std::min(int(std::lround(Taller.width() / 816.0 * 95)),
+                                 int(std::lround(Taller.height() / 1056.0 * 95))));
+}
+
+void ReportTest::previewArrowKeys() {
+  TFakeWindow Window;
+  Window.Calculate();
+  TQRPaymentChart Chart;
+  const TPreparedPages Pages = Chart.Prepare(Window, {816, 1056}, When);
+  TfrmPreview Preview;
+  Preview.SetPages(&Pages);
+  Preview.show();
+  QApplication::processEvents();
+  TQRPreview& View = *Preview.QRPreview1;
+  View.SetZoom(200);
+  const int MaxX = View.horizontalScrollBar()->maximum();
+  const int MaxY = View.verticalScrollBar()->maximum();
+  QVERIFY(MaxX > 100 && MaxY > 100);
+
+  Key(Preview, Qt::Key_Right);
+  QCOMPARE(View.HorzPos(), 50);
+  Key(Preview, Qt::Key_Right);
+  QCOMPARE(View.HorzPos(), 100);
+  Key(Preview, Qt::Key_Left);
+  QCOMPARE(View.HorzPos(), 50);
+  Key(Preview, Qt::Key_Down);
+  QCOMPARE(View.VertPos(), 50);
+  Key(Preview, Qt::Key_Up);
+  Key(Preview, Qt::Key_Up);
+  QCOMPARE(View.VertPos(), 0);
+  Key(Preview, Qt::Key_Left);
+  Key(Preview, Qt::Key_Left);
+  QCOMPARE(View.HorzPos(), 0);
+  View.SetHorzPos(MaxX - 10);
+  Key(Preview, Qt::Key_Right);
+  QCOMPARE(View.HorzPos(), MaxX);
+  Key(Preview, Qt::Key_Right);
+  QCOMPARE(View.HorzPos(), MaxX);
+  View.SetVertPos(MaxY);
+  Key(Preview, Qt::Key_Down);
+  QCOMPARE(View.VertPos(), MaxY);
+  // With the page view focused the arrows still step by 50.
+  View.setFocus();
+  View.SetVertPos(0);
+  QTest::keyClick(View.viewport(), Qt::Key_Down);
+  QCOMPARE(View.VertPos(), 50);
+}
+
+void ReportTest::previewPlacementAndHelp() {
+  TfrmPreview Preview;
+  Preview.show();
+  Preview.FormActivate();
+  const QRect Work = QGuiApplication::primaryScreen()->availableGeometry();
+  QCOMPARE(Preview.frameGeometry(), Work);
+  QCOMPARE(Preview.bbClose->x(), Preview.width() - 76);
+  QCOMPARE(Preview.bbPrint->x(), Preview.width() - 144);
+  QCOMPARE(Preview.Panel1->height(), 30);
+  QCOMPARE(Preview.Panel1->property("helpContext").toInt(), 35);
+  QCOMPARE(Preview.QRPreview1->property("helpContext").toInt(), 35);
+
+  struct TButton {
+    QPushButton* Button;
+    QString Caption, Hint;
+    QRect Place;
+  };
+  const TButton Buttons[] = {
+      {Preview.bbPrev, "", "Display previous page", {115, 3, 39, 25}},
+      {Preview.bbNext, "", "Display next page", {155, 3, 39, 25}},
+      {Preview.bbZoomOut, " Zoom &Out", "Displays full page in window", {241, 3, 84, 25}},
+      {Preview.bbZoom100, " &100%", "Displays page at actual size", {326, 3, 84, 25}},
+      {Preview.bbZoomIn, " Zoom &In", "Fits width of page into window", {411, 3, 84, 25}},
+      {Preview.bbPrint, " &Print", "Print the document", {Preview.width() - 144, 3, 66, 25}},
+      {Preview.bbClose, " &Close", "Close Print Preview", {Preview.width() - 76, 3, 66, 25}}};
+  for (const TButton& B : Buttons) {
+    QCOMPARE(B.Button->text(), B.Caption);
+    QCOMPARE(B.Button->toolTip(), B.Hint);
+    QCOMPARE(B.Button->geometry(), B.Place);
+    QVERIFY(!B.Button->icon().isNull());
+  }
+  QCOMPARE(Preview.Label1->pos(), QPoint(15, 8));
+  QVERIFY(Preview.Label1->font().bold());
+}
+
+void ReportTest::printToPdf() {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is missing");
+  QTemporaryDir Dir;
+  const QString File = Dir.filePath("chart.pdf");
+  TFakeWindow Window;
+  Window.Mode = 2;
+  Window.Calculate();
+  ChartPrinting Printing(nullptr);
+  Printing.Printer().setOutputFormat(QPrinter::PdfFormat);
+  Printing.Printer().setPageSize(QPageSize(QPageSize::Letter));
+  QStringList Asked;
+  Printing.SetFileQuestion([&](QWidget*, const QString& Suggested) {
+    Asked << Suggested;
+    return File;
+  });
+  bool Failed = false;
+  Printing.SetErrorHandler([&](std::exception_ptr) { Failed = true; });
+  bool StillOpen = true;
+  // The real modal loop, left by the print button.
+  Printing.SetShowModal([&](TfrmPreview& Preview) {
+    QTimer::singleShot(0, &Preview, [&Preview] { Preview.bbPrint->click(); });
+    Preview.exec();
+    StillOpen = Preview.isVisible();
+  });
+  Printing.Print(Window);
+  QVERIFY(!Failed);
+  QVERIFY(!StillOpen);
+  QVERIFY(!QApplication::overrideCursor());
+  QCOMPARE(Asked, QStringList{ChartPrinting::DefaultPdfName()});
+  QVERIFY(ChartPrinting::DefaultPdfName().endsWith("/Payment Chart.pdf"));
+
+  QProcess Reader;
+  Reader.start("pdftotext", {"-layout", File, "-"});
+  QVERIFY(Reader.waitForFinished(20000));
+  const QString Text = QString::fromUtf8(Reader.readAllStandardOutput());
+  QVERIFY2(Text.contains("Chart of Interest Rates"), qPrintable(Text));
+  const NumberLocale& L = Window.Numbers;
+  for (const QString& Expected :
+       {QString("Loan Amount:"), Q(FormatCurrency(Window.Loan, 10, 2, L)), QString("Payment:"),
+        Q(FormatCurrency(Window.Payment, 10, 2, L)), QString("360 months"),
+        Q(FormatCurrency(Window.TotalPaid, 10, 2, L)),
+        Q(FormatCurrency(Window.InterestPaid, 10, 2, L)),
+        QString("Loan Amounts incremented by $1000"),
+        QString("Payment Amounts incremented by $75"), QString("Quorbel, 1.6.17")})
+    QVERIFY2(Text.contains(Expected), qPrintable(Expected));
+
+  // The 96 grid texts, row by row in their order.
+  const QStringList Lines = Text.split('\n');
+  int Line = 0;
+  for (int Row = 0; Row < 12; ++Row) {
+    QStringList Wanted;
+    for (int Col = 0; Col < 8; ++Col) Wanted << Window.Cells[Col][Row].simplified();
+    const QString RowText = Wanted.join(' ').simplified();
+    while (Line < Lines.size() && Lines[Line].simplified() != RowText) ++Line;
+    QVERIFY2(Line < Lines.size(), qPrintable("row " + QString::number(Row) + ": " +
+                                             Wanted.join(' ') + "\n" + Text));
+  }
+}
+
+void ReportTest::printFailureKeepsWindowOpen() {
+  TFakeWindow Window;
+  Window.Calculate();
+  ChartPrinting Printing(nullptr);
+  Printing.Printer().setOutputFormat(QPrinter::PdfFormat);
+  Printing.SetFileQuestion(
+      [](QWidget*, const QString&) { return QString("/nonexistent-folder/x/chart.pdf"); });
+  std::exception_ptr Error;
+  Printing.SetErrorHandler([&](std::exception_ptr E) { Error = E; });
+  bool StillOpen = false;
+  bool CursorRestored = false;
+  Printing.SetShowModal([&](TfrmPreview& Preview) {
+    Preview.show();
+    Preview.bbPrint->click();
+    StillOpen = Preview.isVisible();
+    CursorRestored = !QApplication::overrideCursor();
+    Preview.bbClose->click();
+  });
+  Printing.Print(Window);
+  QVERIFY(Error);
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error, std::rethrow_exception(Error));
+  QVERIFY(StillOpen);
+  QVERIFY(CursorRestored);
+}
+
+void ReportTest::printCancelledFileQuestion() {
+  TFakeWindow Window;
+  Window.Calculate();
+  ChartPrinting Printing(nullptr);
+  Printing.Printer().setOutputFormat(QPrinter::PdfFormat);
+  int Asked = 0;
+  Printing.SetFileQuestion([&](QWidget*, const QString&) {
+    ++Asked;
+    return QString();
+  });
+  bool Failed = false;
+  Printing.SetErrorHandler([&](std::exception_ptr) { Failed = true; });
+  bool StillOpen = false;
+  Printing.SetShowModal([&](TfrmPreview& Preview) {
+    Preview.show();
+    Preview.bbPrint->click();
+    StillOpen = Preview.isVisible();
+    Preview.close();
+  });
+  Printing.Print(Window);
+  QCOMPARE(Asked, 1);
+  QVERIFY(!Failed);
+  QVERIFY(StillOpen);
+  QVERIFY(!QApplication::overrideCursor());
+}
+
+QTEST_MAIN(ReportTest)
+#include "report_test.moc"
