@@ -519,7 +519,7 @@ void TfrmMain::rgCalculateClick() {
 }
 
 void TfrmMain::FormActivate() {
-  (rgCalculate->ItemIndex() == 1 ? static_cast<QWidget*>(edtPayment) : edtLoan)->setFocus(Qt::ActiveWindowFocusReason);
+  (rgCalculate->ItemIndex() == 1 ? static_cast<QWidget*>(edtPayment) : edtLoan)->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::grdSpreadMouseMove(Qt::KeyboardModifiers, int, int) {
@@ -566,11 +566,13 @@ void TfrmMain::OnFocusWindowChanged(QWindow* Window) {
   if (Window == windowHandle()) {
     // Only a non-modal window of the program handing over the focus counts; a closing
     // message box or modal window gives it back silently.
-    const bool FromOwnNonModal = LastFocusWindow && LastFocusWindow != Window && !LastFocusWasModal;
+    const bool FromOwnNonModal = LastFocusWasOther && !LastFocusWasModal;
     if (!EverActivated || FromOwnNonModal) RunGuarded([this] { FormActivate(); });
     EverActivated = true;
+    LastFocusWasOther = false;
+    return;
   }
-  LastFocusWindow = Window;
+  LastFocusWasOther = true;
   LastFocusWasModal = Window->modality() != Qt::NonModal;
 }
 

@@ -162,8 +162,8 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   QAction* mnuPopAbout = nullptr;
   bool Closing = false;
   bool EverActivated = false;
+  bool LastFocusWasOther = false;
   bool LastFocusWasModal = false;
-  QPointer<QWindow> LastFocusWindow;
 };
 
 }  // namespace quorbel

@@ -1,5 +1,6 @@
 #include "numedit.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QRegularExpression>
 #include <QValidator>
@@ -128,7 +129,12 @@ void TNumEdit::focusOutEvent(QFocusEvent* Event) {
     // Passing through without typing keeps the exact value; whatever was typed counts,
     // even the shown text again. A text that is no number brings the old value back.
     long double Parsed = 0;
-    if (isModified() && ParseAmount(text(), Loc, &Parsed)) Stored = Parsed;
+    if (isModified()) {
+      if (ParseAmount(text(), Loc, &Parsed))
+        Stored = Parsed;
+      else
+        QApplication::beep();
+    }
     ShowValue();
   }
   emit Exited();

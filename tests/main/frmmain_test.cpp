@@ -111,6 +111,7 @@ class FrmMainTest : public QObject {
   void modeKeepsHiddenSelectionAndIgnoresReselect();
   void clicksKeepTheCentreHighlight();
   void hintsReachTheStatusBar();
+  void activationFromAnotherWindowMovesTheFocus();
   void mathErrorResetsAndRecalculates();
   void conversionErrorOnlyReports();
   void mathErrorInFirstCalculation();
@@ -445,6 +446,31 @@ void FrmMainTest::hintsReachTheStatusBar() {
   // Only the grid pops its hint up.
   QVERIFY(F.Grid()->ShowHint());
   for (QWidget* W : F.W->findChildren<QWidget*>()) QVERIFY(W->toolTip().isEmpty());
+}
+
+void FrmMainTest::activationFromAnotherWindowMovesTheFocus() {
+  Fixture F;
+  F.Mode(1);
+  QVERIFY(F.Fnp("edtTerm")->hasFocus());
+  // Back from a modal window: the focus stays where it was.
+  {
+    QWidget Modal;
+    Modal.setWindowModality(Qt::ApplicationModal);
+    Modal.show();
+    QVERIFY(QTest::qWaitForWindowActive(&Modal));
+  }
+  F.W->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(F.W.get()));
+  QVERIFY(F.Fnp("edtTerm")->hasFocus());
+  // Back from a non-modal window of the program (the splash): the mode's field.
+  {
+    QWidget Other;
+    Other.show();
+    QVERIFY(QTest::qWaitForWindowActive(&Other));
+  }
+  F.W->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(F.W.get()));
+  QTRY_VERIFY(F.Num("edtPayment")->hasFocus());
 }
 
 void FrmMainTest::mathErrorResetsAndRecalculates() {
