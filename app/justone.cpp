@@ -18,14 +18,16 @@ const QByteArray SwitchMessage = "switch\n";
 }  // namespace
 
 TJustOne::TJustOne(const QString& Key, QObject* Parent) : QObject(Parent) {
-  // Socket names allow no slashes and stay short; the user id keeps users apart.
+  // Names stay short and plain; the user id keeps users apart.
   const QByteArray Hash = QCryptographicHash::hash(Key.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
   QString Safe = Key;
   Safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
-  Name = QStringLiteral("%1-%2-%3").arg(Safe.left(32)).arg(getuid()).arg(QString::fromLatin1(Hash));
+  const QString Base = QStringLiteral("%1-%2-%3").arg(Safe.left(32)).arg(getuid()).arg(QString::fromLatin1(Hash));
+  // Both live in the user's own runtime folder, which nobody else can write to.
   QString Dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (Dir.isEmpty()) Dir = QDir::tempPath();
-  LockFilePath = Dir + QLatin1Char('/') + Name + QStringLiteral(".lock");
+  LockFilePath = Dir + QLatin1Char('/') + Base + QStringLiteral(".lock");
+  Name = Dir + QLatin1Char('/') + Base + QStringLiteral(".socket");
 }
 
 TJustOne::~TJustOne() {
