@@ -78,11 +78,7 @@ ChartPrinting::ChartPrinting(QWidget* Main)
   };
 }
 
-ChartPrinting::~ChartPrinting() {
-  // The preview may already have gone with its parent window.
-  QPointer<TfrmPreview> Preview(ThePreview);
-  delete Preview.data();
-}
+ChartPrinting::~ChartPrinting() { delete ThePreview.data(); }
 
 QPrinter& ChartPrinting::Printer() { return *ThePrinter; }
 TfrmPreview& ChartPrinting::Preview() { return *ThePreview; }

@@ -2,6 +2,7 @@
 // preview window and prints it from there on the program's one printer.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -65,7 +66,7 @@ class ChartPrinting {
   QWidget* MainWindow;
   std::unique_ptr<QPrinter> ThePrinter;
   TQRPaymentChart TheChart;
-  TfrmPreview* ThePreview;
+  QPointer<TfrmPreview> ThePreview;  // may go with its parent window first
   const TPreparedPages* Current = nullptr;
   std::function<void(std::exception_ptr)> ErrorHandler;
   std::function<void(TfrmPreview&)> ShowModal;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <cmath>
 
 #include "chartsource.h"
 #include "spread.h"
@@ -58,8 +59,9 @@ class TFakeWindow : public ChartSource, public SpreadView {
   }
   void SetLoanValue(long double Value) override { Loan = Value; }
   void SetPaymentValue(long double Value) override { Payment = Value; }
-  void SetInterestValue(double Value) override { Interest = Value; }
-  void SetTermValue(double Value) override { Term = Value; }
+  // The edits keep the rate to 3 decimals and the term in whole months.
+  void SetInterestValue(double Value) override { Interest = std::round(Value * 1000) / 1000; }
+  void SetTermValue(double Value) override { Term = std::round(Value); }
   void SetTotalPaid(long double Value) override { TotalPaid = Value; }
   void SetInterestPaid(long double Value) override { InterestPaid = Value; }
   void HighlightCentre() override {}

@@ -84,6 +84,7 @@ class ReportTest : public QObject {
   void printToPdf();
   void printFailureKeepsWindowOpen();
   void printCancelledFileQuestion();
+  void previewLivesWithTheMainWindow();
 };
 
 void ReportTest::chartContentByMode_data() {
@@ -647,6 +648,20 @@ void ReportTest::printCancelledFileQuestion() {
   QVERIFY(!Failed);
   QVERIFY(StillOpen);
   QVERIFY(!QApplication::overrideCursor());
+}
+
+void ReportTest::previewLivesWithTheMainWindow() {
+  {
+    QWidget Main;
+    ChartPrinting Printing(&Main);
+    QCOMPARE(Printing.Preview().parentWidget(), &Main);
+    QVERIFY(Printing.Preview().isModal());
+  }
+  // The main window may go first; the printing object must not touch the preview then.
+  auto* Main = new QWidget;
+  auto Printing = std::make_unique<ChartPrinting>(Main);
+  delete Main;
+  Printing.reset();
 }
 
 QTEST_MAIN(ReportTest)
