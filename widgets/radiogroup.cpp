@@ -1,6 +1,7 @@
 #include "radiogroup.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QRadioButton>
 
 namespace quorbel {
@@ -11,6 +12,7 @@ TRadioGroup::TRadioGroup(const QStringList& Items, int Columns, QWidget* Parent)
   for (int I = 0; I < Items.size(); ++I) {
     auto* B = new QRadioButton(Items[I], this);
     B->setFocusPolicy(Qt::StrongFocus);
+    B->installEventFilter(this);
     Group->addButton(B, I);
     Buttons.push_back(B);
   }
@@ -40,6 +42,19 @@ void TRadioGroup::SetItemIndex(int Index) {
 
 QRadioButton* TRadioGroup::Button(int Index) const {
   return Index >= 0 && Index < Count() ? Buttons[static_cast<size_t>(Index)] : nullptr;
+}
+
+bool TRadioGroup::eventFilter(QObject* Watched, QEvent* Event) {
+  // Tabbing into the group lands on its selected item, not on the first one.
+  if (Event->type() == QEvent::FocusIn) {
+    const auto Reason = static_cast<QFocusEvent*>(Event)->reason();
+    QAbstractButton* Checked = Group->checkedButton();
+    if ((Reason == Qt::TabFocusReason || Reason == Qt::BacktabFocusReason) && Checked && Checked != Watched) {
+      Checked->setFocus(Reason);
+      return true;
+    }
+  }
+  return QGroupBox::eventFilter(Watched, Event);
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* Event) {

@@ -30,6 +30,7 @@ class TRadioGroup : public QGroupBox {
 
  protected:
   void resizeEvent(QResizeEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   void Arrange();

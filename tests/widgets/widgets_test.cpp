@@ -29,6 +29,7 @@ class WidgetsTest : public QObject {
   void numEditReadsTypedAmounts();
   void numericEditFixedDecimalsAndBounds();
   void radioGroupRaisesClickOnlyForANewItem();
+  void radioGroupIsOneTabStopAtItsSelectedItem();
 };
 
 void WidgetsTest::gridColoursFollowTheirPrecedence() {
@@ -253,6 +254,26 @@ void WidgetsTest::radioGroupRaisesClickOnlyForANewItem() {
   QCOMPARE(G.Button(3)->y(), G.Button(0)->y());
   G.SetItemIndex(-1);
   QCOMPARE(G.ItemIndex(), -1);
+}
+
+void WidgetsTest::radioGroupIsOneTabStopAtItsSelectedItem() {
+  QWidget Host;
+  auto* Before = new QLineEdit(&Host);
+  auto* G = new TRadioGroup({"a", "b", "c", "d", "e", "f"}, 3, &Host);
+  auto* After = new QLineEdit(&Host);
+  Before->setGeometry(0, 0, 50, 20);
+  G->setGeometry(0, 30, 150, 78);
+  After->setGeometry(0, 120, 50, 20);
+  Host.show();
+  QVERIFY(QTest::qWaitForWindowActive(&Host));
+  G->SetItemIndex(4);
+  Before->setFocus();
+  QTest::keyClick(Before, Qt::Key_Tab);
+  QVERIFY(G->Button(4)->hasFocus());
+  QTest::keyClick(G->Button(4), Qt::Key_Tab);
+  QVERIFY(After->hasFocus());
+  QTest::keyClick(After, Qt::Key_Backtab);
+  QVERIFY(G->Button(4)->hasFocus());
 }
 
 QTEST_MAIN(WidgetsTest)
