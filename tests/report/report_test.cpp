@@ -547,6 +547,7 @@ void ReportTest::printToPdf() {
   TFakeWindow Window;
   Window.Mode = 2;
   Window.Calculate();
+  Window.Cells[0][0] = " Loan / Payment";  // the corner comes from the grid reset
   ChartPrinting Printing(nullptr);
   Printing.Printer().setOutputFormat(QPrinter::PdfFormat);
   Printing.Printer().setPageSize(QPageSize(QPageSize::Letter));
