@@ -1,4 +1,5 @@
 // Start-up: guard, splash, title, main window, event loop.
+#include <QPointer>
 #include <memory>
 
 #include "application.h"
@@ -17,7 +18,7 @@ int main(int argc, char* argv[]) {
   quorbel::TJustOne JustOne(Title);
   if (!JustOne.Claim()) return 0;
 
-  auto* Splash = new quorbel::TSplashScreen;
+  QPointer<quorbel::TSplashScreen> Splash = new quorbel::TSplashScreen;
   Splash->Timer1->start();
   Splash->show();
   Splash->repaint();

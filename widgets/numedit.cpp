@@ -12,7 +12,8 @@ namespace {
 
 bool LeavesForAnotherControl(const QFocusEvent* Event) {
   // A window switch or a menu opening is not leaving the field.
-  return Event->reason() != Qt::ActiveWindowFocusReason && Event->reason() != Qt::PopupFocusReason;
+  return Event->reason() != Qt::ActiveWindowFocusReason && Event->reason() != Qt::PopupFocusReason &&
+         Event->reason() != Qt::MenuBarFocusReason;
 }
 
 // Digits and, with decimals, one decimal separator; nothing else.
