@@ -1,5 +1,7 @@
 #include "justone.h"
 
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -8,7 +10,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
-#include <unistd.h>
 
 namespace quorbel {
 namespace {
@@ -22,7 +23,8 @@ TJustOne::TJustOne(const QString& Key, QObject* Parent) : QObject(Parent) {
   const QByteArray Hash = QCryptographicHash::hash(Key.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
   QString Safe = Key;
   Safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
-  const QString Base = QStringLiteral("%1-%2-%3").arg(Safe.left(32)).arg(getuid()).arg(QString::fromLatin1(Hash));
+  const QString Base =
+      QStringLiteral("%1-%2-%3").arg(Safe.left(32)).arg(getuid()).arg(QString::fromLatin1(Hash));
   // Both live in the user's own runtime folder, which nobody else can write to.
   QString Dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (Dir.isEmpty()) Dir = QDir::tempPath();

@@ -34,7 +34,9 @@ const QString MathErrorText = QStringLiteral(
     "Please try again with reasonable values.");
 const QString OtherErrorText = QStringLiteral("An unidentified error has occurred.");
 
-QString Q(std::string_view Text) { return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())); }
+QString Q(std::string_view Text) {
+  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
 
 // A menu caption from a setting: its ampersands are shown, not taken as access keys.
 QString Caption(std::string_view Text) { return Q(Text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
@@ -69,14 +71,12 @@ struct ModeSamples {
   QStringList ColHeaders;
 };
 
-const QStringList LoanRows = {" $95,000",  " $96,000",  " $97,000",  " $98,000",
-                              " $99,000",  " $100,000", " $101,000", " $102,000",
-                              " $103,000", " $104,000", " $105,000"};
+const QStringList LoanRows = {" $95,000",  " $96,000",  " $97,000",  " $98,000",  " $99,000", " $100,000",
+                              " $101,000", " $102,000", " $103,000", " $104,000", " $105,000"};
 const QStringList RateCols = {"8.00%", "8.25%", "8.50%", "8.75%", "9.00%", "9.25%", "9.50%"};
 const QStringList RateRows = {" 7.50%", " 7.75%", " 8.00%", " 8.25%", " 8.50%", " 8.75%",
                               " 9.00%", " 9.25%", " 9.50%", " 9.75%", "10.00%"};
-const QStringList PaymentCols = {"$650.00", "$700.00", "$750.00", "$800.00",
-                                 "$850.00", "$900.00", "$950.00"};
+const QStringList PaymentCols = {"$650.00", "$700.00", "$750.00", "$800.00", "$850.00", "$900.00", "$950.00"};
 
 }  // namespace
 
@@ -172,7 +172,8 @@ void TfrmMain::CreateControls() {
   SetColour(edtPayment, Yellow);
   edtPayment->setFocusPolicy(Qt::ClickFocus);
 
-  rgInterest = new TRadioGroup({"1/8's", "1/4's", "3/8's", "1/2's", "5/8's", "3/4's", "7/8's", "1 %"}, 3, Panel1);
+  rgInterest =
+      new TRadioGroup({"1/8's", "1/4's", "3/8's", "1/2's", "5/8's", "3/4's", "7/8's", "1 %"}, 3, Panel1);
   rgInterest->setObjectName(QStringLiteral("rgInterest"));
   rgInterest->setGeometry(451, 15, 150, 78);
   rgInterest->SetItemIndex(3);
@@ -183,21 +184,24 @@ void TfrmMain::CreateControls() {
   rgLoan->setObjectName(QStringLiteral("rgLoan"));
   rgLoan->setGeometry(284, 15, 150, 78);
   rgLoan->SetItemIndex(3);
-  SetHint(rgLoan, QStringLiteral(" Click the radio button of the loan amount increment to use for calculations"));
+  SetHint(rgLoan,
+          QStringLiteral(" Click the radio button of the loan amount increment to use for calculations"));
 
   rgPayments = new TRadioGroup({"10", "25", "50", "75", "100", "125", "150", "175", "200"}, 3, Panel1);
   rgPayments->setObjectName(QStringLiteral("rgPayments"));
   rgPayments->setGeometry(276, 15, 150, 78);
   rgPayments->SetItemIndex(3);
   rgPayments->hide();
-  SetHint(rgPayments, QStringLiteral(" Click the radio button of the payment increment to use for calculations"));
+  SetHint(rgPayments,
+          QStringLiteral(" Click the radio button of the payment increment to use for calculations"));
 
   rgCalculate = new TRadioGroup({"PMT (P && I)", "Loans", "Rates", "Term (months)"}, 1, Panel1);
   rgCalculate->setObjectName(QStringLiteral("rgCalculate"));
   rgCalculate->setGeometry(165, 15, 102, 78);
   rgCalculate->SetItemIndex(0);
-  SetHint(rgCalculate, QStringLiteral(
-                           " Click the radio button of the variable to be calculated and displayed in the grid."));
+  SetHint(
+      rgCalculate,
+      QStringLiteral(" Click the radio button of the variable to be calculated and displayed in the grid."));
 
   edtTotalPaid = new TNumEdit(Loc, Panel1);
   edtTotalPaid->setObjectName(QStringLiteral("edtTotalPaid"));
@@ -310,14 +314,17 @@ void TfrmMain::CreateMenus() {
   Internet1->setObjectName(QStringLiteral("Internet1"));
   QMenu* Web = SubMenu(Internet1, "HarrowindontheWeb1", QStringLiteral("&Harrowind on the Web"));
   Item(Web, "mnuInternetWebHome", QStringLiteral("&Home Page"), &TfrmMain::mnuInternetWebHomeClick);
-  Item(Web, "mnuInternetWebFreeware", QStringLiteral("Freeware Page"), &TfrmMain::mnuInternetWebFreewareClick);
+  Item(Web, "mnuInternetWebFreeware", QStringLiteral("Freeware Page"),
+       &TfrmMain::mnuInternetWebFreewareClick);
   Separator(Web, "N5");
   Item(Web, "SuggestionBox1", QStringLiteral("&Suggestion Box"), &TfrmMain::mnuInternetWebSuggestClick);
   QMenu* Mail = SubMenu(Internet1, "ContactHarrowindbyEmail1", QStringLiteral("Contact Harrowind by &Email"));
-  Item(Mail, "SendSuggestions1", QStringLiteral("&Send Suggestions"), &TfrmMain::mnuInternetEmailSuggestClick);
+  Item(Mail, "SendSuggestions1", QStringLiteral("&Send Suggestions"),
+       &TfrmMain::mnuInternetEmailSuggestClick);
   Item(Mail, "ContactTechSupport1", QStringLiteral("Contact &Tech Support"),
        &TfrmMain::mnuInternetEmailSupportClick);
-  QMenu* Download = SubMenu(Internet1, "mnuInternetDownload", QStringLiteral("&Download Evaluation Software"));
+  QMenu* Download =
+      SubMenu(Internet1, "mnuInternetDownload", QStringLiteral("&Download Evaluation Software"));
   int Index = 0;
   for (const config::Product& P : config::Products) {
     QAction* A = Download->addAction(Caption(P.Name));
@@ -340,7 +347,8 @@ void TfrmMain::CreateMenus() {
   Separator(Help1, "N7");
   QMenu* Support =
       SubMenu(Help1, "ContactTechSupportbyEmail1", QStringLiteral("Contact Tech Support by &Email"));
-  Item(Support, "mnuHelpEmailSupport", Caption(config::SupportEmail), &TfrmMain::mnuInternetEmailSupportClick);
+  Item(Support, "mnuHelpEmailSupport", Caption(config::SupportEmail),
+       &TfrmMain::mnuInternetEmailSupportClick);
   Separator(Help1, "N6");
   Item(Help1, "mnuHelpUpdate", QStringLiteral("Check for &Update ..."), &TfrmMain::ShowUpdate);
   Separator(Help1, "N9");
@@ -353,8 +361,8 @@ void TfrmMain::CreateMenus() {
   mnuPopAbout = Item(mnuPop, "mnuPopAbout", QStringLiteral("&About..."), &TfrmMain::ShowAbout);
   Separator(mnuPop, "N1");
   Item(mnuPop, "mnuPopExit", QStringLiteral("E&xit"), &TfrmMain::mnuFileExitClick);
-  for (QWidget* W : std::initializer_list<QWidget*>{Panel1, Panel2, rgInterest, rgLoan, rgPayments, rgCalculate,
-                                                    grdSpread}) {
+  for (QWidget* W : std::initializer_list<QWidget*>{Panel1, Panel2, rgInterest, rgLoan, rgPayments,
+                                                    rgCalculate, grdSpread}) {
     W->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(W, &QWidget::customContextMenuRequested, this,
             [this, W](const QPoint& Pos) { mnuPop->popup(W->mapToGlobal(Pos)); });
@@ -423,11 +431,20 @@ void TfrmMain::FormCreate() {
 
 void TfrmMain::RecalculateSpread() {
   switch (St.CalcMode) {
-    case 0: PaymentSpread(St, *this, Loc); break;
-    case 1: LoanAmountSpread(St, *this, Loc); break;
-    case 2: InterestRateSpread(St, *this, Loc); break;
-    case 3: TermSpread(St, *this, Loc); break;
-    default: break;
+    case 0:
+      PaymentSpread(St, *this, Loc);
+      break;
+    case 1:
+      LoanAmountSpread(St, *this, Loc);
+      break;
+    case 2:
+      InterestRateSpread(St, *this, Loc);
+      break;
+    case 3:
+      TermSpread(St, *this, Loc);
+      break;
+    default:
+      break;
   }
 }
 
@@ -476,22 +493,31 @@ void TfrmMain::rgCalculateClick() {
   (M == 0 ? rgPayments : M == 1 ? rgLoan : rgInterest)->hide();
 
   auto Payment = [&] {
-    SetRole(edtPayment, M == 0, M == 0 ? QStringLiteral("Calculated Monthly Payment") : QStringLiteral("Enter Monthly Payment"));
+    SetRole(edtPayment, M == 0,
+            M == 0 ? QStringLiteral("Calculated Monthly Payment") : QStringLiteral("Enter Monthly Payment"));
   };
   auto Loan = [&] {
-    SetRole(edtLoan, M == 1, M == 1 ? QStringLiteral("Calculated Loan Amount") : QStringLiteral("Enter Loan Amount"));
+    SetRole(edtLoan, M == 1,
+            M == 1 ? QStringLiteral("Calculated Loan Amount") : QStringLiteral("Enter Loan Amount"));
   };
   auto Term = [&] {
-    SetRole(edtTerm, M == 3, M == 3 ? QStringLiteral("Calculated Term in Months") : QStringLiteral("Enter Term in Months"));
+    SetRole(edtTerm, M == 3,
+            M == 3 ? QStringLiteral("Calculated Term in Months") : QStringLiteral("Enter Term in Months"));
   };
   auto Interest = [&] {
     SetRole(edtInterest, M == 2,
             M == 2 ? QStringLiteral("Calculated Interest Rate") : QStringLiteral("Enter Interest Rate"));
   };
   if (M == 1) {
-    Loan(); Payment(); Term(); Interest();
+    Loan();
+    Payment();
+    Term();
+    Interest();
   } else {
-    Payment(); Loan(); Term(); Interest();
+    Payment();
+    Loan();
+    Term();
+    Interest();
   }
 
   struct Place {
@@ -519,13 +545,15 @@ void TfrmMain::rgCalculateClick() {
 }
 
 void TfrmMain::FormActivate() {
-  (rgCalculate->ItemIndex() == 1 ? static_cast<QWidget*>(edtPayment) : edtLoan)->setFocus(Qt::OtherFocusReason);
+  (rgCalculate->ItemIndex() == 1 ? static_cast<QWidget*>(edtPayment) : edtLoan)
+      ->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::grdSpreadMouseMove(Qt::KeyboardModifiers, int, int) {
-  static const QString GridHints[] = {
-      QStringLiteral(" Grid is displaying Payment Amounts"), QStringLiteral(" Grid is displaying Loan Amounts"),
-      QStringLiteral(" Grid is displaying Interest Rates"), QStringLiteral(" Grid is displaying Term in Months")};
+  static const QString GridHints[] = {QStringLiteral(" Grid is displaying Payment Amounts"),
+                                      QStringLiteral(" Grid is displaying Loan Amounts"),
+                                      QStringLiteral(" Grid is displaying Interest Rates"),
+                                      QStringLiteral(" Grid is displaying Term in Months")};
   const int M = rgCalculate->ItemIndex();
   if (M >= 0 && M <= 3) SetHint(grdSpread, GridHints[M]);
 }

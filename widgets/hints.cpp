@@ -15,8 +15,7 @@ THintTracker* TheTracker = nullptr;
 
 void SetHint(QWidget* Control, const QString& Text) {
   if (!Control) return;
-  if (Control->property(HintProperty).toString() == Text && Control->property(HintProperty).isValid())
-    return;
+  if (Control->property(HintProperty).toString() == Text && Control->property(HintProperty).isValid()) return;
   Control->setProperty(HintProperty, Text);
   if (TheTracker) TheTracker->Refresh();
 }
@@ -64,8 +63,8 @@ bool THintTracker::eventFilter(QObject* Watched, QEvent* Event) {
       }
       break;
     case QEvent::Leave:
-      if (Watched->isWidgetType() && static_cast<QWidget*>(Watched)->isWindow() &&
-          UnderPointer && UnderPointer->window() == Watched) {
+      if (Watched->isWidgetType() && static_cast<QWidget*>(Watched)->isWindow() && UnderPointer &&
+          UnderPointer->window() == Watched) {
         UnderPointer = nullptr;
         Refresh();
       }

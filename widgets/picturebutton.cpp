@@ -8,13 +8,20 @@ namespace {
 
 const char* ThemeName(TPicture Kind) {
   switch (Kind) {
-    case TPicture::Print: return "document-print";
-    case TPicture::PrinterSetup: return "document-page-setup";
-    case TPicture::Disclaimer: return "dialog-warning";
-    case TPicture::Update: return "system-software-update";
-    case TPicture::Help: return "help-contents";
-    case TPicture::Exit: return "application-exit";
-    case TPicture::Application: return "accessories-calculator";
+    case TPicture::Print:
+      return "document-print";
+    case TPicture::PrinterSetup:
+      return "document-page-setup";
+    case TPicture::Disclaimer:
+      return "dialog-warning";
+    case TPicture::Update:
+      return "system-software-update";
+    case TPicture::Help:
+      return "help-contents";
+    case TPicture::Exit:
+      return "application-exit";
+    case TPicture::Application:
+      return "accessories-calculator";
   }
   return "";
 }

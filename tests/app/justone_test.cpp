@@ -1,12 +1,14 @@
+#include "justone.h"
+
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
-#include <unistd.h>
 
-#include "justone.h"
 #include "quorbel_config.h"
 
 using namespace quorbel;
@@ -14,7 +16,9 @@ using namespace quorbel;
 namespace {
 
 const QString Exe = QStringLiteral(QUORBEL_EXE);
-QString Title() { return QString::fromUtf8(config::Title.data(), static_cast<qsizetype>(config::Title.size())); }
+QString Title() {
+  return QString::fromUtf8(config::Title.data(), static_cast<qsizetype>(config::Title.size()));
+}
 
 QProcessEnvironment Offscreen() {
   QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();

@@ -1,3 +1,5 @@
+#include "frmmain.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QTest>
 #include <memory>
 
-#include "frmmain.h"
 #include "msgpresenter.h"
 #include "numedit.h"
 #include "picturebutton.h"
@@ -191,14 +192,22 @@ void FrmMainTest::windowCarriesItsMenusAndControls() {
     const char* Text;
   };
   const Expect Actions[] = {
-      {"mnuFilePrintSetup", "Prin&t Setup..."}, {"mnuFilePrint", "&Print"},
-      {"mnuFileExit", "E&xit"},                 {"mnuInternetWebHome", "&Home Page"},
-      {"mnuInternetWebFreeware", "Freeware Page"}, {"SuggestionBox1", "&Suggestion Box"},
-      {"SendSuggestions1", "&Send Suggestions"},   {"ContactTechSupport1", "Contact &Tech Support"},
-      {"mnuInternetUpdate", "Check for &New Version ..."}, {"Contents1", "&Contents"},
-      {"SearchforHelpOn1", "&Search for Help On..."},      {"HowtoUseHelp1", "&How to Use Help"},
-      {"mnuHelpUpdate", "Check for &Update ..."},          {"About1", "&About..."},
-      {"mnuPopPrint", "&Print Preview"},                   {"mnuPopAbout", "&About..."},
+      {"mnuFilePrintSetup", "Prin&t Setup..."},
+      {"mnuFilePrint", "&Print"},
+      {"mnuFileExit", "E&xit"},
+      {"mnuInternetWebHome", "&Home Page"},
+      {"mnuInternetWebFreeware", "Freeware Page"},
+      {"SuggestionBox1", "&Suggestion Box"},
+      {"SendSuggestions1", "&Send Suggestions"},
+      {"ContactTechSupport1", "Contact &Tech Support"},
+      {"mnuInternetUpdate", "Check for &New Version ..."},
+      {"Contents1", "&Contents"},
+      {"SearchforHelpOn1", "&Search for Help On..."},
+      {"HowtoUseHelp1", "&How to Use Help"},
+      {"mnuHelpUpdate", "Check for &Update ..."},
+      {"About1", "&About..."},
+      {"mnuPopPrint", "&Print Preview"},
+      {"mnuPopAbout", "&About..."},
       {"mnuPopExit", "E&xit"},
   };
   for (const Expect& E : Actions) {
@@ -249,28 +258,44 @@ void FrmMainTest::workedExamples_data() {
   QTest::addColumn<double>("TotalPaid");
   QTest::addColumn<double>("InterestPaid");
 
-  QTest::newRow("payments") << 0 << "" << "" << "" << ""
-                            << QStringList{"0,0| Loan / Rate", "1,0|  7.25%", "7,0|  10.25%", "0,1| $95,000",
-                                           "0,11| $105,000", "1,1| $648.07", "7,1| $851.30", "4,6| $786.70",
-                                           "1,11| $716.29", "7,11| $940.91", "4,1| $747.37", "4,11| $826.04"}
-                            << "edtPayment" << "$786.70" << 283212.1460208 << 183212.1460208;
-  QTest::newRow("loan amounts") << 1 << "" << "" << "" << "786.70"
-                                << QStringList{"0,0| Pmt / Rate", "0,1| $411.70", "0,6| $786.70",
-                                               "0,11| $1,161.70", "1,1| $60,351", "7,1| $45,943",
-                                               "4,6| $100,000", "1,11| $170,293", "7,11| $129,639",
-                                               "4,1| $52,333", "4,11| $147,667"}
-                                << "edtLoan" << "$99,999.95" << 283212.0 << 183212.0515588;
-  QTest::newRow("rates") << 2 << "100000" << "" << "360" << "786.70"
+  QTest::newRow("payments") << 0 << ""
+                            << ""
+                            << ""
+                            << "" << QStringList{"0,0| Loan / Rate", "1,0|  7.25%",    "7,0|  10.25%",
+                                                 "0,1| $95,000",     "0,11| $105,000", "1,1| $648.07",
+                                                 "7,1| $851.30",     "4,6| $786.70",   "1,11| $716.29",
+                                                 "7,11| $940.91",    "4,1| $747.37",   "4,11| $826.04"}
+                            << "edtPayment"
+                            << "$786.70" << 283212.1460208 << 183212.1460208;
+  QTest::newRow("loan amounts") << 1 << ""
+                                << ""
+                                << ""
+                                << "786.70"
+                                << QStringList{"0,0| Pmt / Rate", "0,1| $411.70",   "0,6| $786.70",
+                                               "0,11| $1,161.70", "1,1| $60,351",   "7,1| $45,943",
+                                               "4,6| $100,000",   "1,11| $170,293", "7,11| $129,639",
+                                               "4,1| $52,333",    "4,11| $147,667"}
+                                << "edtLoan"
+                                << "$99,999.95" << 283212.0 << 183212.0515588;
+  QTest::newRow("rates") << 2 << "100000"
+                         << ""
+                         << "360"
+                         << "786.70"
                          << QStringList{"0,0| Loan / Pmt", "1,0|  $561.70", "7,0|  $1,011.70", "0,1| $95,000",
-                                        "1,1| 5.871%", "7,1| 12.470%", "4,6| 8.750%", "1,11| 4.969%",
-                                        "7,11| 11.148%", "4,1| 9.325%", "4,11| 8.221%"}
-                         << "edtInterest" << "8.750" << 283212.0 << 183212.0;
-  QTest::newRow("terms") << 3 << "100000" << "8.75" << "" << "786.70"
-                         << QStringList{"0,0| Loan / Pmt", "1,0|  $561.70", "1,1|0.00", "1,11|0.00",
-                                        "2,5| 0.00", "3,1| 498.77", "3,3| 699.80", "3,4| 0.00",
-                                        "7,1| 158.87", "4,6| 360.00", "7,11| 194.59", "4,1| 292.44",
+                                        "1,1| 5.871%",     "7,1| 12.470%",  "4,6| 8.750%",     "1,11| 4.969%",
+                                        "7,11| 11.148%",   "4,1| 9.325%",   "4,11| 8.221%"}
+                         << "edtInterest"
+                         << "8.750" << 283212.0 << 183212.0;
+  QTest::newRow("terms") << 3 << "100000"
+                         << "8.75"
+                         << ""
+                         << "786.70"
+                         << QStringList{"0,0| Loan / Pmt", "1,0|  $561.70", "1,1|0.00",     "1,11|0.00",
+                                        "2,5| 0.00",       "3,1| 498.77",   "3,3| 699.80",  "3,4| 0.00",
+                                        "7,1| 158.87",     "4,6| 360.00",   "7,11| 194.59", "4,1| 292.44",
                                         "4,11| 498.23"}
-                         << "edtTerm" << "360" << 283212.7075704 << 183212.7075704;
+                         << "edtTerm"
+                         << "360" << 283212.7075704 << 183212.7075704;
 }
 
 void FrmMainTest::workedExamples() {
@@ -324,18 +349,42 @@ void FrmMainTest::modeChangesRelabelAndRecolour_data() {
   QTest::addColumn<QString>("Focus");
   QTest::addColumn<QString>("Corner");
   QTest::addColumn<QString>("GridHint");
-  QTest::newRow("loans") << 1 << "edtLoan" << "rgLoan" << "rgPayments" << "rgInterest" << "Increment Payments By"
-                         << "Increment Interest Rates By" << "edtTerm" << " Pmt / Rate"
+  QTest::newRow("loans") << 1 << "edtLoan"
+                         << "rgLoan"
+                         << "rgPayments"
+                         << "rgInterest"
+                         << "Increment Payments By"
+                         << "Increment Interest Rates By"
+                         << "edtTerm"
+                         << " Pmt / Rate"
                          << " Grid is displaying Loan Amounts";
-  QTest::newRow("rates") << 2 << "edtInterest" << "rgInterest" << "rgLoan" << "rgPayments"
-                         << "Increment Loan Amounts By" << "Increment Payments By" << "edtLoan" << " Loan / Pmt"
+  QTest::newRow("rates") << 2 << "edtInterest"
+                         << "rgInterest"
+                         << "rgLoan"
+                         << "rgPayments"
+                         << "Increment Loan Amounts By"
+                         << "Increment Payments By"
+                         << "edtLoan"
+                         << " Loan / Pmt"
                          << " Grid is displaying Interest Rates";
-  QTest::newRow("terms") << 3 << "edtTerm" << "rgInterest" << "rgLoan" << "rgPayments"
-                         << "Increment Loan Amounts By" << "Increment Payments By" << "edtLoan" << " Loan / Pmt"
+  QTest::newRow("terms") << 3 << "edtTerm"
+                         << "rgInterest"
+                         << "rgLoan"
+                         << "rgPayments"
+                         << "Increment Loan Amounts By"
+                         << "Increment Payments By"
+                         << "edtLoan"
+                         << " Loan / Pmt"
                          << " Grid is displaying Term in Months";
-  QTest::newRow("payments again") << 0 << "edtPayment" << "rgPayments" << "rgLoan" << "rgInterest"
-                                  << "Increment Loan Amounts By" << "Increment Interest Rates By" << "edtLoan"
-                                  << " Loan / Rate" << " Grid is displaying Payment Amounts";
+  QTest::newRow("payments again") << 0 << "edtPayment"
+                                  << "rgPayments"
+                                  << "rgLoan"
+                                  << "rgInterest"
+                                  << "Increment Loan Amounts By"
+                                  << "Increment Interest Rates By"
+                                  << "edtLoan"
+                                  << " Loan / Rate"
+                                  << " Grid is displaying Payment Amounts";
 }
 
 void FrmMainTest::modeChangesRelabelAndRecolour() {
@@ -370,7 +419,8 @@ void FrmMainTest::modeChangesRelabelAndRecolour() {
     QCOMPARE(Base(E), IsResult ? Yellow : White);
     QCOMPARE(E->isReadOnly(), IsResult);
     QCOMPARE(TabStop(E), !IsResult);
-    QCOMPARE(E->property("quorbelHint").toString(), QString::fromLatin1(IsResult ? Fd.ResultHint : Fd.InputHint));
+    QCOMPARE(E->property("quorbelHint").toString(),
+             QString::fromLatin1(IsResult ? Fd.ResultHint : Fd.InputHint));
   }
   QVERIFY(F.Group(Hidden.toLatin1())->isHidden());
   QCOMPARE(F.Group(Left.toLatin1())->pos(), QPoint(284, 14));
@@ -437,8 +487,9 @@ void FrmMainTest::hintsReachTheStatusBar() {
   QCOMPARE(F.W->StatusText(), QString());
   // A radio button shows its group's hint.
   F.Hover(F.Group("rgCalculate")->Button(2));
-  QCOMPARE(F.W->StatusText(),
-           QStringLiteral(" Click the radio button of the variable to be calculated and displayed in the grid."));
+  QCOMPARE(
+      F.W->StatusText(),
+      QStringLiteral(" Click the radio button of the variable to be calculated and displayed in the grid."));
   F.Hover(F.Find<QWidget>("btnExit"));
   QCOMPARE(F.W->StatusText(), QStringLiteral("Close Quorbel"));
   F.Hover(F.Grid(), QPoint(100, 100));
