@@ -18,6 +18,12 @@ class DialogPresenter : public MessagePresenter {
   QMessageBox::StandardButton Show(QWidget* Parent, const MessageRequest& Request) override {
     QMessageBox Box(Request.Icon, Request.Caption, OneBreakPerPair(Request.Text), Request.Buttons, Parent);
     if (Request.DefaultButton != QMessageBox::NoButton) Box.setDefaultButton(Request.DefaultButton);
+    // A box raised while the splash is still up must not open hidden behind it.
+    for (QWidget* Top : QApplication::topLevelWidgets())
+      if (Top->isVisible() && Top->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        Box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        break;
+      }
     return static_cast<QMessageBox::StandardButton>(Box.exec());
   }
 };
