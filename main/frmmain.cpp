@@ -12,7 +12,14 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "aboutbox.h"
+#include "chartprinting.h"
 #include "finance.h"
+#include "frmdisclaim.h"
+#include "frmupdate.h"
+#include "help.h"
+#include "links.h"
+#include "webfileinfo.h"
 #include "hints.h"
 #include "lastvalues.h"
 #include "msgpresenter.h"
@@ -91,10 +98,25 @@ TfrmMain::TfrmMain(const QString& AppDirOverride, QWidget* Parent)
   FAppDir = AppDirOverride;
   CreateControls();
   CreateMenus();
+  CreateComponents();
   FormCreate();
 }
 
 TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::CreateComponents() {
+  FPrinting = std::make_unique<ChartPrinting>(this);
+  FPrinting->SetErrorHandler([this](std::exception_ptr E) { AppOnException(E); });
+  FHelp = new HelpSystem(this);
+  FWebFileInfo = new TWebFileInfo(this);
+  FWebFileInfo->setObjectName(QStringLiteral("WebFileInfo"));
+  // Installing an update ends the program at once, without the usual close.
+  FWebFileInfo->ExitProgram = [this] {
+    EndingForUpdate = true;
+    QCoreApplication::exit(0);
+  };
+  FLinks = std::make_unique<TLinks>(CreateLinks(this));
+}
 
 void TfrmMain::CreateControls() {
   QFont F(QStringLiteral("Arial"));
@@ -411,6 +433,7 @@ void TfrmMain::FormCreate() {
 
   // C9 to C11
   FHelpFile = FAppDir + QStringLiteral("vemtar.hlp");
+  FHelp->SetHelpFile(FHelpFile);
   grdSpread->SetHintPause(500);
 
   // The window opens centred on the screen.
@@ -704,7 +727,7 @@ void TfrmMain::AppOnException(std::exception_ptr E) {
 void TfrmMain::mnuFileExitClick() { close(); }
 
 void TfrmMain::closeEvent(QCloseEvent* Event) {
-  if (!Closing) {
+  if (!Closing && !EndingForUpdate) {
     Closing = true;
     RunGuarded([this] { FormClose(); });
   }
@@ -717,9 +740,7 @@ void TfrmMain::FormClose() {
   SaveValuesAtExit();  // F2
 }
 
-void TfrmMain::HelpQuit() {
-  // wired to info (help viewer quit) by the coordinator
-}
+void TfrmMain::HelpQuit() { FHelp->Quit(); }
 
 void TfrmMain::SaveValuesAtExit() {
   LastValues Values;
@@ -734,48 +755,21 @@ void TfrmMain::SaveValuesAtExit() {
 
 // ---------------------------------------------------------------- other areas
 
-void TfrmMain::mnuFilePrintClick() {
-  // wired to report by the coordinator
-}
-void TfrmMain::mnuFilePrinterSetupClick() {
-  // wired to report by the coordinator
-}
-void TfrmMain::ShowUpdate() {
-  // wired to update by the coordinator
-}
-void TfrmMain::ShowAbout() {
-  // wired to info by the coordinator
-}
-void TfrmMain::ShowDisclaim() {
-  // wired to info by the coordinator
-}
-void TfrmMain::mnuHelpContentsClick() {
-  // wired to info by the coordinator
-}
-void TfrmMain::mnuHelpSearchClick() {
-  // wired to info by the coordinator
-}
-void TfrmMain::mnuHelpHowClick() {
-  // wired to info by the coordinator
-}
-void TfrmMain::mnuInternetWebHomeClick() {
-  // wired to info by the coordinator
-}
-void TfrmMain::mnuInternetWebFreewareClick() {
-  // wired to info by the coordinator
-}
-void TfrmMain::mnuInternetWebSuggestClick() {
-  // wired to info by the coordinator
-}
-void TfrmMain::mnuInternetEmailSuggestClick() {
-  // wired to info by the coordinator
-}
-void TfrmMain::mnuInternetEmailSupportClick() {
-  // wired to info by the coordinator
-}
+void TfrmMain::mnuFilePrintClick() { FPrinting->Print(*this); }
+void TfrmMain::mnuFilePrinterSetupClick() { FPrinting->PrinterSetup(); }
+void TfrmMain::ShowUpdate() { quorbel::ShowUpdate(this, *FWebFileInfo); }
+void TfrmMain::ShowAbout() { quorbel::ShowAbout(this); }
+void TfrmMain::ShowDisclaim() { quorbel::ShowDisclaim(this); }
+void TfrmMain::mnuHelpContentsClick() { FHelp->Contents(); }
+void TfrmMain::mnuHelpSearchClick() { FHelp->Search(); }
+void TfrmMain::mnuHelpHowClick() { FHelp->HowToUse(); }
+void TfrmMain::mnuInternetWebHomeClick() { FLinks->UrlHarrowind->Click(); }
+void TfrmMain::mnuInternetWebFreewareClick() { FLinks->UrlFreeware->Click(); }
+void TfrmMain::mnuInternetWebSuggestClick() { FLinks->UrlSuggest->Click(); }
+void TfrmMain::mnuInternetEmailSuggestClick() { FLinks->UrlEmailSuggest->Open(); }
+void TfrmMain::mnuInternetEmailSupportClick() { FLinks->UrlEmailSupport->Open(); }
 void TfrmMain::mnuInternetDownloadClick(int Index) {
-  Q_UNUSED(Index);
-  // wired to info by the coordinator
+  if (Index >= 0 && Index < static_cast<int>(FLinks->Products.size())) FLinks->Products[Index]->Click();
 }
 
 }  // namespace quorbel

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <exception>
 #include <functional>
+#include <memory>
 
 #include "chartsource.h"
 #include "numtext.h"
@@ -18,7 +19,11 @@ class QStatusBar;
 
 namespace quorbel {
 
+class ChartPrinting;
+class HelpSystem;
 class TFnpNumericEdit;
+struct TLinks;
+class TWebFileInfo;
 class THintTracker;
 class TNumEdit;
 class TPictureButton;
@@ -39,6 +44,12 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   const CalcState& State() const { return St; }
   const NumberLocale& Locale() const override { return Loc; }
   QString StatusText() const;
+
+  // Components that live as long as the window.
+  ChartPrinting& Printing() { return *FPrinting; }
+  HelpSystem& Help() { return *FHelp; }
+  TWebFileInfo& WebFileInfo() { return *FWebFileInfo; }
+  const TLinks& Links() const { return *FLinks; }
 
   // Runs a handler body; whatever it throws goes to AppOnException.
   void RunGuarded(const std::function<void()>& Body);
@@ -153,6 +164,8 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   template <typename Sender, typename Signal>
   void Wire(Sender* From, Signal Sig, void (TfrmMain::*Handler)());
 
+  void CreateComponents();
+
   NumberLocale Loc;  // first: the edits keep a reference to it
   CalcState St;
   QString FAppDir;
@@ -164,6 +177,12 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   bool EverActivated = false;
   bool LastFocusWasOther = false;
   bool LastFocusWasModal = false;
+  std::unique_ptr<ChartPrinting> FPrinting;
+  HelpSystem* FHelp = nullptr;
+  TWebFileInfo* FWebFileInfo = nullptr;
+  std::unique_ptr<TLinks> FLinks;
+  // Set when the program ends to run an update: the last values are not written then.
+  bool EndingForUpdate = false;
 };
 
 }  // namespace quorbel

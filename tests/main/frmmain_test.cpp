@@ -496,7 +496,9 @@ void FrmMainTest::hintsReachTheStatusBar() {
   QCOMPARE(F.W->StatusText(), QStringLiteral(" Grid is displaying Payment Amounts"));
   // Only the grid pops its hint up.
   QVERIFY(F.Grid()->ShowHint());
-  for (QWidget* W : F.W->findChildren<QWidget*>()) QVERIFY(W->toolTip().isEmpty());
+  // (The preview, a window of its own, pops up its tool strip's hints.)
+  for (QWidget* W : F.W->findChildren<QWidget*>())
+    if (W->window() == F.W.get()) QVERIFY(W->toolTip().isEmpty());
 }
 
 void FrmMainTest::activationFromAnotherWindowMovesTheFocus() {
