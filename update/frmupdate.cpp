@@ -1,5 +1,7 @@
 #include "frmupdate.h"
 
+#include "hints.h"
+
 #include "msgpresenter.h"
 #include "quorbel_config.h"
 
@@ -140,8 +142,7 @@ TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
   btnRetrieveUpdate->setObjectName(QStringLiteral("btnRetrieveUpdate"));
   btnRetrieveUpdate->setGeometry(140, 194, 127, 25);
   btnRetrieveUpdate->setIcon(QIcon(QStringLiteral(":/update/retrieve.png")));
-  btnRetrieveUpdate->setProperty("hint", QStringLiteral(" Retrieve Update ..."));
-  btnRetrieveUpdate->setStatusTip(QStringLiteral(" Retrieve Update ..."));
+  SetHint(btnRetrieveUpdate, QStringLiteral(" Retrieve Update ..."));
   btnRetrieveUpdate->setAutoDefault(false);
   btnRetrieveUpdate->hide();
   connect(btnRetrieveUpdate, &QPushButton::clicked, this, &TfrmUpdate::RetrieveUpdate);
@@ -150,8 +151,7 @@ TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
   btnClose->setObjectName(QStringLiteral("btnClose"));
   btnClose->setGeometry(268, 194, 137, 25);
   btnClose->setIcon(QIcon(QStringLiteral(":/update/close.png")));
-  btnClose->setProperty("hint", QStringLiteral("Close Update Center"));
-  btnClose->setStatusTip(QStringLiteral("Close Update Center"));
+  SetHint(btnClose, QStringLiteral("Close Update Center"));
   btnClose->setAutoDefault(false);
   connect(btnClose, &QPushButton::clicked, this, &TfrmUpdate::CloseUpdateCenter);
 

@@ -1,6 +1,7 @@
 // The update wizard and its version-information client against a real HTTP server on
 // 127.0.0.1, with pages signed by a key made for the test.
 #include "frmupdate.h"
+#include "hints.h"
 #include "msgpresenter.h"
 #include "quorbel_config.h"
 #include "testserver.h"
@@ -163,12 +164,12 @@ class tst_UpdateWizard : public QObject {
     auto* Close = Child<QPushButton>(W.get(), "btnClose");
     QCOMPARE(Retrieve->geometry(), QRect(140, 194, 127, 25));
     QCOMPARE(Retrieve->text(), QStringLiteral(" &Retrieve Update"));
-    QCOMPARE(Retrieve->property("hint").toString(), QStringLiteral(" Retrieve Update ..."));
+    QCOMPARE(quorbel::Hint(Retrieve), QStringLiteral(" Retrieve Update ..."));
     QVERIFY(Retrieve->isHidden());
     QVERIFY(!Retrieve->icon().isNull());
     QCOMPARE(Close->geometry(), QRect(268, 194, 137, 25));
     QCOMPARE(Close->text(), QStringLiteral(" &Close Update Wizard"));
-    QCOMPARE(Close->property("hint").toString(), QStringLiteral("Close Update Center"));
+    QCOMPARE(quorbel::Hint(Close), QStringLiteral("Close Update Center"));
     QVERIFY(!Close->isHidden());
     QVERIFY(!Close->icon().isNull());
   }

@@ -1,0 +1,230 @@
+// The window's commands reach their areas: help requests, links, the chart, and the
+// about, disclaimer and update windows.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "aboutbox.h"
+#include "chartprinting.h"
+#include "frmdisclaim.h"
+#include "frmmain.h"
+#include "frmpreview.h"
+#include "frmupdate.h"
+#include "help.h"
+#include "links.h"
+#include "msgpresenter.h"
+#include "numedit.h"
+#include "radiogroup.h"
+#include "paymentchart.h"
+#include "picturebutton.h"
+#include "quorbel_config.h"
+#include "webfileinfo.h"
+
+using namespace quorbel;
+
+namespace {
+
+QString Q(std::string_view Text) { return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())); }
+
+struct RecordingHelp : HelpBackend {
+  struct Call {
+    HelpCommand Command;
+    int Data;
+    QString File;
+  };
+  std::vector<Call> Calls;
+  void Request(HelpCommand Command, int Data, const QString& HelpFile, QWidget*) override {
+    Calls.push_back({Command, Data, HelpFile});
+  }
+};
+
+struct Fixture {
+  QTemporaryDir Dir;
+  RecordingPresenter Boxes;
+  RecordingHelp Help;
+  std::vector<QUrl> Opened;
+  std::unique_ptr<TfrmMain> W;
+
+  Fixture() {
+    SetUrlOpener([this](const QUrl& Url) {
+      Opened.push_back(Url);
+      return true;
+    });
+    W = std::make_unique<TfrmMain>(Dir.path());
+    W->Help().SetBackend(&Help);
+    W->show();
+    QVERIFY(QTest::qWaitForWindowActive(W.get()));
+  }
+  ~Fixture() {
+    if (W) W->Help().SetBackend(nullptr);
+    SetUrlOpener({});
+  }
+  QAction* Action(const QString& Name) const { return W->findChild<QAction*>(Name); }
+  // Runs Trigger, which opens a modal window of class T; Inspect sees it, then it closes.
+  template <typename T>
+  bool WithModal(const std::function<void()>& Trigger, const std::function<void(T&)>& Inspect,
+                 const std::function<void(T&)>& Close) {
+    bool Seen = false;
+    QTimer::singleShot(0, [&] {
+      if (auto* M = qobject_cast<T*>(QApplication::activeModalWidget())) {
+        Seen = true;
+        Inspect(*M);
+        Close(*M);
+      }
+    });
+    Trigger();
+    return Seen;
+  }
+};
+
+}  // namespace
+
+class CommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void helpCommandsAsk();
+  void closingQuitsHelpBeforeSaving();
+  void linksOpenTheirAddresses_data();
+  void linksOpenTheirAddresses();
+  void printCommandsShowTheChart();
+  void aboutAndDisclaimerOpen();
+  void updateWizardOpensOverTheWindow();
+};
+
+void CommandsTest::helpCommandsAsk() {
+  Fixture F;
+  const QString File = F.W->AppDir() + QStringLiteral("vemtar.hlp");
+  F.Action(QStringLiteral("Contents1"))->trigger();
+  F.Action(QStringLiteral("SearchforHelpOn1"))->trigger();
+  F.Action(QStringLiteral("HowtoUseHelp1"))->trigger();
+  QTest::mouseClick(F.W->btnHelp, Qt::LeftButton);
+  // F1 anywhere in the main window is the contents.
+  F.W->edtTerm->setFocus();
+  QTest::keyClick(F.W->edtTerm, Qt::Key_F1);
+  const std::vector<std::pair<HelpCommand, int>> Expected = {
+      {HELP_CONTENTS, 0}, {HELP_PARTIALKEY, 0}, {HELP_HELPONHELP, 0}, {HELP_CONTENTS, 0}, {HELP_CONTENTS, 0}};
+  QCOMPARE(F.Help.Calls.size(), Expected.size());
+  for (size_t I = 0; I < Expected.size(); ++I) {
+    QCOMPARE(F.Help.Calls[I].Command, Expected[I].first);
+    QCOMPARE(F.Help.Calls[I].Data, Expected[I].second);
+    QCOMPARE(F.Help.Calls[I].File, File);
+  }
+}
+
+void CommandsTest::closingQuitsHelpBeforeSaving() {
+  Fixture F;
+  const QString Ini = F.W->AppDir() + QStringLiteral("Vemtar.ini");
+  bool SavedBeforeQuit = true;
+  struct QuitProbe : HelpBackend {
+    QString Ini;
+    bool* SavedBeforeQuit;
+    bool Quit = false;
+    void Request(HelpCommand Command, int, const QString&, QWidget*) override {
+      if (Command == HELP_QUIT) {
+        Quit = true;
+        *SavedBeforeQuit = QFile::exists(Ini);
+      }
+    }
+  } Probe;
+  Probe.Ini = Ini;
+  Probe.SavedBeforeQuit = &SavedBeforeQuit;
+  F.W->Help().SetBackend(&Probe);
+  F.W->close();
+  QVERIFY(Probe.Quit);
+  QVERIFY(!SavedBeforeQuit);
+  QVERIFY(QFile::exists(Ini));
+}
+
+void CommandsTest::linksOpenTheirAddresses_data() {
+  QTest::addColumn<QString>("Item");
+  QTest::addColumn<QString>("Url");
+  QTest::newRow("home") << "mnuInternetWebHome" << Q(config::HomeUrl);
+  QTest::newRow("freeware") << "mnuInternetWebFreeware" << Q(config::FreewareUrl);
+  QTest::newRow("suggestion box") << "SuggestionBox1" << Q(config::SuggestUrl);
+  QTest::newRow("send suggestions") << "SendSuggestions1" << QStringLiteral("mailto:") + Q(config::SuggestEmail);
+  QTest::newRow("tech support") << "ContactTechSupport1" << QStringLiteral("mailto:") + Q(config::SupportEmail);
+  QTest::newRow("support from help") << "mnuHelpEmailSupport"
+                                     << QStringLiteral("mailto:") + Q(config::SupportEmail);
+  int N = 0;
+  for (const auto& Product : config::Products) {
+    ++N;
+    QTest::newRow(qPrintable(Q(Product.Name))) << QStringLiteral("mnuInternetDownload%1").arg(N) << Q(Product.Url);
+  }
+}
+
+void CommandsTest::linksOpenTheirAddresses() {
+  QFETCH(QString, Item);
+  QFETCH(QString, Url);
+  Fixture F;
+  QAction* A = F.Action(Item);
+  QVERIFY2(A, qPrintable(Item));
+  A->trigger();
+  QCOMPARE(F.Opened.size(), size_t(1));
+  QCOMPARE(F.Opened.front(), QUrl(Url));
+}
+
+void CommandsTest::printCommandsShowTheChart() {
+  Fixture F;
+  std::vector<QString> Titles;
+  F.W->Printing().SetShowModal([&](TfrmPreview&) {
+    const TPreparedPages* Pages = F.W->Printing().Pages();
+    QVERIFY(Pages);
+    QCOMPARE(Pages->Pages.size(), size_t(1));
+    QCOMPARE(Pages->Pages[0].DetailRows.size(), size_t(12));
+    QCOMPARE(Pages->Pages[0].DetailRows[6][4], F.W->GridCell(4, 6));
+    Titles.push_back(Pages->Pages[0].Text(QStringLiteral("lblTitle")));
+  });
+  F.Action(QStringLiteral("mnuFilePrint"))->trigger();
+  QTest::mouseClick(F.W->btnPrint, Qt::LeftButton);
+  F.W->rgCalculate->SetItemIndex(2);
+  F.W->rgCalculateClick();
+  F.Action(QStringLiteral("mnuPopPrint"))->trigger();
+  QCOMPARE(Titles, (std::vector<QString>{QStringLiteral("Chart of Monthly Payments"),
+                                         QStringLiteral("Chart of Monthly Payments"),
+                                         QStringLiteral("Chart of Interest Rates")}));
+  QVERIFY(!F.W->Printing().Pages());
+}
+
+void CommandsTest::aboutAndDisclaimerOpen() {
+  Fixture F;
+  QString Caption;
+  QVERIFY(F.WithModal<TAboutBox>([&] { F.Action(QStringLiteral("About1"))->trigger(); },
+                                 [&](TAboutBox& B) { Caption = B.windowTitle(); },
+                                 [](TAboutBox& B) { B.CloseByButton(); }));
+  QCOMPARE(Caption, QStringLiteral(" About Quorbel, 1.6.17"));
+  QVERIFY(F.WithModal<TAboutBox>([&] { F.Action(QStringLiteral("mnuPopAbout"))->trigger(); },
+                                 [](TAboutBox&) {}, [](TAboutBox& B) { B.CloseByButton(); }));
+  QVERIFY(F.WithModal<TfrmDisclaim>([&] { QTest::mouseClick(F.W->btnDisclaim, Qt::LeftButton); },
+                                    [&](TfrmDisclaim& D) { Caption = D.windowTitle(); },
+                                    [](TfrmDisclaim& D) { D.CloseByButton(); }));
+  QCOMPARE(Caption, QStringLiteral("Disclaimer"));
+}
+
+void CommandsTest::updateWizardOpensOverTheWindow() {
+  Fixture F;
+  // No address: the check fails at once without touching the network.
+  F.W->WebFileInfo().HomeURL.clear();
+  QString Status;
+  for (const char* Trigger : {"btnUpdate", "mnuInternetUpdate", "mnuHelpUpdate"}) {
+    F.Boxes.Shown.clear();
+    const auto Open = [&] {
+      if (QAction* A = F.Action(QString::fromLatin1(Trigger)))
+        A->trigger();
+      else
+        QTest::mouseClick(F.W->btnUpdate, Qt::LeftButton);
+    };
+    QVERIFY2(F.WithModal<TfrmUpdate>(Open, [&](TfrmUpdate& U) { Status = U.lblUpdateStatus->text(); },
+                                     [](TfrmUpdate& U) { U.CloseUpdateCenter(); }),
+             Trigger);
+    QCOMPARE(Status, QStringLiteral("Update Status:  Unknown"));
+  }
+}
+
+QTEST_MAIN(CommandsTest)
+#include "commands_test.moc"
