@@ -95,6 +95,8 @@ class CommandsTest : public QObject {
   void printCommandsShowTheChart();
   void aboutAndDisclaimerOpen();
   void updateWizardOpensOverTheWindow();
+  // Last: it asks the application to exit, which ends any event loop started after it.
+  void endingForAnUpdateSavesNothing();
 };
 
 void CommandsTest::helpCommandsAsk() {
@@ -224,6 +226,15 @@ void CommandsTest::updateWizardOpensOverTheWindow() {
              Trigger);
     QCOMPARE(Status, QStringLiteral("Update Status:  Unknown"));
   }
+}
+
+void CommandsTest::endingForAnUpdateSavesNothing() {
+  Fixture F;
+  const QString Ini = F.W->AppDir() + QStringLiteral("Vemtar.ini");
+  F.W->WebFileInfo().ExitProgram();
+  F.W->close();
+  F.W.reset();
+  QVERIFY(!QFile::exists(Ini));
 }
 
 QTEST_MAIN(CommandsTest)
