@@ -274,11 +274,13 @@ bool TWebFileInfo::Fetch(const QUrl& Url, Transfer& T) {
   Idle.setSingleShot(true);
   bool TimedOut = false, Cancelled = false, Stopped = false;
   QString StopReason;
-  const auto Stop = [&](const QString& Why, bool Abort = true) {
-    if (Stopped) return;
-    Stopped = true;
-    StopReason = Why;
-    if (!Abort) return;
+  // The first reason stands; the transfer is always aborted, so a server that keeps
+  // sending (or keeps the connection open) cannot hold the caller.
+  const auto Stop = [&](const QString& Why) {
+    if (!Stopped) {
+      Stopped = true;
+      StopReason = Why;
+    }
     // Not from inside the reply's own signal.
     QTimer::singleShot(0, Reply.get(), [R = Reply.get()] {
       if (!R->isFinished() && R->error() == QNetworkReply::NoError) R->abort();
@@ -303,8 +305,8 @@ bool TWebFileInfo::Fetch(const QUrl& Url, Transfer& T) {
       return;
     }
     if (Status().isValid() && Status().toInt() != 200) {
-      // The reply ends by itself; its body is of no interest.
-      Stop(StatusText(), false);
+      // Its body is of no interest.
+      Stop(StatusText());
       Reply->readAll();
       return;
     }
@@ -337,7 +339,7 @@ bool TWebFileInfo::Fetch(const QUrl& Url, Transfer& T) {
   connect(Reply.get(), &QNetworkReply::metaDataChanged, &Loop, [&] {
     if (Stopped) return;
     Idle.start(TimeoutMs);
-    if (Status().isValid() && Status().toInt() != 200) Stop(StatusText(), false);
+    if (Status().isValid() && Status().toInt() != 200) Stop(StatusText());
     else if (Expected() > T.MaxBytes) {
       T.TooLarge = true;
       Stop(QStringLiteral("%1 is larger than %2 bytes").arg(Shown, ThousandsText(T.MaxBytes)));
@@ -346,11 +348,11 @@ bool TWebFileInfo::Fetch(const QUrl& Url, Transfer& T) {
   connect(Reply.get(), &QNetworkReply::readyRead, &Loop, Take);
   connect(Reply.get(), &QNetworkReply::finished, &Loop, &QEventLoop::quit);
   connect(&Idle, &QTimer::timeout, &Loop, [&] {
-    TimedOut = true;
+    TimedOut = !Stopped;
     Stop(QString());
   });
   Window->OnCancel = [&] {
-    Cancelled = true;
+    Cancelled = !Stopped;
     Stop(QString());
   };
   Idle.start(TimeoutMs);

@@ -343,6 +343,7 @@ class tst_UpdateWizard : public QObject {
     QTest::newRow("refused connection") << "refused" << "could not reach";
     QTest::newRow("plain http elsewhere") << "insecure" << "HTTPS";
     QTest::newRow("time-out") << "timeout" << "within";
+    QTest::newRow("error status, body never ends") << "status-stalled" << "500";
   }
   void GetInfoFailures() {
     QFETCH(QString, Case);
@@ -379,6 +380,10 @@ class tst_UpdateWizard : public QObject {
       Info->HomeURL = QStringLiteral("http://127.0.0.1:%1/Vemtar/Vemtar.htm").arg(Closed.serverPort());
     } else if (Case == u"insecure") Info->HomeURL = QStringLiteral("http://www.example.com/Vemtar/Vemtar.htm");
     else if (Case == u"timeout") {
+      R.Mode = test::Route::Kind::Stalled;
+      Info->TimeoutMs = 300;
+    } else if (Case == u"status-stalled") {
+      R = test::Answer(500, "Internal Server Error", QByteArray(4000, 'x'));
       R.Mode = test::Route::Kind::Stalled;
       Info->TimeoutMs = 300;
     }
