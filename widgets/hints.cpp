@@ -62,6 +62,17 @@ bool THintTracker::eventFilter(QObject* Watched, QEvent* Event) {
         Refresh();
       }
       break;
+    case QEvent::Enter:
+      // Enter events run from the outermost control to the innermost; they alone tell
+      // that the pointer is over the window again when a message box closes under it.
+      if (Watched->isWidgetType()) {
+        auto* W = static_cast<QWidget*>(Watched);
+        if (!UnderPointer || UnderPointer->isAncestorOf(W)) {
+          UnderPointer = W;
+          Refresh();
+        }
+      }
+      break;
     case QEvent::Leave:
       if (Watched->isWidgetType() && static_cast<QWidget*>(Watched)->isWindow() && UnderPointer &&
           UnderPointer->window() == Watched) {

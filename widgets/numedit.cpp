@@ -10,6 +10,22 @@
 namespace quorbel {
 namespace {
 
+// Set while a field's exit handlers run. A message box they show hands the focus back
+// to the window on closing, and that lands on the control the user was moving to; the
+// handlers may then send the focus elsewhere, so that control has not been entered.
+int ExitsRunning = 0;
+
+struct ExitScope {
+  ExitScope() { ++ExitsRunning; }
+  ~ExitScope() { --ExitsRunning; }
+  ExitScope(const ExitScope&) = delete;
+  ExitScope& operator=(const ExitScope&) = delete;
+};
+
+bool Enters(const QFocusEvent* Event) {
+  return Event->reason() != Qt::ActiveWindowFocusReason || ExitsRunning == 0;
+}
+
 bool LeavesForAnotherControl(const QFocusEvent* Event) {
   // A window switch or a menu opening is not leaving the field.
   return Event->reason() != Qt::ActiveWindowFocusReason && Event->reason() != Qt::PopupFocusReason &&
@@ -109,7 +125,7 @@ bool TNumEdit::ParseAmount(const QString& Text, const NumberLocale& Locale, long
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* Event) {
-  HadFocus = true;
+  if (Enters(Event)) HadFocus = true;
   if (!Editing && !isReadOnly()) {
     Editing = true;
     OfferedText = EditText();
@@ -124,7 +140,14 @@ void TNumEdit::focusOutEvent(QFocusEvent* Event) {
   QLineEdit::focusOutEvent(Event);
   if (!LeavesForAnotherControl(Event)) return;
   // A focus change that a handler redirected before it arrived here never entered.
-  if (!std::exchange(HadFocus, false)) return;
+  if (!std::exchange(HadFocus, false)) {
+    if (Editing) {
+      Editing = false;
+      ShowValue();
+    }
+    return;
+  }
+  const ExitScope Running;
   if (Editing) {
     Editing = false;
     // Passing through without typing keeps the exact value; whatever was typed counts,
@@ -169,7 +192,7 @@ void TFnpNumericEdit::SetBounds(double NewMin, double NewMax) {
 }
 
 void TFnpNumericEdit::focusInEvent(QFocusEvent* Event) {
-  HadFocus = true;
+  if (Enters(Event)) HadFocus = true;
   QLineEdit::focusInEvent(Event);
 }
 
@@ -177,6 +200,7 @@ void TFnpNumericEdit::focusOutEvent(QFocusEvent* Event) {
   QLineEdit::focusOutEvent(Event);
   if (!LeavesForAnotherControl(Event)) return;
   if (!std::exchange(HadFocus, false)) return;
+  const ExitScope Running;
   // Whatever was typed is shown with the fixed decimals again.
   const QString Shown = Format(Value());
   if (text() != Shown) setText(Shown);

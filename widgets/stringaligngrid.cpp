@@ -271,14 +271,11 @@ void TStringAlignGrid::mouseReleaseEvent(QMouseEvent* Event) {
   FitLastColumn();
   update();
   if (Event->button() == Qt::LeftButton && PressedCol >= 0) {
-    int C = 0, R = 0;
-    const bool Inside = rect().contains(Event->position().toPoint());
     const int Col = PressedCol, Row = PressedRow;
     PressedCol = PressedRow = -1;
-    if (Inside) {
-      CellAt(Event->position().toPoint(), &C, &R);
-      emit Clicked(Col, Row);
-    }
+    // The press has moved the selection; wherever the button comes up, the click
+    // handler gets to put it right.
+    emit Clicked(Col, Row);
   }
 }
 

@@ -30,10 +30,28 @@ const QString MathText = QStringLiteral(
 const QString BoundsText = QStringLiteral("The number of months must be between 1 and 999.");
 const QString OtherText = QStringLiteral("An unidentified error has occurred.");
 
+// Records every box. With Desktop set, each box also takes the activation while it is
+// open and hands it back to the window when it closes, as on a desktop.
+struct Presenter : RecordingPresenter {
+  bool Desktop = false;
+  QMessageBox::StandardButton Show(QWidget* Parent, const MessageRequest& Request) override {
+    if (Desktop && Parent) {
+      QWidget Box;
+      Box.setWindowModality(Qt::ApplicationModal);
+      Box.show();
+      if (!QTest::qWaitForWindowActive(&Box)) qWarning("the box did not become active");
+      Box.hide();
+      Parent->window()->activateWindow();
+      if (!QTest::qWaitForWindowActive(Parent->window())) qWarning("the window did not become active");
+    }
+    return RecordingPresenter::Show(Parent, Request);
+  }
+};
+
 // One window in a folder of its own, shown and active, with every box recorded.
 struct Fixture {
   QTemporaryDir Dir;
-  RecordingPresenter Boxes;
+  Presenter Boxes;
   std::unique_ptr<TfrmMain> W;
 
   explicit Fixture(const QByteArray& Settings = QByteArray()) {
@@ -113,6 +131,7 @@ class FrmMainTest : public QObject {
   void clicksKeepTheCentreHighlight();
   void hintsReachTheStatusBar();
   void activationFromAnotherWindowMovesTheFocus();
+  void mathErrorResetsAndRecalculates_data();
   void mathErrorResetsAndRecalculates();
   void conversionErrorOnlyReports();
   void mathErrorInFirstCalculation();
@@ -473,6 +492,11 @@ void FrmMainTest::clicksKeepTheCentreHighlight() {
     QVERIFY(G->EffectiveBackground(C.x() == 4 ? 5 : C.x(), C.y() == 6 ? 5 : C.y()) != Red);
   }
   QVERIFY(G->hasFocus());
+  // The button pressed on a cell and let go outside the grid.
+  QTest::mousePress(G, Qt::LeftButton, {}, G->CellRect(2, 9).center());
+  QTest::mouseRelease(G, Qt::LeftButton, {}, QPoint(G->width() + 20, -10));
+  QCOMPARE(G->SelectedCol(), 4);
+  QCOMPARE(G->SelectedRow(), 6);
 }
 
 void FrmMainTest::hintsReachTheStatusBar() {
@@ -494,6 +518,18 @@ void FrmMainTest::hintsReachTheStatusBar() {
   QCOMPARE(F.W->StatusText(), QStringLiteral("Close Quorbel"));
   F.Hover(F.Grid(), QPoint(100, 100));
   QCOMPARE(F.W->StatusText(), QStringLiteral(" Grid is displaying Payment Amounts"));
+  // A modal box over the window, then gone: the pointer still rests on the loan field.
+  QTest::mouseMove(F.Num("edtLoan"), QPoint(5, 5));
+  QTRY_COMPARE(F.W->StatusText(), QStringLiteral(" Enter the amount of the loan"));
+  {
+    QWidget Box;
+    Box.setWindowModality(Qt::ApplicationModal);
+    Box.show();
+    QVERIFY(QTest::qWaitForWindowActive(&Box));
+  }
+  F.W->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(F.W.get()));
+  QTRY_COMPARE(F.W->StatusText(), QStringLiteral(" Enter the amount of the loan"));
   // Only the grid pops its hint up.
   QVERIFY(F.Grid()->ShowHint());
   // (The preview, a window of its own, pops up its tool strip's hints.)
@@ -526,8 +562,18 @@ void FrmMainTest::activationFromAnotherWindowMovesTheFocus() {
   QTRY_VERIFY(F.Num("edtPayment")->hasFocus());
 }
 
+void FrmMainTest::mathErrorResetsAndRecalculates_data() {
+  QTest::addColumn<bool>("Desktop");
+  QTest::newRow("boxes") << false;
+  // Closing the bounds box hands the focus back to the field Tab was moving to; that
+  // field was never entered and leaving it again must not recalculate.
+  QTest::newRow("boxes taking the activation") << true;
+}
+
 void FrmMainTest::mathErrorResetsAndRecalculates() {
+  QFETCH(bool, Desktop);
   Fixture F;
+  F.Boxes.Desktop = Desktop;
   F.Mode(1);
   F.Type(F.Fnp("edtTerm"), QStringLiteral("200000"));
   QCOMPARE(F.Texts(), QStringList({BoundsText, MathText}));
@@ -542,6 +588,8 @@ void FrmMainTest::mathErrorResetsAndRecalculates() {
   QCOMPARE(F.Fnp("edtInterest")->text(), QStringLiteral("8.750"));
   QCOMPARE(F.Fnp("edtTerm")->text(), QStringLiteral("360"));
   QVERIFY(F.Num("edtPayment")->hasFocus());
+  QCOMPARE(F.Num("edtPayment")->text(), QStringLiteral("786.70"));  // offered for editing
+  QCOMPARE(F.Fnp("edtInterest")->text(), QStringLiteral("8.750"));
   QCOMPARE(F.Cell(0, 0), QStringLiteral(" Pmt / Rate"));
   QCOMPARE(F.Cell(4, 6), QStringLiteral(" $100,000"));
   QCOMPARE(F.Cell(0, 1), QStringLiteral(" $411.70"));
