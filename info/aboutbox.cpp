@@ -14,13 +14,18 @@ QString FromConfig(std::string_view Text) {
   return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
+// The panel is white whatever the desktop's colours, so its texts carry their own.
+void SetTextColour(QLabel* L, const QColor& Color) {
+  QPalette Pal = L->palette();
+  Pal.setColor(QPalette::WindowText, Color);
+  L->setPalette(Pal);
+}
+
 QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, int Left, int Top,
                   const QColor& Color = Qt::black) {
   auto* L = new QLabel(Text, Parent);
   L->setObjectName(QLatin1String(Name));
-  QPalette Pal = L->palette();
-  Pal.setColor(QPalette::WindowText, Color);
-  L->setPalette(Pal);
+  SetTextColour(L, Color);
   L->move(Left, Top);
   L->adjustSize();
   return L;
@@ -62,11 +67,13 @@ TAboutBox::TAboutBox(QWidget* Parent) : TInfoDialog(Parent) {
   Label4->setGeometry(33, 197, 256, 56);
   Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   Label4->setWordWrap(true);
+  SetTextColour(Label4, Qt::black);
 
   Label1 = new QLabel(QStringLiteral("Visit Harrowind' website at:"), Panel1);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(25, 262, 145, 14);
   Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  SetTextColour(Label1, Qt::black);
 
   UrlLabel1 = new TURLLabel(Panel1);
   UrlLabel1->setObjectName(QStringLiteral("UrlLabel1"));

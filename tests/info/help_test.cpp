@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
+#include "finance.h"
 #include "help.h"
+#include "numtext.h"
 
 using namespace quorbel;
 
@@ -144,6 +146,38 @@ class HelpTest : public QObject {
     // The worked examples are there.
     QVERIFY(File.Topic(21)->Body.contains(QLatin1String("$786.70")));
     QVERIFY(File.Topic(35)->Title.contains(QLatin1String("preview"), Qt::CaseInsensitive));
+  }
+
+  // The worked examples quote what the program computes; they must not drift from it.
+  void examplesMatchTheCalculations() {
+    THelpFile File;
+    QVERIFY2(File.Load(RealHelpFile()), qPrintable(File.Error()));
+    const NumberLocale US = NumberLocale::UnitedStates();
+    const auto Money = [&](double V, int D) { return QString::fromStdString(FormatCurrency(V, 15, D, US)); };
+    const auto Fixed = [&](double V, int D) { return QString::fromStdString(FormatFixed(V, 15, D, US)); };
+    const double Payment = MonthlyPayment(360, 100000, 8.75 / 1200);
+    const std::pair<int, QString> Quoted[] = {
+        {21, Money(Payment, 2)},
+        {21, Money(MonthlyPayment(360, 95000, 7.25 / 1200), 2)},
+        {21, Money(MonthlyPayment(360, 105000, 10.25 / 1200), 2)},
+        {21, Money(MonthlyPayment(360, 95000, 8.75 / 1200), 2)},
+        {22, Money(LoanAmount(360, 8.75, 786.70), 2)},
+        {22, Money(LoanAmount(360, 7.25, 411.70), 0)},
+        {22, Money(LoanAmount(360, 10.25, 411.70), 0)},
+        {22, Money(LoanAmount(360, 10.25, Payment - 375), 0)},  // the exact payment carried over
+        {22, Money(LoanAmount(360, 10.25, 1161.70), 0)},
+        {23, Fixed(SolveRate(360, 95000, 561.70), 3) + QStringLiteral(" %")},
+        {23, Fixed(SolveRate(360, 105000, 1011.70), 3) + QStringLiteral(" %")},
+        {23, Fixed(SolveRate(12, 100000, 8733.56), 3) + QStringLiteral(" %")},
+        {23, QStringLiteral("\u2212") + Fixed(-SolveRate(12, 105000, 8508.60), 3) + QStringLiteral(" %")},
+        {24, Fixed(TermMonths(100000, 786.70, 8.75), 4)},
+        {24, Fixed(TermMonths(95000, 1011.70, 8.75), 2)},
+        {24, Fixed(TermMonths(105000, 1011.70, 8.75), 2)},
+        {24, Money(786.70 * TermMonths(100000, 786.70, 8.75), 2)},
+        {25, Money(Payment, 2)},
+    };
+    for (const auto& [Topic, Text] : Quoted)
+      QVERIFY2(File.Topic(Topic)->Body.contains(Text), qPrintable(QStringLiteral("topic %1: %2").arg(Topic).arg(Text)));
   }
 
   void keywordLookup() {

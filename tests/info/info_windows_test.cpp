@@ -125,6 +125,24 @@ class InfoWindowsTest : public QObject {
     QVERIFY(Box.Image1->geometry().contains(Box.lblCompileDate->geometry().topLeft()));
   }
 
+  void aboutTextsKeepTheirColoursOnADarkDesktop() {
+    // A dark desktop palette gives light window text, which would vanish on the white panel.
+    const QPalette Saved = QApplication::palette();
+    QPalette Dark = Saved;
+    Dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    Dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    QApplication::setPalette(Dark);
+    {
+      TAboutBox Box;
+      for (QLabel* L : {Box.Label2, Box.lblVersion, Box.Label3, Box.lblCompileDate, Box.Label4, Box.Label1})
+        QCOMPARE(TextColour(L), QColor(Qt::black));
+      for (QLabel* L : {Box.lblCopyright, Box.lblRights}) QCOMPARE(TextColour(L), QColor(128, 128, 128));
+      QCOMPARE(TextColour(Box.UrlLabel1), QColor(0, 0, 255));
+      QCOMPARE(Box.Panel1->palette().color(QPalette::Window), QColor(Qt::white));
+    }
+    QApplication::setPalette(Saved);
+  }
+
   void aboutPlacedOverMainWindow() {
     WhileModal([&](QWidget* W) {
       const QRect M = Main->frameGeometry();
