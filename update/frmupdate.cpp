@@ -54,6 +54,9 @@ class TBevelPanel : public QFrame {
 };
 
 void SetColour(QLabel* Label, const QColor& Colour) {
+  // Without its own role a label takes the one that goes with the window's button-face
+  // background (ButtonText) and would not show this colour.
+  Label->setForegroundRole(QPalette::WindowText);
   QPalette Palette = Label->palette();
   Palette.setColor(QPalette::WindowText, Colour);
   Label->setPalette(Palette);

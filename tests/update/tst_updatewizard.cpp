@@ -25,6 +25,22 @@ const QString FilePath = QStringLiteral("/files/QuorbelSetup.exe");
 
 QColor Colour(const QLabel* Label) { return Label->palette().color(QPalette::WindowText); }
 
+// Whether the label, as drawn, shows its text in Ink: the cores of the glyphs come near
+// the pure colour, and nothing is drawn much darker than it.
+bool DrawnIn(QLabel* Label, const QColor& Ink) {
+  const QImage Image = Label->grab().toImage();
+  bool Found = false;
+  for (int Y = 0; Y < Image.height(); ++Y)
+    for (int X = 0; X < Image.width(); ++X) {
+      const QColor C = Image.pixelColor(X, Y);
+      const int Distance = qMax(qAbs(C.red() - Ink.red()),
+                                qMax(qAbs(C.green() - Ink.green()), qAbs(C.blue() - Ink.blue())));
+      if (Distance <= 48) Found = true;
+      else if (C.value() < Ink.value() / 2) return false;
+    }
+  return Found;
+}
+
 template <typename T>
 T* Child(QWidget* Parent, const char* Name) {
   T* Found = Parent->findChild<T*>(QLatin1String(Name));
@@ -147,6 +163,7 @@ class tst_UpdateWizard : public QObject {
       if (!R.Width) QCOMPARE(L->x(), R.Left);
       QCOMPARE(L->text(), QString::fromUtf8(R.Text));
       QCOMPARE(Colour(L), R.Colour);
+      QVERIFY2(DrawnIn(L, R.Colour), R.Name);
       QCOMPARE(L->font().family(), QStringLiteral("Arial"));
       QCOMPARE(L->font().pixelSize(), 11);
       QCOMPARE(L->font().bold(), R.Bold);
@@ -181,8 +198,10 @@ class tst_UpdateWizard : public QObject {
     QTRY_COMPARE(W->lblVersion->text(), QStringLiteral("1.6.18"));
     QCOMPARE(W->lblUpdateStatus->text(), QStringLiteral("Update Information"));
     QCOMPARE(Colour(W->lblUpdateStatus), QColor(255, 0, 0));
+    QVERIFY(DrawnIn(W->lblUpdateStatus, QColor(255, 0, 0)));
     QVERIFY(W->lblUpdateStatus->font().bold());
     QCOMPARE(Colour(W->lblVersion), QColor(0, 0, 255));
+    QVERIFY(DrawnIn(W->lblVersion, QColor(0, 0, 255)));
     QCOMPARE(W->lblDate->text(), QStringLiteral("May 2, 2000"));
     QCOMPARE(Colour(W->lblDate), QColor(0, 0, 255));
     QVERIFY(W->btnRetrieveUpdate->isVisible());
