@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -73,6 +74,7 @@ class ReportTest : public QObject {
   void headerRepeatsOnEveryPage();
   void onePageOnLetterAndA4_data();
   void onePageOnLetterAndA4();
+  void progressWhilePreparing();
   void previewOnePage();
   void previewKeys_data();
   void previewKeys();
@@ -286,6 +288,27 @@ void ReportTest::onePageOnLetterAndA4() {
   QVERIFY(!Printing.Pages());
   QVERIFY(!Printing.Preview().QRPreview1->Pages());
   QVERIFY(!Printing.Preview().isVisible());
+}
+
+void ReportTest::progressWhilePreparing() {
+  // The grid is read while the pages are prepared: the progress window is up then.
+  struct TWatchedWindow : TFakeWindow {
+    mutable QStringList Seen;
+    QString GridCell(int Col, int Row) const override {
+      for (QWidget* W : QApplication::topLevelWidgets())
+        if (auto* P = qobject_cast<QProgressDialog*>(W); P && P->isVisible())
+          Seen << P->windowTitle() + "|" + P->labelText();
+      return TFakeWindow::GridCell(Col, Row);
+    }
+  } Window;
+  Window.Calculate();
+  ChartPrinting Printing(nullptr);
+  Printing.SetShowModal([](TfrmPreview&) {});
+  Printing.Print(Window);
+  QVERIFY(!Window.Seen.isEmpty());
+  for (const QString& Shown : Window.Seen) QCOMPARE(Shown, QString("Preparing Page|Preparing page 1 of Results"));
+  for (QWidget* W : QApplication::topLevelWidgets())
+    QVERIFY(!qobject_cast<QProgressDialog*>(W) || !W->isVisible());
 }
 
 void ReportTest::previewOnePage() {
