@@ -523,8 +523,14 @@ bool TWebFileInfo::DownloadTo(const QUrl& Url, const QString& Path, QString& Why
   T.MaxBytes = FSize;
   T.Sink = &File;
   T.Hash = &Hash;
-  const bool Fetched = Fetch(Url, T);
+  bool Fetched = Fetch(Url, T);
   File.close();
+  // The last buffered bytes reach the disk only at close; if that fails, the file is not
+  // the data that was checked.
+  if (Fetched && File.error() != QFileDevice::NoError) {
+    Fetched = false;
+    T.Error = QStringLiteral("could not write %1: %2").arg(QDir::toNativeSeparators(Path), File.errorString());
+  }
   if (!Fetched && !T.TooLarge) {
     // An incomplete file is of no use and must not be mistaken for the update.
     File.remove();
