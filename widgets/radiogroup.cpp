@@ -2,7 +2,9 @@
 
 #include <QButtonGroup>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace quorbel {
 
@@ -45,6 +47,27 @@ QRadioButton* TRadioGroup::Button(int Index) const {
 }
 
 bool TRadioGroup::eventFilter(QObject* Watched, QEvent* Event) {
+  // Arrow keys step through the items in their order, wrapping round, and select the
+  // item they land on. The focus moves before Clicked goes out, so that a handler can
+  // send it elsewhere (Qt's own arrow handling clicks first and moves the focus after).
+  if (Event->type() == QEvent::KeyPress) {
+    const auto* Key = static_cast<QKeyEvent*>(Event);
+    const int Step = Key->key() == Qt::Key_Down || Key->key() == Qt::Key_Right ? 1
+                     : Key->key() == Qt::Key_Up || Key->key() == Qt::Key_Left  ? -1
+                                                                                : 0;
+    const auto At = std::find(Buttons.begin(), Buttons.end(), Watched);
+    if (Step != 0 && At != Buttons.end() && !(Key->modifiers() & ~Qt::KeypadModifier)) {
+      const int To = (static_cast<int>(At - Buttons.begin()) + Step + Count()) % Count();
+      QRadioButton* Target = Buttons[static_cast<size_t>(To)];
+      Target->setChecked(true);
+      Target->setFocus(Step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      if (To != LastIndex) {
+        LastIndex = To;
+        emit Clicked();
+      }
+      return true;
+    }
+  }
   // Tabbing into the group lands on its selected item, not on the first one.
   if (Event->type() == QEvent::FocusIn) {
     const auto Reason = static_cast<QFocusEvent*>(Event)->reason();

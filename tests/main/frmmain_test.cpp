@@ -128,6 +128,7 @@ class FrmMainTest : public QObject {
   void modeChangesRelabelAndRecolour_data();
   void modeChangesRelabelAndRecolour();
   void modeKeepsHiddenSelectionAndIgnoresReselect();
+  void modeChosenByKeyboardMovesTheFocus();
   void clicksKeepTheCentreHighlight();
   void hintsReachTheStatusBar();
   void activationFromAnotherWindowMovesTheFocus();
@@ -477,6 +478,19 @@ void FrmMainTest::modeKeepsHiddenSelectionAndIgnoresReselect() {
   F.Choose(F.Group("rgInterest"), 7);
   QCOMPARE(F.Cell(1, 0), QStringLiteral("  5.75%"));
   QCOMPARE(F.W->State().RateStepText, std::string("1%"));
+}
+
+void FrmMainTest::modeChosenByKeyboardMovesTheFocus() {
+  Fixture F;
+  // Tab from the term field through the rate field and the two shown groups.
+  QRadioButton* Payments = F.Group("rgCalculate")->Button(0);
+  QTest::mouseClick(F.Fnp("edtTerm"), Qt::LeftButton);
+  for (int I = 0; I < 4; ++I) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QVERIFY(Payments->hasFocus());
+  QTest::keyClick(Payments, Qt::Key_Down);
+  QCOMPARE(F.W->State().CalcMode, 1);
+  QVERIFY(F.Fnp("edtTerm")->hasFocus());
+  QCOMPARE(F.Cell(0, 0), QStringLiteral(" Pmt / Rate"));
 }
 
 void FrmMainTest::clicksKeepTheCentreHighlight() {

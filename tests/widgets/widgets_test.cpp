@@ -274,6 +274,22 @@ void WidgetsTest::radioGroupIsOneTabStopAtItsSelectedItem() {
   QVERIFY(After->hasFocus());
   QTest::keyClick(After, Qt::Key_Backtab);
   QVERIFY(G->Button(4)->hasFocus());
+
+  // Arrow keys select the next or previous item, wrapping round; the focus is already
+  // on the new item when Clicked goes out, so a handler may move it on.
+  QStringList Seen;
+  connect(G, &TRadioGroup::Clicked, G, [&] {
+    Seen << QString::number(G->ItemIndex()) + (G->Button(G->ItemIndex())->hasFocus() ? "*" : "");
+    if (G->ItemIndex() == 0) After->setFocus();
+  });
+  QTest::keyClick(G->Button(4), Qt::Key_Right);
+  QTest::keyClick(G->Button(5), Qt::Key_Down);
+  QVERIFY(After->hasFocus());
+  G->Button(0)->setFocus();
+  QTest::keyClick(G->Button(0), Qt::Key_Up);
+  QTest::keyClick(G->Button(5), Qt::Key_Left);
+  QCOMPARE(Seen, QStringList({"5*", "0*", "5*", "4*"}));
+  QVERIFY(G->Button(4)->hasFocus());
 }
 
 QTEST_MAIN(WidgetsTest)
