@@ -6,10 +6,16 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
 #include <memory>
 
@@ -33,17 +39,30 @@ inline Route Answer(int Status, const QByteArray& Reason, const QByteArray& Body
 
 class TestServer : public QObject {
  public:
-  TestServer() {
-    connect(&Server, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* Socket = Server.nextPendingConnection()) {
+  // With Tls, an HTTPS server with that certificate and key.
+  explicit TestServer(const QSslConfiguration* Tls = nullptr) {
+    if (Tls) {
+      auto* Secure = new QSslServer(this);
+      Secure->setSslConfiguration(*Tls);
+      Server = Secure;
+    } else {
+      Server = new QTcpServer(this);
+    }
+    // Emitted once a connection is ready, for HTTPS after the handshake.
+    connect(Server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+      while (QTcpSocket* Socket = Server->nextPendingConnection()) {
         Socket->setParent(this);
         connect(Socket, &QTcpSocket::readyRead, this, [this, Socket] { Serve(Socket); });
+        if (Socket->bytesAvailable()) Serve(Socket);
       }
     });
-    if (!Server.listen(QHostAddress::LocalHost)) qFatal("cannot listen on 127.0.0.1");
+    if (!Server->listen(QHostAddress::LocalHost)) qFatal("cannot listen on 127.0.0.1");
   }
   QString Url(const QString& Path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(Server.serverPort()).arg(Path);
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+        .arg(qobject_cast<QSslServer*>(Server) ? "https" : "http")
+        .arg(Server->serverPort())
+        .arg(Path);
   }
   int TotalHits() const {
     int Sum = 0;
@@ -76,9 +95,54 @@ class TestServer : public QObject {
     if (R.Mode != Route::Kind::Stalled) Socket->disconnectFromHost();
   }
 
-  QTcpServer Server;
+  QTcpServer* Server;
   QHash<QTcpSocket*, QByteArray> Pending;
 };
+
+// A certificate for 127.0.0.1 signed by itself, so that no one trusts it unless told to,
+// with its key, ready for a TestServer.
+inline QSslConfiguration SelfSignedTls() {
+  EVP_PKEY* Key = EVP_EC_gen("P-256");
+  X509* Cert = X509_new();
+  if (!Key || !Cert) qFatal("cannot make a certificate");
+  X509_set_version(Cert, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(Cert), 1);
+  X509_gmtime_adj(X509_getm_notBefore(Cert), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(Cert), 24 * 3600);
+  X509_set_pubkey(Cert, Key);
+  X509_NAME* Name = X509_get_subject_name(Cert);
+  X509_NAME_add_entry_by_txt(Name, "CN", MBSTRING_ASC,
+                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(Cert, Name);
+  X509V3_CTX Context;
+  X509V3_set_ctx_nodb(&Context);
+  X509V3_set_ctx(&Context, Cert, Cert, nullptr, nullptr, 0);
+  for (const auto& [Nid, Value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
+                                   std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+    X509_EXTENSION* Extension = X509V3_EXT_conf_nid(nullptr, &Context, Nid, Value);
+    X509_add_ext(Cert, Extension, -1);
+    X509_EXTENSION_free(Extension);
+  }
+  if (!X509_sign(Cert, Key, EVP_sha256())) qFatal("cannot sign the certificate");
+  const auto Pem = [](auto Write) {
+    BIO* Out = BIO_new(BIO_s_mem());
+    Write(Out);
+    char* Data = nullptr;
+    const long Size = BIO_get_mem_data(Out, &Data);
+    QByteArray Text(Data, Size);
+    BIO_free(Out);
+    return Text;
+  };
+  const QByteArray CertPem = Pem([&](BIO* Out) { PEM_write_bio_X509(Out, Cert); });
+  const QByteArray KeyPem =
+      Pem([&](BIO* Out) { PEM_write_bio_PrivateKey(Out, Key, nullptr, nullptr, 0, nullptr, nullptr); });
+  X509_free(Cert);
+  EVP_PKEY_free(Key);
+  QSslConfiguration Tls = QSslConfiguration::defaultConfiguration();
+  Tls.setLocalCertificate(QSslCertificate(CertPem, QSsl::Pem));
+  Tls.setPrivateKey(QSslKey(KeyPem, QSsl::Ec, QSsl::Pem));
+  return Tls;
+}
 
 // An Ed25519 key of the test's own.
 class SigningKey {

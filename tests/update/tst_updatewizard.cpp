@@ -413,6 +413,30 @@ class tst_UpdateWizard : public QObject {
     QVERIFY(Info->ProductVersion().isEmpty());
   }
 
+  void CertificatesAreChecked() {
+    const QSslConfiguration Tls = test::SelfSignedTls();
+    test::TestServer Secure(&Tls);
+    Secure.Routes[InfoPath].Body = test::InfoPage(Published("1.6.18"), Key.get());
+    Info->HomeURL = Secure.Url(InfoPath);
+    QVERIFY(!Info->GetInfo());
+    QVERIFY(!Info->Active());
+    QVERIFY(!Info->LastError().isEmpty());
+    QCOMPARE(Secure.TotalHits(), 0);
+    // The same server, once its certificate is trusted: the refusal was the certificate.
+    const QSslConfiguration Before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration Trusting = Before;
+    Trusting.addCaCertificate(Tls.localCertificate());
+    QSslConfiguration::setDefaultConfiguration(Trusting);
+    TWebFileInfo Fresh;  // nothing cached from the refused connection
+    Fresh.HomeURL = Info->HomeURL;
+    Fresh.PublicKeyHex = Info->PublicKeyHex;
+    const bool Got = Fresh.GetInfo();
+    QSslConfiguration::setDefaultConfiguration(Before);
+    QVERIFY2(Got, qPrintable(Fresh.LastError()));
+    QCOMPARE(Fresh.ProductVersion(), QStringLiteral("1.6.18"));
+    QCOMPARE(Secure.TotalHits(), 1);
+  }
+
   void EmptySettingsWarn() {
     Info->HomeURL.clear();
     QVERIFY(!Info->GetInfo());
