@@ -614,6 +614,9 @@ void TfrmMain::ApplicationActivate() {
 
 void TfrmMain::OnFocusWindowChanged(QWindow* Window) {
   if (!Window) return;  // another program took the focus
+  // The help viewer stands in for a help program of its own: going there and coming
+  // back is leaving the program and coming back, which is not an activation.
+  if (THelpViewer* Viewer = FHelp->Viewer(); Viewer && Window == Viewer->windowHandle()) return;
   if (Window == windowHandle()) {
     // Only a non-modal window of the program handing over the focus counts; a closing
     // message box or modal window gives it back silently.

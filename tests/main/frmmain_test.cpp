@@ -11,6 +11,7 @@
 #include <QTest>
 #include <memory>
 
+#include "help.h"
 #include "msgpresenter.h"
 #include "numedit.h"
 #include "picturebutton.h"
@@ -565,6 +566,16 @@ void FrmMainTest::activationFromAnotherWindowMovesTheFocus() {
   F.W->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(F.W.get()));
   QVERIFY(F.Fnp("edtTerm")->hasFocus());
+  // Back from the help viewer, which stands for a help program of its own: the same.
+  F.W->Help().Contents();
+  QVERIFY(F.W->Help().Viewer());
+  F.W->Help().Viewer()->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(F.W->Help().Viewer()));
+  F.W->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(F.W.get()));
+  QCoreApplication::processEvents();
+  QVERIFY(F.Fnp("edtTerm")->hasFocus());
+  F.W->Help().Quit();
   // Back from a non-modal window of the program (the splash): the mode's field.
   {
     QWidget Other;
