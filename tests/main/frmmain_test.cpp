@@ -135,6 +135,7 @@ class FrmMainTest : public QObject {
   void activationFromAnotherWindowMovesTheFocus();
   void mathErrorResetsAndRecalculates_data();
   void mathErrorResetsAndRecalculates();
+  void conversionErrorOnlyReports_data() { mathErrorResetsAndRecalculates_data(); }
   void conversionErrorOnlyReports();
   void mathErrorInFirstCalculation();
   void settingsProblemsAreToldOnceAndClosingSaves();
@@ -626,7 +627,9 @@ void FrmMainTest::mathErrorResetsAndRecalculates() {
 }
 
 void FrmMainTest::conversionErrorOnlyReports() {
+  QFETCH(bool, Desktop);
   Fixture F;
+  F.Boxes.Desktop = Desktop;
   const QString Before = F.Cell(4, 6);
   const QString Corner = F.Cell(1, 0);
   F.Type(F.Fnp("edtTerm"), QStringLiteral("3000000000"));
