@@ -6,7 +6,9 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
@@ -74,6 +76,9 @@ ChartPrinting::ChartPrinting(QWidget* Main)
     Dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     Dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     Dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    // It only chooses the printer and paper here; nothing is printed from it.
+    if (auto* Buttons = Dialog.findChild<QDialogButtonBox*>())
+      if (QPushButton* Ok = Buttons->button(QDialogButtonBox::Ok)) Ok->setText(QStringLiteral("OK"));
     Dialog.exec();
   };
 }

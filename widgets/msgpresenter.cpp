@@ -17,6 +17,8 @@ class DialogPresenter : public MessagePresenter {
  public:
   QMessageBox::StandardButton Show(QWidget* Parent, const MessageRequest& Request) override {
     QMessageBox Box(Request.Icon, Request.Caption, OneBreakPerPair(Request.Text), Request.Buttons, Parent);
+    // Texts can carry values from outside (a file's contents, a web page): never markup.
+    Box.setTextFormat(Qt::PlainText);
     if (Request.DefaultButton != QMessageBox::NoButton) Box.setDefaultButton(Request.DefaultButton);
     // A box raised while the splash is still up must not open hidden behind it.
     for (QWidget* Top : QApplication::topLevelWidgets())
