@@ -6,12 +6,13 @@
 #include "frmmain.h"
 #include "justone.h"
 #include "quorbel_config.h"
+#include "settingtext.h"
 #include "splash.h"
 
 int main(int argc, char* argv[]) {
   quorbel::TApplication App(argc, argv);
   const QString Title =
-      QString::fromUtf8(quorbel::config::Title.data(), static_cast<qsizetype>(quorbel::config::Title.size()));
+      quorbel::config::Text(quorbel::config::Title);
   App.setApplicationName(Title);
 
   // A second start only brings the running one to the front: no window, no settings.

@@ -9,6 +9,7 @@
 
 #include "picturebutton.h"
 #include "quorbel_config.h"
+#include "settingtext.h"
 
 namespace quorbel {
 
@@ -71,7 +72,7 @@ QPixmap TSplashScreen::Picture() {
   Big.setBold(true);
   Paint.setFont(Big);
   Paint.setPen(Qt::white);
-  const QString Title = QString::fromUtf8(config::Title.data(), static_cast<qsizetype>(config::Title.size()));
+  const QString Title = config::Text(config::Title);
   Paint.drawText(QRect(100, 26, 190, 48), Qt::AlignLeft | Qt::AlignVCenter, Title);
   QFont Small(QStringLiteral("Liberation Sans"));
   Small.setPixelSize(13);
@@ -82,8 +83,8 @@ QPixmap TSplashScreen::Picture() {
   Paint.setFont(Small);
   const QString Version =
       QStringLiteral("Version ") +
-      QString::fromUtf8(config::ProgramVersion.data(), static_cast<qsizetype>(config::ProgramVersion.size()));
-  const QString Maker = QString::fromUtf8(config::Maker.data(), static_cast<qsizetype>(config::Maker.size()));
+      config::Text(config::ProgramVersion);
+  const QString Maker = config::Text(config::Maker);
   Paint.drawText(QRect(18, 120, 270, 16), Qt::AlignLeft | Qt::AlignVCenter, Version);
   Paint.drawText(QRect(18, 136, 270, 16), Qt::AlignLeft | Qt::AlignVCenter, Maker);
   return Pix;

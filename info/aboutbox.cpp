@@ -6,13 +6,10 @@
 #include "hints.h"
 #include "links.h"
 #include "quorbel_config.h"
+#include "settingtext.h"
 
 namespace quorbel {
 namespace {
-
-QString FromConfig(std::string_view Text) {
-  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-}
 
 // The panel is white whatever the desktop's colours, so its texts carry their own.
 void SetTextColour(QLabel* L, const QColor& Color) {
@@ -35,8 +32,8 @@ QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, int Le
 
 TAboutBox::TAboutBox(QWidget* Parent) : TInfoDialog(Parent) {
   setObjectName(QStringLiteral("AboutBox"));
-  setWindowTitle(QStringLiteral("About ") + FromConfig(config::Title) + QStringLiteral(", ") +
-                 FromConfig(config::ProgramVersion));
+  setWindowTitle(QStringLiteral("About ") + config::Text(config::Title) + QStringLiteral(", ") +
+                 config::Text(config::ProgramVersion));
   setFixedSize(332, 324);
 
   Panel1 = new TInfoPanel(this);
@@ -77,8 +74,8 @@ TAboutBox::TAboutBox(QWidget* Parent) : TInfoDialog(Parent) {
 
   UrlLabel1 = new TURLLabel(Panel1);
   UrlLabel1->setObjectName(QStringLiteral("UrlLabel1"));
-  UrlLabel1->setText(FromConfig(config::HomeText));
-  UrlLabel1->Address = FromConfig(config::HomeUrl);
+  UrlLabel1->setText(config::Text(config::HomeText));
+  UrlLabel1->Address = config::Text(config::HomeUrl);
   UrlLabel1->setGeometry(180, 262, 118, 14);
   SetHint(UrlLabel1, QStringLiteral(" Click to visit Harrowind Software's website ..."));
 
@@ -99,13 +96,13 @@ void TAboutBox::showEvent(QShowEvent* Event) {
 }
 
 void TAboutBox::FormShow() {
-  setWindowTitle(QStringLiteral(" About ") + FromConfig(config::Title) + QStringLiteral(", ") +
-                 FromConfig(config::ProgramVersion));
-  lblVersion->setText(FromConfig(config::ProgramVersion));
+  setWindowTitle(QStringLiteral(" About ") + config::Text(config::Title) + QStringLiteral(", ") +
+                 config::Text(config::ProgramVersion));
+  lblVersion->setText(config::Text(config::ProgramVersion));
   lblVersion->adjustSize();
-  lblCompileDate->setText(FromConfig(config::CompileDate));
+  lblCompileDate->setText(config::Text(config::CompileDate));
   lblCompileDate->adjustSize();
-  lblCopyright->setText(FromConfig(config::Copyright));
+  lblCopyright->setText(config::Text(config::Copyright));
   lblCopyright->adjustSize();
   lblRights->setText(QStringLiteral("All Rights Reserved Worldwide."));
   lblRights->adjustSize();

@@ -6,13 +6,10 @@
 
 #include "aboutbox.h"
 #include "quorbel_config.h"
+#include "settingtext.h"
 
 namespace quorbel {
 namespace {
-
-QString FromConfig(std::string_view Text) {
-  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-}
 
 // The maker's logo: a disc with three wind streaks sweeping across a rising chart line.
 void DrawLogo(QPainter& P, const QPointF& Centre, double Radius) {
@@ -69,7 +66,7 @@ QPixmap DrawBanner() {
   Product.setBold(true);
   P.setFont(Product);
   P.setPen(Qt::white);
-  P.drawText(QRect(96, 14, 200, 46), Qt::AlignLeft | Qt::AlignVCenter, FromConfig(config::Title));
+  P.drawText(QRect(96, 14, 200, 46), Qt::AlignLeft | Qt::AlignVCenter, config::Text(config::Title));
 
   QFont Tag(QStringLiteral("Arial"));
   Tag.setPixelSize(12);
@@ -84,7 +81,7 @@ QPixmap DrawBanner() {
   P.setFont(Maker);
   P.setPen(QColor(220, 230, 245));
   P.drawText(QRect(98, 80, 198, 18), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("by ") + FromConfig(config::Maker));
+             QStringLiteral("by ") + config::Text(config::Maker));
 
   // A small rising payment curve in the white part, right of the version texts.
   // It stays above the copyright line, which runs wider.

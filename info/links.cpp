@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "quorbel_config.h"
+#include "settingtext.h"
 
 namespace quorbel {
 namespace {
@@ -30,10 +31,6 @@ void Beep() {
     Beeper()();
   else
     QApplication::beep();
-}
-
-QString FromConfig(std::string_view Text) {
-  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
 // Opens a web address; false when it is not a web address or the desktop refused it.
@@ -122,18 +119,18 @@ void TURLLabel::mousePressEvent(QMouseEvent* Event) {
 
 TLinks CreateLinks(QObject* Owner) {
   TLinks L;
-  L.UrlHarrowind = new TOvcURL(QStringLiteral("UrlHarrowind"), FromConfig(config::HomeUrl), Owner);
-  L.UrlFreeware = new TOvcURL(QStringLiteral("UrlFreeware"), FromConfig(config::FreewareUrl), Owner);
-  L.UrlSuggest = new TOvcURL(QStringLiteral("UrlSuggest"), FromConfig(config::SuggestUrl), Owner);
+  L.UrlHarrowind = new TOvcURL(QStringLiteral("UrlHarrowind"), config::Text(config::HomeUrl), Owner);
+  L.UrlFreeware = new TOvcURL(QStringLiteral("UrlFreeware"), config::Text(config::FreewareUrl), Owner);
+  L.UrlSuggest = new TOvcURL(QStringLiteral("UrlSuggest"), config::Text(config::SuggestUrl), Owner);
   int N = 0;
   for (const auto& Product : config::Products) {
     ++N;
     L.Products.push_back(
-        new TOvcURL(QStringLiteral("UrlProduct%1").arg(N), FromConfig(Product.Url), Owner));
-    L.ProductNames.push_back(FromConfig(Product.Name));
+        new TOvcURL(QStringLiteral("UrlProduct%1").arg(N), config::Text(Product.Url), Owner));
+    L.ProductNames.push_back(config::Text(Product.Name));
   }
-  L.UrlEmailSupport = new TURL(QStringLiteral("UrlEmailSupport"), FromConfig(config::SupportEmail), Owner);
-  L.UrlEmailSuggest = new TURL(QStringLiteral("UrlEmailSuggest"), FromConfig(config::SuggestEmail), Owner);
+  L.UrlEmailSupport = new TURL(QStringLiteral("UrlEmailSupport"), config::Text(config::SupportEmail), Owner);
+  L.UrlEmailSuggest = new TURL(QStringLiteral("UrlEmailSuggest"), config::Text(config::SuggestEmail), Owner);
   return L;
 }
 

@@ -26,6 +26,7 @@
 #include "numedit.h"
 #include "picturebutton.h"
 #include "quorbel_config.h"
+#include "settingtext.h"
 #include "radiogroup.h"
 #include "stringaligngrid.h"
 
@@ -41,12 +42,8 @@ const QString MathErrorText = QStringLiteral(
     "Please try again with reasonable values.");
 const QString OtherErrorText = QStringLiteral("An unidentified error has occurred.");
 
-QString Q(std::string_view Text) {
-  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-}
-
 // A menu caption from a setting: its ampersands are shown, not taken as access keys.
-QString Caption(std::string_view Text) { return Q(Text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+QString Caption(std::string_view Text) { return config::Text(Text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, int Left, int Top,
                   Qt::Alignment Align = Qt::AlignLeft) {
@@ -392,12 +389,12 @@ void TfrmMain::CreateMenus() {
 }
 
 void TfrmMain::FormCreate() {
-  // C1, C2
-  setWindowTitle(Q(config::Title) + QStringLiteral(", ") + Q(config::ProgramVersion));
+  // Caption and the program folder.
+  setWindowTitle(config::Text(config::Title) + QStringLiteral(", ") + config::Text(config::ProgramVersion));
   if (FAppDir.isEmpty()) FAppDir = QCoreApplication::applicationDirPath();
   if (!FAppDir.endsWith(QLatin1Char('/'))) FAppDir += QLatin1Char('/');
 
-  // C3, C4
+  // The last values, into the state and the four fields.
   St.LastLoan = St.LastInterest = St.LastTerm = St.LastPayment = 0;
   St.CalcMode = 0;
   const LastValuesRead Read = ReadLastValues(FAppDir, Loc);
@@ -417,12 +414,12 @@ void TfrmMain::FormCreate() {
     });
   }
 
-  // C5 to C7
+  // Step captions, printing and the centre highlight.
   St.LoanStepText = St.RateStepText = St.PaymentStepText = " ";
   AllowPrinting();
   HighlightCentre();
 
-  // C8: errors go through RunGuarded; hints and activation are followed here.
+  // Errors go through RunGuarded; hints and activation are followed here.
   Hints = new THintTracker(this);
   connect(Hints, &THintTracker::HintChanged, this, &TfrmMain::DisplayHint);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState S) {
@@ -431,7 +428,7 @@ void TfrmMain::FormCreate() {
   connect(qApp, &QGuiApplication::focusWindowChanged, this, &TfrmMain::OnFocusWindowChanged);
   StatusLabel->setText(QStringLiteral(" Welcome to Quorbel by Harrowind Software, LLC!"));
 
-  // C9 to C11
+  // Help file and the grid's hint pause.
   FHelpFile = FAppDir + QStringLiteral("vemtar.hlp");
   FHelp->SetHelpFile(FHelpFile);
   grdSpread->SetHintPause(500);
@@ -446,7 +443,7 @@ void TfrmMain::FormCreate() {
   }
   edtLoan->setFocus();
 
-  // C12
+  // The first calculation, always in the payment mode.
   RunGuarded([this] { RecalculateSpread(); });
 }
 
@@ -739,8 +736,8 @@ void TfrmMain::closeEvent(QCloseEvent* Event) {
 }
 
 void TfrmMain::FormClose() {
-  HelpQuit();          // F1
-  SaveValuesAtExit();  // F2
+  HelpQuit();  // first, so our help window closes with us
+  SaveValuesAtExit();
 }
 
 void TfrmMain::HelpQuit() { FHelp->Quit(); }

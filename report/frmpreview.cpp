@@ -16,13 +16,10 @@
 #include "msgpresenter.h"
 #include "qrpreview.h"
 #include "quorbel_config.h"
+#include "settingtext.h"
 
 namespace quorbel {
 namespace {
-
-QString FromView(std::string_view Text) {
-  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-}
 
 enum class TButtonPicture { Prev, Next, ZoomOut, Zoom100, ZoomIn, Print, Close };
 
@@ -124,8 +121,8 @@ TfrmPreview::TfrmPreview(QWidget* Parent)
     : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName("frmPreview");
-  setWindowTitle("Print Preview - " + FromView(config::Title) + ", " +
-                 FromView(config::ProgramVersion));
+  setWindowTitle("Print Preview - " + config::Text(config::Title) + ", " +
+                 config::Text(config::ProgramVersion));
   QFont WindowFont(QStringLiteral("Arial"));
   WindowFont.setPixelSize(11);
   setFont(WindowFont);
@@ -211,8 +208,8 @@ void TfrmPreview::PlaceRightButtons() {
 void TfrmPreview::ShowPage(int Number) { QRPreview1->SetPageNumber(Number); }
 
 void TfrmPreview::FormShow() {
-  setWindowTitle("Print Preview - " + FromView(config::Title) + ", " +
-                 FromView(config::ProgramVersion));
+  setWindowTitle("Print Preview - " + config::Text(config::Title) + ", " +
+                 config::Text(config::ProgramVersion));
   QRPreview1->SetZoom(100);
   SetPageLabel();
   bbNext->setEnabled(QRPreview1->PageCount() != 1);

@@ -6,13 +6,10 @@
 #include <QPen>
 
 #include "quorbel_config.h"
+#include "settingtext.h"
 
 namespace quorbel {
 namespace {
-
-QString FromView(std::string_view Text) {
-  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-}
 
 QString Currency(long double Value, const NumberLocale& Locale) {
   return QString::fromStdString(FormatCurrency(Value, 10, 2, Locale));
@@ -125,8 +122,8 @@ void TQRPaymentChart::AddShape(const QString& Name, TPageItem::TKind Kind, QRect
 }
 
 void TQRPaymentChart::RepBeforePrint(bool& /*PrintReport*/) {
-  SetText("lblApplicationTitle", FromView(config::Title) + ", " + FromView(config::ProgramVersion));
-  SetText("lblURL", FromView(config::HomeText));
+  SetText("lblApplicationTitle", config::Text(config::Title) + ", " + config::Text(config::ProgramVersion));
+  SetText("lblURL", config::Text(config::HomeText));
   ChartRow = 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "msgpresenter.h"
 #include "quorbel_config.h"
+#include "settingtext.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,10 +24,6 @@ const QColor Red(255, 0, 0);
 const QColor Blue(0, 0, 255);
 const QColor Silver(192, 192, 192);
 const QColor Black(0, 0, 0);
-
-QString FromConfig(std::string_view Text) {
-  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-}
 
 // White panel with a raised inner and a lowered outer bevel, one pixel each.
 class TBevelPanel : public QFrame {
@@ -162,9 +159,9 @@ TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
 }
 
 void TfrmUpdate::FormCreate() {
-  lblCurrentVersion->setText(FromConfig(config::ProgramVersion));
+  lblCurrentVersion->setText(config::Text(config::ProgramVersion));
   lblCurrentVersion->adjustSize();
-  lblCurrentCompileDate->setText(FromConfig(config::CompileDate));
+  lblCurrentCompileDate->setText(config::Text(config::CompileDate));
   lblCurrentCompileDate->adjustSize();
 }
 
@@ -174,7 +171,7 @@ void TfrmUpdate::CheckUpdate() {
     QApplication::restoreOverrideCursor();
     MessageRequest Request;
     Request.Icon = QMessageBox::NoIcon;
-    Request.Caption = FromConfig(config::Title);
+    Request.Caption = config::Text(config::Title);
     Request.Text = QStringLiteral("Get Info failed due to:\r\n") + WebFileInfo.LastError();
     Request.Buttons = QMessageBox::Ok;
     ShowMessage(this, Request);
@@ -193,7 +190,7 @@ void TfrmUpdate::CheckUpdate() {
 }
 
 bool TfrmUpdate::IsUpdateAvailable() const {
-  return IsNewerVersion(FromConfig(config::ProgramVersion), lblVersion->text());
+  return IsNewerVersion(config::Text(config::ProgramVersion), lblVersion->text());
 }
 
 void TfrmUpdate::RetrieveUpdate() {

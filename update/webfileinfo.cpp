@@ -3,6 +3,7 @@
 #include "infopage.h"
 #include "msgpresenter.h"
 #include "quorbel_config.h"
+#include "settingtext.h"
 #include "versioncompare.h"
 
 #include <QApplication>
@@ -36,10 +37,6 @@
 namespace quorbel {
 namespace {
 
-QString FromConfig(std::string_view Text) {
-  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-}
-
 QFont UIFont() {
   QFont Font(QStringLiteral("Arial"));
   Font.setPixelSize(11);
@@ -53,7 +50,7 @@ class TTransferWindow : public QDialog {
   explicit TTransferWindow(QWidget* Parent) : QDialog(Parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(FromConfig(config::Title));
+    setWindowTitle(config::Text(config::Title));
     setFont(UIFont());
   }
   std::function<void()> OnCancel;
@@ -194,10 +191,10 @@ struct TWebFileInfo::Transfer {
 
 TWebFileInfo::TWebFileInfo(QObject* Parent)
     : QObject(Parent),
-      CurrentVersion(FromConfig(config::ProgramVersion)),
-      HomeURL(FromConfig(config::InfoUrl)),
-      PublicKeyHex(FromConfig(config::UpdatePublicKeyHex)),
-      DownloadHost(FromConfig(config::DownloadHost)),
+      CurrentVersion(config::Text(config::ProgramVersion)),
+      HomeURL(config::Text(config::InfoUrl)),
+      PublicKeyHex(config::Text(config::UpdatePublicKeyHex)),
+      DownloadHost(config::Text(config::DownloadHost)),
       OpenFile(&OpenThroughDesktop),
       ExitProgram([] { QCoreApplication::exit(0); }),
       AskSaveFile(&AskWithDialog),
@@ -216,7 +213,7 @@ QWidget* TWebFileInfo::DialogParent() const {
 bool TWebFileInfo::Notice(int Icon, const QString& Text) {
   MessageRequest Request;
   Request.Icon = static_cast<QMessageBox::Icon>(Icon);
-  Request.Caption = FromConfig(config::Title);
+  Request.Caption = config::Text(config::Title);
   Request.Text = Text;
   Request.Buttons = QMessageBox::Ok;
   ShowMessage(DialogParent(), Request);
@@ -226,7 +223,7 @@ bool TWebFileInfo::Notice(int Icon, const QString& Text) {
 bool TWebFileInfo::Ask(const QString& Text) {
   MessageRequest Request;
   Request.Icon = QMessageBox::Question;
-  Request.Caption = FromConfig(config::Title);
+  Request.Caption = config::Text(config::Title);
   Request.Text = Text;
   Request.Buttons = QMessageBox::Yes | QMessageBox::No;
   Request.DefaultButton = QMessageBox::Yes;
@@ -251,7 +248,7 @@ bool TWebFileInfo::Fetch(const QUrl& Url, Transfer& T) {
   Request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                        QNetworkRequest::AlwaysNetwork);
   Request.setHeader(QNetworkRequest::UserAgentHeader,
-                    FromConfig(config::Title) + u'/' + CurrentVersion);
+                    config::Text(config::Title) + u'/' + CurrentVersion);
   std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> Reply(
       Network->get(Request), [](QNetworkReply* R) { R->deleteLater(); });
 
@@ -555,7 +552,7 @@ bool TWebFileInfo::DownloadTo(const QUrl& Url, const QString& Path, QString& Why
 }
 
 bool TWebFileInfo::DownloadUpdate() {
-  const QString Program = FromConfig(config::Title);
+  const QString Program = config::Text(config::Title);
   if (!FActive) {
     FLastError = QStringLiteral("no version information is held");
     return Notice(QMessageBox::Information, QStringLiteral("No version information is available yet."));

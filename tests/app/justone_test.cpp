@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "quorbel_config.h"
+#include "settingtext.h"
 
 using namespace quorbel;
 
@@ -17,7 +18,7 @@ namespace {
 
 const QString Exe = QStringLiteral(QUORBEL_EXE);
 QString Title() {
-  return QString::fromUtf8(config::Title.data(), static_cast<qsizetype>(config::Title.size()));
+  return config::Text(config::Title);
 }
 
 QProcessEnvironment Offscreen() {

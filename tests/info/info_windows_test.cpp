@@ -7,12 +7,11 @@
 #include "hints.h"
 #include "links.h"
 #include "quorbel_config.h"
+#include "settingtext.h"
 
 using namespace quorbel;
 
 namespace {
-
-QString Q(std::string_view S) { return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size())); }
 
 // Runs Check on the modal window once it is up; the check should close it, and a
 // failed check still does so that the test cannot hang.
@@ -54,9 +53,9 @@ class InfoWindowsTest : public QObject {
       QVERIFY(Box);
       First = Box;
       QCOMPARE(Box->windowTitle(), QStringLiteral(" About Quorbel, 1.6.17"));
-      QCOMPARE(Box->lblVersion->text(), Q(config::ProgramVersion));
-      QCOMPARE(Box->lblCompileDate->text(), Q(config::CompileDate));
-      QCOMPARE(Box->lblCopyright->text(), Q(config::Copyright));
+      QCOMPARE(Box->lblVersion->text(), config::Text(config::ProgramVersion));
+      QCOMPARE(Box->lblCompileDate->text(), config::Text(config::CompileDate));
+      QCOMPARE(Box->lblCopyright->text(), config::Text(config::Copyright));
       QCOMPARE(Box->lblRights->text(), QStringLiteral("All Rights Reserved Worldwide."));
       QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Box->btnClose));
       QTest::keyClick(Box, Qt::Key_Escape);
@@ -164,7 +163,7 @@ class InfoWindowsTest : public QObject {
     });
     TAboutBox Box;
     TURLLabel* Link = Box.UrlLabel1;
-    QCOMPARE(Link->text(), Q(config::HomeText));
+    QCOMPARE(Link->text(), config::Text(config::HomeText));
     QCOMPARE(TextColour(Link), QColor(0, 0, 255));
     QVERIFY(Link->font().underline());
 
@@ -182,7 +181,7 @@ class InfoWindowsTest : public QObject {
       QTest::mouseRelease(Link, Button, Qt::NoModifier, QPoint(3, 3));
     }
     QCOMPARE(Handed.size(), 3);
-    for (const QUrl& Url : Handed) QCOMPARE(Url, QUrl(Q(config::HomeUrl)));
+    for (const QUrl& Url : Handed) QCOMPARE(Url, QUrl(config::Text(config::HomeUrl)));
 
     // A refused page reports nothing and leaves the window as it is.
     int Beeps = 0;

@@ -2,12 +2,11 @@
 
 #include "links.h"
 #include "quorbel_config.h"
+#include "settingtext.h"
 
 using namespace quorbel;
 
 namespace {
-
-QString Q(std::string_view S) { return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size())); }
 
 }  // namespace
 
@@ -101,35 +100,35 @@ class LinksTest : public QObject {
     QCOMPARE(Owner.findChild<TURL*>(QStringLiteral("UrlEmailSuggest")), L.UrlEmailSuggest);
 
     // Each object opens its own configured address.
-    const std::pair<TOvcURL*, QString> Web[] = {{L.UrlHarrowind, Q(config::HomeUrl)},
-                                                {L.UrlFreeware, Q(config::FreewareUrl)},
-                                                {L.UrlSuggest, Q(config::SuggestUrl)}};
+    const std::pair<TOvcURL*, QString> Web[] = {{L.UrlHarrowind, config::Text(config::HomeUrl)},
+                                                {L.UrlFreeware, config::Text(config::FreewareUrl)},
+                                                {L.UrlSuggest, config::Text(config::SuggestUrl)}};
     for (const auto& [Link, Url] : Web) {
       Handed.clear();
       Link->Click();
       QCOMPARE(Handed.size(), 1);
       QCOMPARE(Handed.first(), QUrl(Url));
     }
-    QVERIFY(QUrl(Q(config::FreewareUrl)).path().endsWith(QLatin1String("/freeware.htm")));
-    QVERIFY(QUrl(Q(config::SuggestUrl)).path().endsWith(QLatin1String("/suggest.htm")));
+    QVERIFY(QUrl(config::Text(config::FreewareUrl)).path().endsWith(QLatin1String("/freeware.htm")));
+    QVERIFY(QUrl(config::Text(config::SuggestUrl)).path().endsWith(QLatin1String("/suggest.htm")));
 
     const size_t Count = std::size(config::Products);
     QCOMPARE(L.Products.size(), Count);
     QCOMPARE(L.ProductNames.size(), Count);
     for (size_t I = 0; I < Count; ++I) {
       Handed.clear();
-      QCOMPARE(L.ProductNames[I], Q(config::Products[I].Name));
+      QCOMPARE(L.ProductNames[I], config::Text(config::Products[I].Name));
       L.Products[I]->Click();
       QCOMPARE(Handed.size(), 1);
-      QCOMPARE(Handed.first(), QUrl(Q(config::Products[I].Url)));
+      QCOMPARE(Handed.first(), QUrl(config::Text(config::Products[I].Url)));
     }
 
     Handed.clear();
     L.UrlEmailSupport->Open();
     L.UrlEmailSuggest->Open();
     QCOMPARE(Handed.size(), 2);
-    QCOMPARE(Handed[0].toString(), QStringLiteral("mailto:") + Q(config::SupportEmail));
-    QCOMPARE(Handed[1].toString(), QStringLiteral("mailto:") + Q(config::SuggestEmail));
+    QCOMPARE(Handed[0].toString(), QStringLiteral("mailto:") + config::Text(config::SupportEmail));
+    QCOMPARE(Handed[1].toString(), QStringLiteral("mailto:") + config::Text(config::SuggestEmail));
     QCOMPARE(Beeps, 0);
   }
 };

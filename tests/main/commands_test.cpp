@@ -23,13 +23,12 @@
 #include "paymentchart.h"
 #include "picturebutton.h"
 #include "quorbel_config.h"
+#include "settingtext.h"
 #include "webfileinfo.h"
 
 using namespace quorbel;
 
 namespace {
-
-QString Q(std::string_view Text) { return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())); }
 
 struct RecordingHelp : HelpBackend {
   struct Call {
@@ -146,17 +145,17 @@ void CommandsTest::closingQuitsHelpBeforeSaving() {
 void CommandsTest::linksOpenTheirAddresses_data() {
   QTest::addColumn<QString>("Item");
   QTest::addColumn<QString>("Url");
-  QTest::newRow("home") << "mnuInternetWebHome" << Q(config::HomeUrl);
-  QTest::newRow("freeware") << "mnuInternetWebFreeware" << Q(config::FreewareUrl);
-  QTest::newRow("suggestion box") << "SuggestionBox1" << Q(config::SuggestUrl);
-  QTest::newRow("send suggestions") << "SendSuggestions1" << QStringLiteral("mailto:") + Q(config::SuggestEmail);
-  QTest::newRow("tech support") << "ContactTechSupport1" << QStringLiteral("mailto:") + Q(config::SupportEmail);
+  QTest::newRow("home") << "mnuInternetWebHome" << config::Text(config::HomeUrl);
+  QTest::newRow("freeware") << "mnuInternetWebFreeware" << config::Text(config::FreewareUrl);
+  QTest::newRow("suggestion box") << "SuggestionBox1" << config::Text(config::SuggestUrl);
+  QTest::newRow("send suggestions") << "SendSuggestions1" << QStringLiteral("mailto:") + config::Text(config::SuggestEmail);
+  QTest::newRow("tech support") << "ContactTechSupport1" << QStringLiteral("mailto:") + config::Text(config::SupportEmail);
   QTest::newRow("support from help") << "mnuHelpEmailSupport"
-                                     << QStringLiteral("mailto:") + Q(config::SupportEmail);
+                                     << QStringLiteral("mailto:") + config::Text(config::SupportEmail);
   int N = 0;
   for (const auto& Product : config::Products) {
     ++N;
-    QTest::newRow(qPrintable(Q(Product.Name))) << QStringLiteral("mnuInternetDownload%1").arg(N) << Q(Product.Url);
+    QTest::newRow(qPrintable(config::Text(Product.Name))) << QStringLiteral("mnuInternetDownload%1").arg(N) << config::Text(Product.Url);
   }
 }
 

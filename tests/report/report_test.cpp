@@ -21,15 +21,12 @@
 #include "frmpreview.h"
 #include "qrpreview.h"
 #include "quorbel_config.h"
+#include "settingtext.h"
 
 using namespace quorbel;
 using quorbel::testing::TFakeWindow;
 
 namespace {
-
-QString Q(std::string_view Text) {
-  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-}
 
 const QDateTime When(QDate(2026, 3, 4), QTime(5, 6, 7));
 
@@ -136,10 +133,10 @@ void ReportTest::chartContentByMode() {
 
   const NumberLocale& L = Window.Numbers;
   const QMap<QString, QString> Value{
-      {"loan", Q(FormatCurrency(Window.Loan, 10, 2, L))},
-      {"rate", Q(FormatGeneral(Window.Interest, 15, L)) + "%"},
-      {"term", Q(FormatGeneral(Window.Term, 15, L)) + " months"},
-      {"payment", Q(FormatCurrency(Window.Payment, 10, 2, L))}};
+      {"loan", config::Text(FormatCurrency(Window.Loan, 10, 2, L))},
+      {"rate", config::Text(FormatGeneral(Window.Interest, 15, L)) + "%"},
+      {"term", config::Text(FormatGeneral(Window.Term, 15, L)) + " months"},
+      {"payment", config::Text(FormatCurrency(Window.Payment, 10, 2, L))}};
 
   QCOMPARE(Page.Text("lblTitle"), Title);
   const char* CaptionNames[3] = {"lbl1", "lbl2", "lbl3"};
@@ -150,8 +147,8 @@ void ReportTest::chartContentByMode() {
   }
   QCOMPARE(Page.Text("QRLabel3"), QString("Total Interest Paid:"));
   QCOMPARE(Page.Text("QRLabel1"), QString("Total Amount Paid:"));
-  QCOMPARE(Page.Text("lblInterestPaid"), Q(FormatCurrency(Window.InterestPaid, 10, 2, L)));
-  QCOMPARE(Page.Text("lblTotalPaid"), Q(FormatCurrency(Window.TotalPaid, 10, 2, L)));
+  QCOMPARE(Page.Text("lblInterestPaid"), config::Text(FormatCurrency(Window.InterestPaid, 10, 2, L)));
+  QCOMPARE(Page.Text("lblTotalPaid"), config::Text(FormatCurrency(Window.TotalPaid, 10, 2, L)));
   QCOMPARE(Page.Text("lblX"), X);
   QCOMPARE(Page.Text("lblY"), Y);
 
@@ -181,7 +178,7 @@ void ReportTest::footer() {
   const TPreparedPages Pages = Chart.Prepare(Window, {816, 1056}, When);
   const TPreparedPage& Page = Pages.Pages[0];
   QCOMPARE(Page.Text("lblApplicationTitle"), QString("Quorbel, 1.6.17"));
-  QCOMPARE(Page.Text("lblURL"), Q(config::HomeText));
+  QCOMPARE(Page.Text("lblURL"), config::Text(config::HomeText));
   const QLocale System = QLocale::system();
   QCOMPARE(Page.Text("QRSysData1"),
            "Printed at " + System.toString(When.date(), QLocale::ShortFormat) + " " +
@@ -602,10 +599,10 @@ void ReportTest::printToPdf() {
   QVERIFY2(Text.contains("Chart of Interest Rates"), qPrintable(Text));
   const NumberLocale& L = Window.Numbers;
   for (const QString& Expected :
-       {QString("Loan Amount:"), Q(FormatCurrency(Window.Loan, 10, 2, L)), QString("Payment:"),
-        Q(FormatCurrency(Window.Payment, 10, 2, L)), QString("360 months"),
-        Q(FormatCurrency(Window.TotalPaid, 10, 2, L)),
-        Q(FormatCurrency(Window.InterestPaid, 10, 2, L)),
+       {QString("Loan Amount:"), config::Text(FormatCurrency(Window.Loan, 10, 2, L)), QString("Payment:"),
+        config::Text(FormatCurrency(Window.Payment, 10, 2, L)), QString("360 months"),
+        config::Text(FormatCurrency(Window.TotalPaid, 10, 2, L)),
+        config::Text(FormatCurrency(Window.InterestPaid, 10, 2, L)),
         QString("Loan Amounts incremented by $1000"),
         QString("Payment Amounts incremented by $75"), QString("Quorbel, 1.6.17")})
     QVERIFY2(Text.contains(Expected), qPrintable(Expected));
