@@ -123,9 +123,9 @@ TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
   SetBold(Label7);
   Label7->adjustSize();
   Label1 = Caption("Label1", 64, 34, 86, QStringLiteral("Application Name:"));
-  lblApplicationName = Plain("lblApplicationName", 156, 34, QStringLiteral(" Quorbel"), Blue);
+  lblApplicationName = Plain("lblApplicationName", 156, 34, QLatin1Char(' ') + config::Text(config::Title), Blue);
   Label2 = Caption("Label2", 98, 53, 52, QStringLiteral("Developer:"));
-  lblDeveloper = Plain("lblDeveloper", 156, 53, QStringLiteral(" Harrowind Software, LLC"), Blue);
+  lblDeveloper = Plain("lblDeveloper", 156, 53, QLatin1Char(' ') + config::Text(config::Maker), Blue);
   Label8 = Caption("Label8", 43, 72, 107, QStringLiteral("Your Current Version:"));
   lblCurrentVersion = Plain("lblCurrentVersion", 157, 72, QString(), Blue);
   Label10 = Caption("Label10", 46, 91, 104, QStringLiteral("Current Compile Date:"));
