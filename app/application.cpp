@@ -1,6 +1,6 @@
-#include "application.h"
+#include "app/application.h"
 
-#include "msgpresenter.h"
+#include "widgets/msgpresenter.h"
 
 namespace quorbel {
 

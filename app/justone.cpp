@@ -1,4 +1,4 @@
-#include "justone.h"
+#include "app/justone.h"
 
 #include <unistd.h>
 

@@ -2,17 +2,16 @@
 #include <QPointer>
 #include <memory>
 
-#include "application.h"
-#include "frmmain.h"
-#include "justone.h"
-#include "quorbel_config.h"
-#include "settingtext.h"
-#include "splash.h"
+#include "app/application.h"
+#include "app/justone.h"
+#include "app/splash.h"
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
+#include "main/frmmain.h"
 
 int main(int argc, char* argv[]) {
   quorbel::TApplication App(argc, argv);
-  const QString Title =
-      quorbel::config::Text(quorbel::config::Title);
+  const QString Title = quorbel::config::Text(quorbel::config::Title);
   App.setApplicationName(Title);
 
   // A second start only brings the running one to the front: no window, no settings.

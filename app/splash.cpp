@@ -1,4 +1,4 @@
-#include "splash.h"
+#include "app/splash.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "picturebutton.h"
-#include "quorbel_config.h"
-#include "settingtext.h"
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
+#include "widgets/picturebutton.h"
 
 namespace quorbel {
 
@@ -81,9 +81,7 @@ QPixmap TSplashScreen::Picture() {
                  QStringLiteral("Loan and mortgage calculator"));
   Small.setPixelSize(11);
   Paint.setFont(Small);
-  const QString Version =
-      QStringLiteral("Version ") +
-      config::Text(config::ProgramVersion);
+  const QString Version = QStringLiteral("Version ") + config::Text(config::ProgramVersion);
   const QString Maker = config::Text(config::Maker);
   Paint.drawText(QRect(18, 120, 270, 16), Qt::AlignLeft | Qt::AlignVCenter, Version);
   Paint.drawText(QRect(18, 136, 270, 16), Qt::AlignLeft | Qt::AlignVCenter, Maker);

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "finance.h"
-#include "numtext.h"
-#include "spread.h"
+#include "engine/finance.h"
+#include "engine/numtext.h"
+#include "engine/spread.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ double Axis(double Centre, int Offset, double Step) {
 }
 
 template <class Cell>
-void BareCalls(benchmark::State& S, double RowCentre, double RowStep, double ColCentre,
-               double ColStep, Cell F) {
+void BareCalls(benchmark::State& S, double RowCentre, double RowStep, double ColCentre, double ColStep,
+               Cell F) {
   for (auto _ : S) {
     for (int C = 1; C <= 7; ++C)
       for (int R = 1; R <= 11; ++R)
@@ -68,9 +68,8 @@ void BareCalls(benchmark::State& S, double RowCentre, double RowStep, double Col
 
 void BM_Mode0_PaymentSpread(benchmark::State& S) { FullRun(S, 0, PaymentSpread); }
 void BM_Mode0_BareMonthlyPayment(benchmark::State& S) {
-  BareCalls(S, 100000, 1000, 8.75, 0.5, [](double L, double R) {
-    return MonthlyPayment(360, L, static_cast<double>(R / 1200.0L));
-  });
+  BareCalls(S, 100000, 1000, 8.75, 0.5,
+            [](double L, double R) { return MonthlyPayment(360, L, static_cast<double>(R / 1200.0L)); });
 }
 void BM_Mode1_LoanAmountSpread(benchmark::State& S) { FullRun(S, 1, LoanAmountSpread); }
 void BM_Mode1_BareLoanAmount(benchmark::State& S) {

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "frmmain.h"
-#include "radiogroup.h"
-#include "stringaligngrid.h"
+#include "main/frmmain.h"
+#include "widgets/radiogroup.h"
+#include "widgets/stringaligngrid.h"
 
 namespace {
 

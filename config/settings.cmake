@@ -38,6 +38,6 @@ endforeach()
 set(QUORBEL_PRODUCTS_CPP "${_products_cpp}")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/quorbel_config.h.in
-               ${CMAKE_BINARY_DIR}/generated/quorbel_config.h @ONLY)
+               ${CMAKE_BINARY_DIR}/generated/config/quorbel_config.h @ONLY)
 add_library(quorbel_config INTERFACE)
-target_include_directories(quorbel_config INTERFACE ${CMAKE_BINARY_DIR}/generated ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(quorbel_config INTERFACE ${CMAKE_BINARY_DIR}/generated ${QUORBEL_INCLUDE_ROOT})

@@ -4,7 +4,7 @@
 // floating-point status flags: the checks depend on the computed values, so no
 // optimisation can move them away from the operation they guard. Underflow and
 // inexact results pass untouched.
-#include "finance.h"
+#include "engine/finance.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -118,8 +118,12 @@ ld Brent(const Fn& F, ld A, ld B, ld FA, ld FB) {
       D = E = B - A;
     }
     if (fabsl(FC) < fabsl(FB)) {
-      A = B; B = C; C = A;
-      FA = FB; FB = FC; FC = FA;
+      A = B;
+      B = C;
+      C = A;
+      FA = FB;
+      FB = FC;
+      FC = FA;
     }
     const ld Tol = 2 * LDBL_EPSILON * fabsl(B) + kTolerance;
     const ld Mid = (C - B) / 2;
@@ -135,7 +139,10 @@ ld Brent(const Fn& F, ld A, ld B, ld FA, ld FB) {
         P = S * (2 * Mid * QA * (QA - R) - (B - A) * (R - 1));
         Q = (QA - 1) * (R - 1) * (S - 1);
       }
-      if (P > 0) Q = -Q; else P = -P;
+      if (P > 0)
+        Q = -Q;
+      else
+        P = -P;
       if (2 * P < std::min(3 * Mid * Q - fabsl(Tol * Q), fabsl(E * Q))) {
         E = D;
         D = P / Q;

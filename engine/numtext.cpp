@@ -2,8 +2,11 @@
 // digits, so a long double prints the same however it was computed; the grid writes
 // about a hundred of these per calculation, so the common magnitudes take an exact
 // integer path instead of going through printf.
-#include "numtext.h"
-#include "numtext_append.h"
+#include "engine/numtext.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 
 #include <climits>
 #include <clocale>
@@ -11,9 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iconv.h>
-#include <langinfo.h>
-#include <locale.h>
+
+#include "engine/numtext_append.h"
 
 namespace quorbel {
 namespace {
@@ -305,9 +307,7 @@ bool FixedDigits(long double X, int P, int D, Rounded& R, bool& Negative) {
   return true;
 }
 
-char DigitAt(const Rounded& R, int Index) {
-  return (Index >= 0 && Index < R.Len) ? R.Digit[Index] : '0';
-}
+char DigitAt(const Rounded& R, int Index) { return (Index >= 0 && Index < R.Len) ? R.Digit[Index] : '0'; }
 
 void PutFraction(Writer& W, const Rounded& R, int D, const NumberLocale& Locale) {
   if (D <= 0) return;
@@ -325,8 +325,8 @@ void PutInteger(Writer& W, const Rounded& R, const std::string* Separator) {
 
 // The classic currency patterns: '$' stands for the symbol, '1' for the number.
 constexpr const char* kPositivePatterns[] = {"$1", "1$", "$ 1", "1 $"};
-constexpr const char* kNegativePatterns[] = {"($1)", "-$1", "$-1", "$1-", "(1$)", "-1$",
-                                             "1-$",  "1$-", "-1 $", "-$ 1", "1 $-", "$ 1-",
+constexpr const char* kNegativePatterns[] = {"($1)", "-$1",  "$-1",   "$1-",  "(1$)", "-1$",
+                                             "1-$",  "1$-",  "-1 $",  "-$ 1", "1 $-", "$ 1-",
                                              "$ -1", "1- $", "($ 1)", "(1 $)"};
 
 }  // namespace
@@ -339,12 +339,11 @@ namespace {
 int NegativePattern(bool SymbolFirst, int Space, int SignPosition) {
   const bool Spaced = Space != 0;
   // Rows: sign position 0..4; columns: symbol after/before, without/with space.
-  static constexpr int kTable[5][4] = {
-      {4, 15, 0, 14},   // parentheses
-      {5, 8, 1, 9},     // sign before number and symbol
-      {7, 10, 3, 11},   // sign after number and symbol
-      {6, 13, 1, 9},    // sign just before the symbol
-      {7, 10, 2, 12}};  // sign just after the symbol
+  static constexpr int kTable[5][4] = {{4, 15, 0, 14},   // parentheses
+                                       {5, 8, 1, 9},     // sign before number and symbol
+                                       {7, 10, 3, 11},   // sign after number and symbol
+                                       {6, 13, 1, 9},    // sign just before the symbol
+                                       {7, 10, 2, 12}};  // sign just after the symbol
   const int Row = (SignPosition >= 0 && SignPosition <= 4) ? SignPosition : 1;
   return kTable[Row][(SymbolFirst ? 2 : 0) + (Spaced ? 1 : 0)];
 }
@@ -384,9 +383,9 @@ NumberLocale NumberLocale::FromSystem() {
   const bool PosFirst = Conv->p_cs_precedes == 1;
   const bool PosSpace = Conv->p_sep_by_space == 1;
   L.CurrencyFormat = (PosFirst ? 0 : 1) + (PosSpace ? 2 : 0);
-  L.NegCurrFormat = NegativePattern(Conv->n_cs_precedes == 1,
-                                    Conv->n_sep_by_space == CHAR_MAX ? 0 : Conv->n_sep_by_space,
-                                    Conv->n_sign_posn == CHAR_MAX ? 1 : Conv->n_sign_posn);
+  L.NegCurrFormat =
+      NegativePattern(Conv->n_cs_precedes == 1, Conv->n_sep_by_space == CHAR_MAX ? 0 : Conv->n_sep_by_space,
+                      Conv->n_sign_posn == CHAR_MAX ? 1 : Conv->n_sign_posn);
   return L;
 }
 

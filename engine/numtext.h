@@ -46,8 +46,8 @@ class EConvertError : public std::runtime_error {
 // point value" for anything else, including an empty text and a magnitude beyond double.
 long double ParseFloat(std::string_view Text, const NumberLocale& Locale);
 
-// Signed 32-bit decimal integer, optional sign, surrounding blanks allowed. Throws EConvertError "'<text>' is not a valid integer
-// value" for a fraction, an exponent form or a value outside the range.
+// Signed 32-bit decimal integer, optional sign, surrounding blanks allowed. Throws EConvertError "'<text>' is
+// not a valid integer value" for a fraction, an exponent form or a value outside the range.
 int32_t ParseInt32(std::string_view Text);
 
 }  // namespace quorbel

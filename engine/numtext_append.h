@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "numtext.h"
+#include "engine/numtext.h"
 
 namespace quorbel::detail {
 

@@ -2,13 +2,13 @@
 // quantities span the axes, the order its inputs are read in, the function of a
 // cell, the text styles and the summary it writes. The frame's writes come in a fixed
 // order so that a failure part-way leaves a well-defined grid behind.
-#include "spread.h"
+#include "engine/spread.h"
 
 #include <cmath>
 #include <string_view>
 
-#include "finance.h"
-#include "numtext_append.h"
+#include "engine/finance.h"
+#include "engine/numtext_append.h"
 
 namespace quorbel {
 namespace {
@@ -23,9 +23,8 @@ struct Increment {
 constexpr Increment kLoanSteps[] = {{100, "$100"},   {250, "$250"},   {500, "$500"},
                                     {1000, "$1000"}, {2000, "$2000"}, {2500, "$2500"},
                                     {3000, "$3000"}, {4000, "$4000"}, {5000, "$5000"}};
-constexpr Increment kRateSteps[] = {{0.125, "1/8%"}, {0.25, "1/4%"}, {0.375, "3/8%"},
-                                    {0.5, "1/2%"},   {0.625, "5/8%"}, {0.75, "3/4%"},
-                                    {0.875, "7/8%"}, {1.0, "1%"}};
+constexpr Increment kRateSteps[] = {{0.125, "1/8%"}, {0.25, "1/4%"}, {0.375, "3/8%"}, {0.5, "1/2%"},
+                                    {0.625, "5/8%"}, {0.75, "3/4%"}, {0.875, "7/8%"}, {1.0, "1%"}};
 constexpr Increment kPaymentSteps[] = {{10, "$10"},   {25, "$25"},   {50, "$50"},
                                        {75, "$75"},   {100, "$100"}, {125, "$125"},
                                        {150, "$150"}, {175, "$175"}, {200, "$200"}};
@@ -61,15 +60,9 @@ double PaymentCell(int32_t Term, double Loan, double Rate, double) {
   const double Monthly = static_cast<double>(static_cast<long double>(Rate) / 1200.0L);
   return MonthlyPayment(Term, Loan, Monthly);
 }
-double LoanCell(int32_t Term, double Payment, double Rate, double) {
-  return LoanAmount(Term, Rate, Payment);
-}
-double RateCell(int32_t Term, double Loan, double Payment, double) {
-  return SolveRate(Term, Loan, Payment);
-}
-double TermCell(int32_t, double Loan, double Payment, double Rate) {
-  return TermMonths(Loan, Payment, Rate);
-}
+double LoanCell(int32_t Term, double Payment, double Rate, double) { return LoanAmount(Term, Rate, Payment); }
+double RateCell(int32_t Term, double Loan, double Payment, double) { return SolveRate(Term, Loan, Payment); }
+double TermCell(int32_t, double Loan, double Payment, double Rate) { return TermMonths(Loan, Payment, Rate); }
 
 constexpr TextStyle kRateHeader{"  ", Style::General, 5, 0, "%"};
 constexpr TextStyle kPaymentColumnHeader{"  ", Style::Currency, 5, 2, ""};
@@ -78,30 +71,76 @@ constexpr TextStyle kPaymentRowHeader{" ", Style::Currency, 10, 2, ""};
 
 constexpr Mode kModes[] = {
     // 0: payments for loan amounts by rates
-    {{Quantity::Loan, Quantity::Term, Quantity::Rate}, Quantity::Loan, Quantity::Rate, true,
-     PaymentCell, kRateHeader, kLoanRowHeader, {" ", Style::Currency, 10, 2, ""}, false,
-     ResultEdit::Payment, Factor::Value, Factor::Term, Factor::Loan},
+    {{Quantity::Loan, Quantity::Term, Quantity::Rate},
+     Quantity::Loan,
+     Quantity::Rate,
+     true,
+     PaymentCell,
+     kRateHeader,
+     kLoanRowHeader,
+     {" ", Style::Currency, 10, 2, ""},
+     false,
+     ResultEdit::Payment,
+     Factor::Value,
+     Factor::Term,
+     Factor::Loan},
     // 1: loan amounts for payments by rates
-    {{Quantity::Rate, Quantity::Term, Quantity::Payment}, Quantity::Payment, Quantity::Rate,
-     false, LoanCell, kRateHeader, kPaymentRowHeader, {" ", Style::Currency, 10, 0, ""}, false,
-     ResultEdit::Loan, Factor::Term, Factor::Payment, Factor::Value},
+    {{Quantity::Rate, Quantity::Term, Quantity::Payment},
+     Quantity::Payment,
+     Quantity::Rate,
+     false,
+     LoanCell,
+     kRateHeader,
+     kPaymentRowHeader,
+     {" ", Style::Currency, 10, 0, ""},
+     false,
+     ResultEdit::Loan,
+     Factor::Term,
+     Factor::Payment,
+     Factor::Value},
     // 2: rates for loan amounts by payments
-    {{Quantity::Loan, Quantity::Term, Quantity::Payment}, Quantity::Loan, Quantity::Payment,
-     false, RateCell, kPaymentColumnHeader, kLoanRowHeader, {" ", Style::Fixed, 5, 3, "%"},
-     false, ResultEdit::Interest, Factor::Term, Factor::Payment, Factor::Loan},
+    {{Quantity::Loan, Quantity::Term, Quantity::Payment},
+     Quantity::Loan,
+     Quantity::Payment,
+     false,
+     RateCell,
+     kPaymentColumnHeader,
+     kLoanRowHeader,
+     {" ", Style::Fixed, 5, 3, "%"},
+     false,
+     ResultEdit::Interest,
+     Factor::Term,
+     Factor::Payment,
+     Factor::Loan},
     // 3: terms for loan amounts by payments
-    {{Quantity::Loan, Quantity::Rate, Quantity::Payment}, Quantity::Loan, Quantity::Payment,
-     false, TermCell, kPaymentColumnHeader, kLoanRowHeader, {" ", Style::Fixed, 5, 2, ""},
-     true, ResultEdit::Term, Factor::Value, Factor::Payment, Factor::Loan},
+    {{Quantity::Loan, Quantity::Rate, Quantity::Payment},
+     Quantity::Loan,
+     Quantity::Payment,
+     false,
+     TermCell,
+     kPaymentColumnHeader,
+     kLoanRowHeader,
+     {" ", Style::Fixed, 5, 2, ""},
+     true,
+     ResultEdit::Term,
+     Factor::Value,
+     Factor::Payment,
+     Factor::Loan},
 };
 
 std::string Text(const TextStyle& S, double Value, bool Bare, const NumberLocale& Locale) {
   std::string Out;
   if (!Bare) Out += S.Prefix;
   switch (S.Kind) {
-    case Style::General: detail::AppendGeneral(Out, Value, S.P, Locale); break;
-    case Style::Fixed: detail::AppendFixed(Out, Value, S.P, S.D, Locale); break;
-    case Style::Currency: detail::AppendCurrency(Out, Value, S.P, S.D, Locale); break;
+    case Style::General:
+      detail::AppendGeneral(Out, Value, S.P, Locale);
+      break;
+    case Style::Fixed:
+      detail::AppendFixed(Out, Value, S.P, S.D, Locale);
+      break;
+    case Style::Currency:
+      detail::AppendCurrency(Out, Value, S.P, S.D, Locale);
+      break;
   }
   Out += S.Suffix;
   return Out;
@@ -113,10 +152,14 @@ struct Inputs {
 
   double Of(Quantity Q) const {
     switch (Q) {
-      case Quantity::Loan: return Loan;
-      case Quantity::Rate: return Rate;
-      case Quantity::Payment: return Payment;
-      case Quantity::Term: break;
+      case Quantity::Loan:
+        return Loan;
+      case Quantity::Rate:
+        return Rate;
+      case Quantity::Payment:
+        return Payment;
+      case Quantity::Term:
+        break;
     }
     return Term;
   }
@@ -131,9 +174,15 @@ double TermValue(const SpreadView& View, const NumberLocale& Locale) {
 
 void Read(Quantity Q, const SpreadView& View, const NumberLocale& Locale, Inputs& In) {
   switch (Q) {
-    case Quantity::Loan: In.Loan = static_cast<double>(View.LoanValue()); break;
-    case Quantity::Rate: In.Rate = InterestValue(View, Locale); break;
-    case Quantity::Payment: In.Payment = static_cast<double>(View.PaymentValue()); break;
+    case Quantity::Loan:
+      In.Loan = static_cast<double>(View.LoanValue());
+      break;
+    case Quantity::Rate:
+      In.Rate = InterestValue(View, Locale);
+      break;
+    case Quantity::Payment:
+      In.Payment = static_cast<double>(View.PaymentValue());
+      break;
     case Quantity::Term:
       // The term goes through its own text, so a fraction or a value out of range
       // fails as a text that is no whole number.
@@ -155,8 +204,7 @@ double LookUpStep(Quantity Q, CalcState& State, const SpreadView& View) {
       Table = kRateSteps, Count = 8, Index = View.RateStepIndex(), Caption = &State.RateStepText;
       break;
     default:
-      Table = kPaymentSteps, Count = 9, Index = View.PaymentStepIndex(),
-      Caption = &State.PaymentStepText;
+      Table = kPaymentSteps, Count = 9, Index = View.PaymentStepIndex(), Caption = &State.PaymentStepText;
       break;
   }
   if (Index < 0 || Index >= Count) return 0;
@@ -173,20 +221,32 @@ double AxisValue(double Centre, int Offset, double Step) {
 
 long double FactorOf(Factor F, double Value, const Inputs& In) {
   switch (F) {
-    case Factor::Value: return Value;
-    case Factor::Term: return In.Term;
-    case Factor::Payment: return In.Payment;
-    case Factor::Loan: break;
+    case Factor::Value:
+      return Value;
+    case Factor::Term:
+      return In.Term;
+    case Factor::Payment:
+      return In.Payment;
+    case Factor::Loan:
+      break;
   }
   return In.Loan;
 }
 
 void WriteSummary(const Mode& M, double Value, const Inputs& In, SpreadView& View) {
   switch (M.Result) {
-    case ResultEdit::Payment: View.SetPaymentValue(Value); break;
-    case ResultEdit::Loan: View.SetLoanValue(Value); break;
-    case ResultEdit::Interest: View.SetInterestValue(Value); break;
-    case ResultEdit::Term: View.SetTermValue(Value); break;
+    case ResultEdit::Payment:
+      View.SetPaymentValue(Value);
+      break;
+    case ResultEdit::Loan:
+      View.SetLoanValue(Value);
+      break;
+    case ResultEdit::Interest:
+      View.SetInterestValue(Value);
+      break;
+    case ResultEdit::Term:
+      View.SetTermValue(Value);
+      break;
   }
   const long double Total = FactorOf(M.TotalA, Value, In) * FactorOf(M.TotalB, Value, In);
   View.SetTotalPaid(Total);
@@ -211,8 +271,7 @@ void RunSpread(int ModeIndex, CalcState& State, SpreadView& View, const NumberLo
   const double ColumnStep = LookUpStep(M.Columns, State, View);
   double Row[kRows + 1], Column[kColumns + 1];
   for (int R = 1; R <= kRows; ++R) Row[R] = AxisValue(In.Of(M.Rows), R - kCentreRow, RowStep);
-  for (int C = 1; C <= kColumns; ++C)
-    Column[C] = AxisValue(In.Of(M.Columns), C - kCentreColumn, ColumnStep);
+  for (int C = 1; C <= kColumns; ++C) Column[C] = AxisValue(In.Of(M.Columns), C - kCentreColumn, ColumnStep);
   // 6 to 8
   if (M.WritesCorner) View.SetCell(0, 0, " Loan / Rate");
   for (int C = 1; C <= kColumns; ++C) View.SetCell(C, 0, Text(M.ColumnHeader, Column[C], false, Locale));

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "numtext.h"
+#include "engine/numtext.h"
 
 namespace quorbel {
 
@@ -26,10 +26,10 @@ class SpreadView {
  public:
   virtual ~SpreadView() = default;
 
-  virtual int CalculateIndex() const = 0;    // selected item of rgCalculate
-  virtual int LoanStepIndex() const = 0;     // rgLoan, -1 when nothing is selected
-  virtual int RateStepIndex() const = 0;     // rgInterest
-  virtual int PaymentStepIndex() const = 0;  // rgPayments
+  virtual int CalculateIndex() const = 0;        // selected item of rgCalculate
+  virtual int LoanStepIndex() const = 0;         // rgLoan, -1 when nothing is selected
+  virtual int RateStepIndex() const = 0;         // rgInterest
+  virtual int PaymentStepIndex() const = 0;      // rgPayments
   virtual long double LoanValue() const = 0;     // edtLoan's stored value
   virtual long double PaymentValue() const = 0;  // edtPayment's stored value
   virtual std::string InterestText() const = 0;  // edtInterest's text

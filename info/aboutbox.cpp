@@ -1,12 +1,12 @@
-#include "aboutbox.h"
+#include "info/aboutbox.h"
 
 #include <QShowEvent>
 #include <memory>
 
-#include "hints.h"
-#include "links.h"
-#include "quorbel_config.h"
-#include "settingtext.h"
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
+#include "info/links.h"
+#include "widgets/hints.h"
 
 namespace quorbel {
 namespace {
@@ -50,16 +50,15 @@ TAboutBox::TAboutBox(QWidget* Parent) : TInfoDialog(Parent) {
   lblVersion = MakeLabel(Panel1, "lblVersion", QStringLiteral("lblVersion"), 72, 131);
   Label3 = MakeLabel(Panel1, "Label3", QStringLiteral("Compile Date:"), 22, 145);
   lblCompileDate = MakeLabel(Panel1, "lblCompileDate", QStringLiteral("lblCompileDate"), 94, 145);
-  lblCopyright = MakeLabel(Panel1, "lblCopyright", QStringLiteral("lblCopyright"), 22, 159,
-                           QColor(128, 128, 128));
-  lblRights = MakeLabel(Panel1, "lblRights", QStringLiteral("lblRights"), 22, 173,
-                        QColor(128, 128, 128));
+  lblCopyright =
+      MakeLabel(Panel1, "lblCopyright", QStringLiteral("lblCopyright"), 22, 159, QColor(128, 128, 128));
+  lblRights = MakeLabel(Panel1, "lblRights", QStringLiteral("lblRights"), 22, 173, QColor(128, 128, 128));
 
-  Label4 = new QLabel(
-      QStringLiteral("Harrowind Software, LLC creates award-winning financial calculators for "
-                     "consumers, professionals and corporations in the banking, real estate, "
-                     "mortgage and financial services industries."),
-      Panel1);
+  Label4 =
+      new QLabel(QStringLiteral("Harrowind Software, LLC creates award-winning financial calculators for "
+                                "consumers, professionals and corporations in the banking, real estate, "
+                                "mortgage and financial services industries."),
+                 Panel1);
   Label4->setObjectName(QStringLiteral("Label4"));
   Label4->setGeometry(33, 197, 256, 56);
   Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

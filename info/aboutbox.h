@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "infopanel.h"
+#include "info/infopanel.h"
 
 namespace quorbel {
 

@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "aboutbox.h"
-#include "quorbel_config.h"
-#include "settingtext.h"
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
+#include "info/aboutbox.h"
 
 namespace quorbel {
 namespace {
@@ -25,8 +25,8 @@ void DrawLogo(QPainter& P, const QPointF& Centre, double Radius) {
     const double Y = Centre.y() - Radius * 0.45 + I * Radius * 0.42;
     QPainterPath Streak;
     Streak.moveTo(Centre.x() - Radius * 0.78, Y);
-    Streak.cubicTo(Centre.x() - Radius * 0.2, Y - Radius * 0.28, Centre.x() + Radius * 0.2,
-                   Y + Radius * 0.28, Centre.x() + Radius * 0.74, Y - Radius * 0.05);
+    Streak.cubicTo(Centre.x() - Radius * 0.2, Y - Radius * 0.28, Centre.x() + Radius * 0.2, Y + Radius * 0.28,
+                   Centre.x() + Radius * 0.74, Y - Radius * 0.05);
     P.setPen(QPen(QColor(20, 50, 110), Radius * 0.13, Qt::SolidLine, Qt::RoundCap));
     P.drawPath(Streak);
   }

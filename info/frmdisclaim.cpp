@@ -1,8 +1,8 @@
-#include "frmdisclaim.h"
+#include "info/frmdisclaim.h"
 
 #include <memory>
 
-#include "hints.h"
+#include "widgets/hints.h"
 
 namespace quorbel {
 namespace {
@@ -33,16 +33,19 @@ TfrmDisclaim::TfrmDisclaim(QWidget* Parent) : TInfoDialog(Parent) {
   Panel1->setGeometry(0, 0, 224, 131);
 
   // The double blanks are part of the texts.
-  Label3 = MakeNote(Panel1, "Label3",
-                    QStringLiteral("NOTE:  While effort was made to ensure the accuracy of these calculations,"),
-                    QRect(11, 8, 198, 28), Qt::black, false);
-  Label10 = MakeNote(Panel1, "Label10",
-                     QStringLiteral("there is  NO WARRANTY,  expressed or implied, for the accuracy or "
-                                    "applicability of this information to your particular financial question."),
-                     QRect(8, 38, 200, 56), QColor(255, 0, 0), true);
-  Label12 = MakeNote(Panel1, "Label12",
-                     QStringLiteral("Please consult your own financial advisor before making any financial decision."),
-                     QRect(7, 95, 205, 28), Qt::black, false);
+  Label3 =
+      MakeNote(Panel1, "Label3",
+               QStringLiteral("NOTE:  While effort was made to ensure the accuracy of these calculations,"),
+               QRect(11, 8, 198, 28), Qt::black, false);
+  Label10 =
+      MakeNote(Panel1, "Label10",
+               QStringLiteral("there is  NO WARRANTY,  expressed or implied, for the accuracy or "
+                              "applicability of this information to your particular financial question."),
+               QRect(8, 38, 200, 56), QColor(255, 0, 0), true);
+  Label12 = MakeNote(
+      Panel1, "Label12",
+      QStringLiteral("Please consult your own financial advisor before making any financial decision."),
+      QRect(7, 95, 205, 28), Qt::black, false);
 
   btnClose = MakeOkButton(QStringLiteral(" &OK"), this);
   btnClose->setGeometry(55, 133, 115, 25);

@@ -3,7 +3,7 @@
 
 #include <QLabel>
 
-#include "infopanel.h"
+#include "info/infopanel.h"
 
 namespace quorbel {
 

@@ -1,4 +1,4 @@
-#include "help.h"
+#include "info/help.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -10,7 +10,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "links.h"
+#include "info/links.h"
 
 namespace quorbel {
 
@@ -55,8 +55,7 @@ class HelpSystem::ViewerBackend : public HelpBackend {
   QPointer<THelpViewer> Viewer;
 };
 
-HelpSystem::HelpSystem(QWidget* MainWindow)
-    : QObject(MainWindow), Main(MainWindow), Real(new ViewerBackend) {
+HelpSystem::HelpSystem(QWidget* MainWindow) : QObject(MainWindow), Main(MainWindow), Real(new ViewerBackend) {
   setObjectName(QStringLiteral("HelpSystem"));
   qApp->installEventFilter(this);
 }
@@ -125,7 +124,8 @@ THelpViewer::THelpViewer(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   IndexPanel->setFixedWidth(250);
   auto* Index = new QVBoxLayout(IndexPanel);
   Index->setContentsMargins(0, 0, 0, 0);
-  auto* Prompt = new QLabel(QStringLiteral("&Type the first few letters of the word you're looking for:"), IndexPanel);
+  auto* Prompt =
+      new QLabel(QStringLiteral("&Type the first few letters of the word you're looking for:"), IndexPanel);
   Prompt->setWordWrap(true);
   edtKeyword = new QLineEdit(IndexPanel);
   edtKeyword->setObjectName(QStringLiteral("edtKeyword"));
@@ -150,9 +150,9 @@ THelpViewer::THelpViewer(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   txtTopic = new QTextBrowser(this);
   txtTopic->setObjectName(QStringLiteral("txtTopic"));
   txtTopic->setOpenLinks(false);
-  txtTopic->document()->setDefaultStyleSheet(QStringLiteral(
-      "h2 { color: #0e265c; } h3 { color: #185f96; } td, th { padding: 2px 6px; }"
-      " .example { background-color: #f4f7fb; } .note { color: #b00000; }"));
+  txtTopic->document()->setDefaultStyleSheet(
+      QStringLiteral("h2 { color: #0e265c; } h3 { color: #185f96; } td, th { padding: 2px 6px; }"
+                     " .example { background-color: #f4f7fb; } .note { color: #b00000; }"));
 
   auto* Body = new QHBoxLayout;
   Body->addWidget(IndexPanel);
@@ -186,11 +186,20 @@ void THelpViewer::Request(HelpCommand Command, int Data, const QString& Path) {
     if (!Open(Path)) return;
   }
   switch (Command) {
-    case HELP_CONTENTS: ShowContents(); break;
-    case HELP_PARTIALKEY: ShowSearch(); break;
-    case HELP_HELPONHELP: ShowHowToUse(); break;
-    case HELP_CONTEXT: ShowTopic(Data); break;
-    default: break;
+    case HELP_CONTENTS:
+      ShowContents();
+      break;
+    case HELP_PARTIALKEY:
+      ShowSearch();
+      break;
+    case HELP_HELPONHELP:
+      ShowHowToUse();
+      break;
+    case HELP_CONTEXT:
+      ShowTopic(Data);
+      break;
+    default:
+      break;
   }
 }
 
@@ -240,7 +249,8 @@ bool THelpViewer::SearchShown() const { return !IndexPanel->isHidden(); }
 bool THelpViewer::ShowTopic(int Number) {
   const THelpTopic* T = Help.Topic(Number);
   if (!T) {
-    ShowError(QStringLiteral("The topic %1 does not exist in the help file %2.").arg(Number).arg(Help.Path()));
+    ShowError(
+        QStringLiteral("The topic %1 does not exist in the help file %2.").arg(Number).arg(Help.Path()));
     return false;
   }
   txtTopic->setHtml(QStringLiteral("<h2>%1</h2>\n").arg(T->Title.toHtmlEscaped()) + T->Body);

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "helpfile.h"
+#include "info/helpfile.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +17,13 @@ class QTextBrowser;
 
 namespace quorbel {
 
-enum HelpCommand { HELP_CONTEXT = 1, HELP_QUIT = 2, HELP_CONTENTS = 3, HELP_HELPONHELP = 4, HELP_PARTIALKEY = 261 };
+enum HelpCommand {
+  HELP_CONTEXT = 1,
+  HELP_QUIT = 2,
+  HELP_CONTENTS = 3,
+  HELP_HELPONHELP = 4,
+  HELP_PARTIALKEY = 261
+};
 
 // Whoever answers the requests: the viewer, or a test's recorder.
 class HelpBackend {
@@ -45,11 +51,11 @@ class HelpSystem : public QObject {
   void SetHelpFile(const QString& Path);  // AppDir + "vemtar.hlp"
   QString HelpFile() const { return File; }
 
-  void Contents();           // HELP_CONTENTS, 0
-  void Search();             // HELP_PARTIALKEY, 0: the keyword index
-  void HowToUse();           // HELP_HELPONHELP, 0
-  void Context(int Topic);   // HELP_CONTEXT, Topic
-  void Quit();               // HELP_QUIT, 0: closes our viewer
+  void Contents();          // HELP_CONTENTS, 0
+  void Search();            // HELP_PARTIALKEY, 0: the keyword index
+  void HowToUse();          // HELP_HELPONHELP, 0
+  void Context(int Topic);  // HELP_CONTEXT, Topic
+  void Quit();              // HELP_QUIT, 0: closes our viewer
 
   // Tests put their own backend in place; nullptr brings back the real viewer.
   void SetBackend(HelpBackend* Backend);

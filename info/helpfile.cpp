@@ -1,4 +1,4 @@
-#include "helpfile.h"
+#include "info/helpfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -111,7 +111,8 @@ bool THelpFile::Parse(const QString& Text) {
   }
   if (Topics.empty()) return Fail(Lines.size(), QStringLiteral("the file holds no topics"));
   if (Contents == 0) Contents = Topics.begin()->first;
-  if (!Topics.count(Contents)) return Fail(Lines.size(), QStringLiteral("the contents topic %1 is missing").arg(Contents));
+  if (!Topics.count(Contents))
+    return Fail(Lines.size(), QStringLiteral("the contents topic %1 is missing").arg(Contents));
   if (HowTo != 0 && !Topics.count(HowTo))
     return Fail(Lines.size(), QStringLiteral("the help on help topic %1 is missing").arg(HowTo));
   return true;

@@ -1,4 +1,4 @@
-#include "infopanel.h"
+#include "info/infopanel.h"
 
 #include <QCloseEvent>
 #include <QPainter>

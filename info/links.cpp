@@ -1,12 +1,12 @@
-#include "links.h"
+#include "info/links.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QMouseEvent>
 
-#include "quorbel_config.h"
-#include "settingtext.h"
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
 
 namespace quorbel {
 namespace {

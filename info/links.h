@@ -89,7 +89,7 @@ struct TLinks {
   TOvcURL* UrlHarrowind = nullptr;  // home page
   TOvcURL* UrlFreeware = nullptr;
   TOvcURL* UrlSuggest = nullptr;
-  std::vector<TOvcURL*> Products;   // one per other product, in menu order
+  std::vector<TOvcURL*> Products;  // one per other product, in menu order
   std::vector<QString> ProductNames;
   TURL* UrlEmailSupport = nullptr;
   TURL* UrlEmailSuggest = nullptr;

@@ -1,4 +1,4 @@
-#include "frmmain.h"
+#include "main/frmmain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,23 +12,23 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "aboutbox.h"
-#include "chartprinting.h"
-#include "finance.h"
-#include "frmdisclaim.h"
-#include "frmupdate.h"
-#include "help.h"
-#include "links.h"
-#include "webfileinfo.h"
-#include "hints.h"
-#include "lastvalues.h"
-#include "msgpresenter.h"
-#include "numedit.h"
-#include "picturebutton.h"
-#include "quorbel_config.h"
-#include "settingtext.h"
-#include "radiogroup.h"
-#include "stringaligngrid.h"
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
+#include "engine/finance.h"
+#include "info/aboutbox.h"
+#include "info/frmdisclaim.h"
+#include "info/help.h"
+#include "info/links.h"
+#include "main/lastvalues.h"
+#include "report/chartprinting.h"
+#include "update/frmupdate.h"
+#include "update/webfileinfo.h"
+#include "widgets/hints.h"
+#include "widgets/msgpresenter.h"
+#include "widgets/numedit.h"
+#include "widgets/picturebutton.h"
+#include "widgets/radiogroup.h"
+#include "widgets/stringaligngrid.h"
 
 namespace quorbel {
 namespace {
@@ -43,7 +43,9 @@ const QString MathErrorText = QStringLiteral(
 const QString OtherErrorText = QStringLiteral("An unidentified error has occurred.");
 
 // A menu caption from a setting: its ampersands are shown, not taken as access keys.
-QString Caption(std::string_view Text) { return config::Text(Text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+QString Caption(std::string_view Text) {
+  return config::Text(Text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 
 QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, int Left, int Top,
                   Qt::Alignment Align = Qt::AlignLeft) {

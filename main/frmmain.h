@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "chartsource.h"
-#include "numtext.h"
-#include "spread.h"
+#include "engine/numtext.h"
+#include "engine/spread.h"
+#include "report/chartsource.h"
 
 class QAction;
 class QFrame;

@@ -1,4 +1,4 @@
-#include "inifile.h"
+#include "main/inifile.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,9 +24,7 @@ QString Decode(const QByteArray& Bytes) {
   return Text;
 }
 
-bool SameName(const QString& A, const QString& B) {
-  return A.compare(B, Qt::CaseInsensitive) == 0;
-}
+bool SameName(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
 
 // The name of a section header line, or nothing for any other line.
 std::optional<QString> HeaderName(const QByteArray& Text) {
@@ -37,9 +35,7 @@ std::optional<QString> HeaderName(const QByteArray& Text) {
   return Decode(T.mid(1, Close - 1).trimmed());
 }
 
-bool IsComment(const QByteArray& Trimmed) {
-  return Trimmed.startsWith(';') || Trimmed.startsWith('#');
-}
+bool IsComment(const QByteArray& Trimmed) { return Trimmed.startsWith(';') || Trimmed.startsWith('#'); }
 
 // The key name of a "name=value" line, or nothing for any other line.
 std::optional<QString> KeyName(const QByteArray& Text) {
@@ -217,16 +213,13 @@ bool SaveIniFile(const QString& Path, const QByteArray& Contents) {
 QString FindFileNoCase(const QString& Folder, const QString& Name) {
   const QDir Dir(Folder);
   QStringList Entries =
-      Dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDir::Name);
+      Dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   if (Entries.contains(Name)) return Name;
   for (const QString& Entry : Entries)
     if (SameName(Entry, Name)) return Entry;
   return Name;
 }
 
-void SetIniSaveBeforeReplaceHook(std::function<bool()> Hook) {
-  BeforeReplaceHook() = std::move(Hook);
-}
+void SetIniSaveBeforeReplaceHook(std::function<bool()> Hook) { BeforeReplaceHook() = std::move(Hook); }
 
 }  // namespace quorbel

@@ -1,8 +1,8 @@
-#include "lastvalues.h"
+#include "main/lastvalues.h"
 
 #include <exception>
 
-#include "inifile.h"
+#include "main/inifile.h"
 
 namespace quorbel {
 
@@ -85,8 +85,7 @@ LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale)
   return R;
 }
 
-QString SaveLastValues(const QString& AppDir, const LastValues& Values,
-                       const NumberLocale& Locale) {
+QString SaveLastValues(const QString& AppDir, const LastValues& Values, const NumberLocale& Locale) {
   QString Path = Folder(AppDir) + FileName;
   try {
     Path = LastValuesPath(AppDir);

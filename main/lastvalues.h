@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "numtext.h"
+#include "engine/numtext.h"
 
 namespace quorbel {
 

@@ -1,21 +1,21 @@
-#include "chartprinting.h"
+#include "report/chartprinting.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPointer>
-#include <QDialogButtonBox>
 #include <QPrintDialog>
-#include <QPushButton>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <stdexcept>
 
-#include "frmpreview.h"
+#include "report/frmpreview.h"
 
 namespace quorbel {
 
@@ -29,8 +29,7 @@ void PrintPages(QPrinter& Printer, const TPreparedPages& Pages) {
   if (!Painter.begin(&Printer)) {
     if (Printer.outputFormat() == QPrinter::PdfFormat)
       throw std::runtime_error("Cannot write the file " + Printer.outputFileName().toStdString());
-    throw std::runtime_error("The printer " + Printer.printerName().toStdString() +
-                             " cannot be started");
+    throw std::runtime_error("The printer " + Printer.printerName().toStdString() + " cannot be started");
   }
   Painter.setRenderHint(QPainter::Antialiasing);
   Painter.setRenderHint(QPainter::TextAntialiasing);
@@ -94,12 +93,9 @@ void ChartPrinting::SetErrorHandler(std::function<void(std::exception_ptr)> Hand
   ThePreview->SetErrorHandler(std::move(Handler));
 }
 
-void ChartPrinting::SetShowModal(std::function<void(TfrmPreview&)> Show) {
-  ShowModal = std::move(Show);
-}
+void ChartPrinting::SetShowModal(std::function<void(TfrmPreview&)> Show) { ShowModal = std::move(Show); }
 
-void ChartPrinting::SetFileQuestion(
-    std::function<QString(QWidget* Parent, const QString& Suggested)> Ask) {
+void ChartPrinting::SetFileQuestion(std::function<QString(QWidget* Parent, const QString& Suggested)> Ask) {
   FileQuestion = std::move(Ask);
 }
 
@@ -124,12 +120,11 @@ void ChartPrinting::Print(const ChartSource& Source) {
     Progress.setMinimumDuration(0);
     Progress.setWindowModality(Qt::ApplicationModal);
     Progress.show();
-    Prepared = TheChart.Prepare(Source, PaperSize96(*ThePrinter), QDateTime::currentDateTime(),
-                                [&Progress](int Page) {
-                                  Progress.setLabelText(QStringLiteral("Preparing page %1 %2")
-                                                            .arg(Page)
-                                                            .arg(TQRPaymentChart::ReportTitle()));
-                                });
+    Prepared = TheChart.Prepare(
+        Source, PaperSize96(*ThePrinter), QDateTime::currentDateTime(), [&Progress](int Page) {
+          Progress.setLabelText(
+              QStringLiteral("Preparing page %1 %2").arg(Page).arg(TQRPaymentChart::ReportTitle()));
+        });
   }
 
   // The pages live for this preview only.

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "chartsource.h"
-#include "paymentchart.h"
+#include "report/chartsource.h"
+#include "report/paymentchart.h"
 
 class QPrinter;
 class QWidget;

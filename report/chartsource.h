@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "numtext.h"
+#include "engine/numtext.h"
 
 namespace quorbel {
 

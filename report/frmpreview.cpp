@@ -1,4 +1,4 @@
-#include "frmpreview.h"
+#include "report/frmpreview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,11 +12,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "hints.h"
-#include "msgpresenter.h"
-#include "qrpreview.h"
-#include "quorbel_config.h"
-#include "settingtext.h"
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
+#include "report/qrpreview.h"
+#include "widgets/hints.h"
+#include "widgets/msgpresenter.h"
 
 namespace quorbel {
 namespace {
@@ -97,8 +97,8 @@ QIcon ButtonIcon(TButtonPicture Kind) {
   return Icon;
 }
 
-QPushButton* MakeButton(QWidget* Parent, const char* Name, TButtonPicture Picture,
-                        const QString& Caption, const QString& HintText, QRect Place) {
+QPushButton* MakeButton(QWidget* Parent, const char* Name, TButtonPicture Picture, const QString& Caption,
+                        const QString& HintText, QRect Place) {
   auto* Button = new QPushButton(ButtonIcon(Picture), Caption, Parent);
   Button->setObjectName(QString::fromLatin1(Name));
   Button->setGeometry(Place);
@@ -118,8 +118,8 @@ bool IsAncestorOf(const QObject* Ancestor, const QObject* Child) {
 }  // namespace
 
 TfrmPreview::TfrmPreview(QWidget* Parent)
-    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
   setObjectName("frmPreview");
   setWindowTitle("Print Preview - " + config::Text(config::Title) + ", " +
                  config::Text(config::ProgramVersion));
@@ -144,18 +144,18 @@ TfrmPreview::TfrmPreview(QWidget* Parent)
   bbPrev = MakeButton(Panel1, "bbPrev", TButtonPicture::Prev, QString(), "Display previous page",
                       {115, 3, 39, 25});
   bbPrev->setEnabled(false);
-  bbNext = MakeButton(Panel1, "bbNext", TButtonPicture::Next, QString(), "Display next page",
-                      {155, 3, 39, 25});
+  bbNext =
+      MakeButton(Panel1, "bbNext", TButtonPicture::Next, QString(), "Display next page", {155, 3, 39, 25});
   bbZoomOut = MakeButton(Panel1, "bbZoomOut", TButtonPicture::ZoomOut, " Zoom &Out",
                          "Displays full page in window", {241, 3, 84, 25});
   bbZoom100 = MakeButton(Panel1, "bbZoom100", TButtonPicture::Zoom100, " &100%",
                          "Displays page at actual size", {326, 3, 84, 25});
   bbZoomIn = MakeButton(Panel1, "bbZoomIn", TButtonPicture::ZoomIn, " Zoom &In",
                         "Fits width of page into window", {411, 3, 84, 25});
-  bbPrint = MakeButton(Panel1, "bbPrint", TButtonPicture::Print, " &Print", "Print the document",
-                       {0, 3, 66, 25});
-  bbClose = MakeButton(Panel1, "bbClose", TButtonPicture::Close, " &Close",
-                       "Close Print Preview", {0, 3, 66, 25});
+  bbPrint =
+      MakeButton(Panel1, "bbPrint", TButtonPicture::Print, " &Print", "Print the document", {0, 3, 66, 25});
+  bbClose =
+      MakeButton(Panel1, "bbClose", TButtonPicture::Close, " &Close", "Close Print Preview", {0, 3, 66, 25});
 
   QRPreview1 = new TQRPreview(this);
   QRPreview1->setObjectName("QRPreview1");
@@ -194,9 +194,7 @@ void TfrmPreview::SetErrorHandler(std::function<void(std::exception_ptr)> Handle
 }
 
 void TfrmPreview::SetPageLabel() {
-  Label1->setText(QStringLiteral("Page %1 of %2")
-                      .arg(QRPreview1->PageNumber())
-                      .arg(QRPreview1->PageCount()));
+  Label1->setText(QStringLiteral("Page %1 of %2").arg(QRPreview1->PageNumber()).arg(QRPreview1->PageCount()));
   Label1->adjustSize();
 }
 
@@ -303,8 +301,7 @@ void TfrmPreview::bbCloseClick() { close(); }
 
 void TfrmPreview::FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers) {
   const Qt::KeyboardModifiers Held = Modifiers & ~Qt::KeypadModifier;
-  const bool CtrlOnly =
-      Held == Qt::ControlModifier && QGuiApplication::mouseButtons() == Qt::NoButton;
+  const bool CtrlOnly = Held == Qt::ControlModifier && QGuiApplication::mouseButtons() == Qt::NoButton;
   const int m = QRPreview1->PageCount();
 
   if (((CtrlOnly && Key == Qt::Key_PageDown) || Key == Qt::Key_End) && bbNext->isEnabled()) {
@@ -330,11 +327,20 @@ void TfrmPreview::FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers) {
 
 bool TfrmPreview::DialogKeyScroll(int Key) {
   switch (Key) {
-    case Qt::Key_Left: QRPreview1->SetHorzPos(QRPreview1->HorzPos() - 50); return true;
-    case Qt::Key_Right: QRPreview1->SetHorzPos(QRPreview1->HorzPos() + 50); return true;
-    case Qt::Key_Up: QRPreview1->SetVertPos(QRPreview1->VertPos() - 50); return true;
-    case Qt::Key_Down: QRPreview1->SetVertPos(QRPreview1->VertPos() + 50); return true;
-    default: return false;
+    case Qt::Key_Left:
+      QRPreview1->SetHorzPos(QRPreview1->HorzPos() - 50);
+      return true;
+    case Qt::Key_Right:
+      QRPreview1->SetHorzPos(QRPreview1->HorzPos() + 50);
+      return true;
+    case Qt::Key_Up:
+      QRPreview1->SetVertPos(QRPreview1->VertPos() - 50);
+      return true;
+    case Qt::Key_Down:
+      QRPreview1->SetVertPos(QRPreview1->VertPos() + 50);
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -6,7 +6,7 @@
 #include <exception>
 #include <functional>
 
-#include "paymentchart.h"
+#include "report/paymentchart.h"
 
 class QLabel;
 class QPushButton;

@@ -1,12 +1,12 @@
-#include "paymentchart.h"
+#include "report/paymentchart.h"
 
 #include <QFont>
 #include <QLocale>
 #include <QPainter>
 #include <QPen>
 
-#include "quorbel_config.h"
-#include "settingtext.h"
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
 
 namespace quorbel {
 namespace {
@@ -52,17 +52,15 @@ TQRPaymentChart::TQRPaymentChart() {
     HeaderBand.push_back(Captions[i]);
     HeaderBand.push_back(Values[i]);
   }
-  AddLabel("QRLabel3", {567 - AutoWidth, 17, AutoWidth, 16}, 13, false, Right, false,
-           "Total Interest Paid:");
+  AddLabel("QRLabel3", {567 - AutoWidth, 17, AutoWidth, 16}, 13, false, Right, false, "Total Interest Paid:");
   AddLabel("lblInterestPaid", {572, 17, AutoWidth, 16}, 13, true, Left, false);
-  AddLabel("QRLabel1", {568 - AutoWidth, 38, AutoWidth, 16}, 13, false, Right, false,
-           "Total Amount Paid:");
+  AddLabel("QRLabel1", {568 - AutoWidth, 38, AutoWidth, 16}, 13, false, Right, false, "Total Amount Paid:");
   AddLabel("lblTotalPaid", {573, 38, AutoWidth, 16}, 13, true, Left, false);
   AddShape("QRShape4", K::Line, {45, 94, 695, 4}, Qt::black);
   AddLabel("lblX", {64, 104, 300, 14}, 11, false, Centre, true);
   AddLabel("lblY", {424, 104, 300, 14}, 11, false, Centre, true);
-  for (const char* Name : {"QRLabel3", "lblInterestPaid", "QRLabel1", "lblTotalPaid",
-                           "QRShape4", "lblX", "lblY"})
+  for (const char* Name :
+       {"QRLabel3", "lblInterestPaid", "QRLabel1", "lblTotalPaid", "QRShape4", "lblX", "lblY"})
     HeaderBand.push_back(Name);
 
   // Detail band: eight outlined cells.
@@ -71,10 +69,10 @@ TQRPaymentChart::TQRPaymentChart() {
     double ShapeLeft, ShapeWidth;
     double LabelLeft;
   };
-  const TCell Cells[8] = {{"QRShape1", 45, 90, 49},   {"QRShape5", 136, 85, 137},
-                          {"QRShape6", 222, 85, 223}, {"QRShape7", 308, 85, 309},
+  const TCell Cells[8] = {{"QRShape1", 45, 90, 49},    {"QRShape5", 136, 85, 137},
+                          {"QRShape6", 222, 85, 223},  {"QRShape7", 308, 85, 309},
                           {"QRShape10", 394, 85, 396}, {"QRShape11", 480, 85, 482},
-                          {"QRShape8", 566, 85, 568}, {"QRShape9", 652, 86, 654}};
+                          {"QRShape8", 566, 85, 568},  {"QRShape9", 652, 86, 654}};
   for (int c = 0; c < 8; ++c) {
     const QString Label = QStringLiteral("lblColumn%1").arg(c + 1);
     AddShape(Cells[c].Shape, K::Rectangle, {Cells[c].ShapeLeft, 0, Cells[c].ShapeWidth, 22},
@@ -95,12 +93,11 @@ TQRPaymentChart::TQRPaymentChart() {
   AddLabel("QRLabel36", {45, 47, 692, 14}, 11, false, Left, false,
            "applicability of this information to your particular financial situation.  "
            "Please consult your own qualified advisor before making financial decisions.");
-  FooterBand = {"QRShape2", "lblApplicationTitle", "QRSysData1", "lblURL", "QRLabel34",
-                "QRLabel36"};
+  FooterBand = {"QRShape2", "lblApplicationTitle", "QRSysData1", "lblURL", "QRLabel34", "QRLabel36"};
 }
 
-void TQRPaymentChart::AddLabel(const QString& Name, QRectF Rect, int FontPx, bool Bold,
-                               int Align, bool Clip, const QString& Text) {
+void TQRPaymentChart::AddLabel(const QString& Name, QRectF Rect, int FontPx, bool Bold, int Align, bool Clip,
+                               const QString& Text) {
   TElement E;
   E.Kind = TPageItem::TKind::Text;
   E.Rect = Rect;
@@ -112,8 +109,7 @@ void TQRPaymentChart::AddLabel(const QString& Name, QRectF Rect, int FontPx, boo
   Elements[Name] = E;
 }
 
-void TQRPaymentChart::AddShape(const QString& Name, TPageItem::TKind Kind, QRectF Rect,
-                               QColor Color) {
+void TQRPaymentChart::AddShape(const QString& Name, TPageItem::TKind Kind, QRectF Rect, QColor Color) {
   TElement E;
   E.Kind = Kind;
   E.Rect = Rect;
@@ -129,11 +125,20 @@ void TQRPaymentChart::RepBeforePrint(bool& /*PrintReport*/) {
 
 void TQRPaymentChart::TitleBeforePrint(bool& /*PrintBand*/) {
   switch (Source->CalculateIndex()) {
-    case 0: SetText("lblTitle", "Chart of Monthly Payments"); break;
-    case 1: SetText("lblTitle", "Chart of Loan Amounts"); break;
-    case 2: SetText("lblTitle", "Chart of Interest Rates"); break;
-    case 3: SetText("lblTitle", "Chart of Terms in Months"); break;
-    default: break;
+    case 0:
+      SetText("lblTitle", "Chart of Monthly Payments");
+      break;
+    case 1:
+      SetText("lblTitle", "Chart of Loan Amounts");
+      break;
+    case 2:
+      SetText("lblTitle", "Chart of Interest Rates");
+      break;
+    case 3:
+      SetText("lblTitle", "Chart of Terms in Months");
+      break;
+    default:
+      break;
   }
 }
 
@@ -163,8 +168,7 @@ void TQRPaymentChart::PageHeaderBeforePrint(bool& /*PrintBand*/) {
       R = {LoanSteps, PaymentSteps, "Loan Amount:", Loan, "Payment:", Payment, "Term:", Term};
       break;
     case 3:
-      R = {LoanSteps, PaymentSteps, "Loan Amount:", Loan, "Interest Rate:", Rate, "Payment:",
-           Payment};
+      R = {LoanSteps, PaymentSteps, "Loan Amount:", Loan, "Interest Rate:", Rate, "Payment:", Payment};
       break;
     default:
       return;
@@ -191,8 +195,7 @@ void TQRPaymentChart::RepNeedData(bool& MoreData) {
   MoreData = ChartRow <= Rows;
 }
 
-void TQRPaymentChart::PrintBand(TPreparedPage& Page, const std::vector<QString>& Names,
-                                double Top) {
+void TQRPaymentChart::PrintBand(TPreparedPage& Page, const std::vector<QString>& Names, double Top) {
   for (const QString& Name : Names) {
     const TElement& E = Elements.at(Name);
     TPageItem Item;
@@ -209,8 +212,7 @@ void TQRPaymentChart::PrintBand(TPreparedPage& Page, const std::vector<QString>&
   }
 }
 
-TPreparedPages TQRPaymentChart::Prepare(const ChartSource& From, QSizeF PageSize,
-                                        const QDateTime& Now,
+TPreparedPages TQRPaymentChart::Prepare(const ChartSource& From, QSizeF PageSize, const QDateTime& Now,
                                         const std::function<void(int)>& Progress) {
   struct TSourceScope {
     const ChartSource*& Ref;
@@ -271,8 +273,7 @@ TPreparedPages TQRPaymentChart::Prepare(const ChartSource& From, QSizeF PageSize
     }
     PrintBand(Result.Pages.back(), DetailBand, Y);
     std::vector<QString> Row;
-    for (int c = 0; c < 8; ++c)
-      Row.push_back(Elements.at(QStringLiteral("lblColumn%1").arg(c + 1)).Text);
+    for (int c = 0; c < 8; ++c) Row.push_back(Elements.at(QStringLiteral("lblColumn%1").arg(c + 1)).Text);
     Result.Pages.back().DetailRows.push_back(Row);
     Y += DetailHeight;
   }

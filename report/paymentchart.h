@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-#include "chartsource.h"
+#include "report/chartsource.h"
 
 class QPainter;
 
@@ -22,13 +22,13 @@ namespace quorbel {
 struct TPageItem {
   enum class TKind { Text, Line, Rectangle };
   TKind Kind = TKind::Text;
-  QString Name;      // the design name of the label or shape
-  QRectF Rect;       // text box, the line's box, or the rectangle
+  QString Name;  // the design name of the label or shape
+  QRectF Rect;   // text box, the line's box, or the rectangle
   QString Text;
   int FontPx = 11;
   bool Bold = false;
-  int Align = 0;     // Qt::Alignment flags
-  bool Clip = false; // fixed-size labels keep to their box
+  int Align = 0;      // Qt::Alignment flags
+  bool Clip = false;  // fixed-size labels keep to their box
   QColor Color = Qt::black;
 };
 
@@ -95,8 +95,8 @@ class TQRPaymentChart {
   const TElement& Element(const QString& Name) const { return Elements.at(Name); }
 
  private:
-  void AddLabel(const QString& Name, QRectF Rect, int FontPx, bool Bold, int Align,
-                bool Clip, const QString& Text = {});
+  void AddLabel(const QString& Name, QRectF Rect, int FontPx, bool Bold, int Align, bool Clip,
+                const QString& Text = {});
   void AddShape(const QString& Name, TPageItem::TKind Kind, QRectF Rect, QColor Color);
   void SetText(const QString& Name, const QString& Text) { Elements.at(Name).Text = Text; }
   void PrintBand(TPreparedPage& Page, const std::vector<QString>& Names, double Top);

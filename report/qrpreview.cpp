@@ -1,4 +1,4 @@
-#include "qrpreview.h"
+#include "report/qrpreview.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -3,7 +3,7 @@
 
 #include <QScrollArea>
 
-#include "paymentchart.h"
+#include "report/paymentchart.h"
 
 namespace quorbel {
 

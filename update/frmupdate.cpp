@@ -1,10 +1,4 @@
-#include "frmupdate.h"
-
-#include "hints.h"
-
-#include "msgpresenter.h"
-#include "quorbel_config.h"
-#include "settingtext.h"
+#include "update/frmupdate.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,6 +7,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
+#include "widgets/hints.h"
+#include "widgets/msgpresenter.h"
 
 // Resources of a static library have to be registered by hand, outside any namespace.
 static void InitUpdateResources() { Q_INIT_RESOURCE(update); }
@@ -45,8 +44,8 @@ class TBevelPanel : public QFrame {
       Painter.drawLine(B.bottomLeft(), B.bottomRight());
       Painter.drawLine(B.topRight(), B.bottomRight());
     };
-    Bevel(R, Shadow, Light);                            // outer, lowered
-    Bevel(R.adjusted(1, 1, -1, -1), Light, Shadow);     // inner, raised
+    Bevel(R, Shadow, Light);                         // outer, lowered
+    Bevel(R.adjusted(1, 1, -1, -1), Light, Shadow);  // inner, raised
   }
 };
 
@@ -68,8 +67,7 @@ void SetBold(QLabel* Label) {
 }  // namespace
 
 TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
-    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      WebFileInfo(WebFileInfo) {
+    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), WebFileInfo(WebFileInfo) {
   InitUpdateResources();
   setObjectName(QStringLiteral("frmUpdate"));
   setWindowTitle(QStringLiteral("Harrowind Software's Update Wizard"));
@@ -92,8 +90,7 @@ TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
 
   const int LineHeight = QFontMetrics(Font).height();
   // A label that sizes itself to its text.
-  const auto Plain = [&](const char* Name, int Left, int Top, const QString& Text,
-                         const QColor& Colour) {
+  const auto Plain = [&](const char* Name, int Left, int Top, const QString& Text, const QColor& Colour) {
     auto* Label = new QLabel(Panel1);
     Label->setObjectName(QLatin1String(Name));
     Label->setTextFormat(Qt::PlainText);
@@ -123,7 +120,8 @@ TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
   SetBold(Label7);
   Label7->adjustSize();
   Label1 = Caption("Label1", 64, 34, 86, QStringLiteral("Application Name:"));
-  lblApplicationName = Plain("lblApplicationName", 156, 34, QLatin1Char(' ') + config::Text(config::Title), Blue);
+  lblApplicationName =
+      Plain("lblApplicationName", 156, 34, QLatin1Char(' ') + config::Text(config::Title), Blue);
   Label2 = Caption("Label2", 98, 53, 52, QStringLiteral("Developer:"));
   lblDeveloper = Plain("lblDeveloper", 156, 53, QLatin1Char(' ') + config::Text(config::Maker), Blue);
   Label8 = Caption("Label8", 43, 72, 107, QStringLiteral("Your Current Version:"));

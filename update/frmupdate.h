@@ -2,11 +2,11 @@
 // and offers to fetch it when it is newer.
 #pragma once
 
-#include "versioncompare.h"
-#include "webfileinfo.h"
-
 #include <QDialog>
 #include <QFrame>
+
+#include "update/versioncompare.h"
+#include "update/webfileinfo.h"
 
 class QLabel;
 class QPushButton;

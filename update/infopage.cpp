@@ -1,16 +1,14 @@
-#include "infopage.h"
+#include "update/infopage.h"
 
-#include <QStringDecoder>
 #include <openssl/evp.h>
 
+#include <QStringDecoder>
 #include <memory>
 
 namespace quorbel {
 namespace {
 
-bool IsBlank(QChar C) {
-  return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r' || C == u'\f';
-}
+bool IsBlank(QChar C) { return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r' || C == u'\f'; }
 
 bool DecodeEntities(const QString& Raw, QString& Out) {
   Out.clear();
@@ -24,11 +22,16 @@ bool DecodeEntities(const QString& Raw, QString& Out) {
     const qsizetype End = Raw.indexOf(u';', I + 1);
     if (End < 0 || End - I > 12) return false;
     const QString Name = Raw.mid(I + 1, End - I - 1);
-    if (Name == u"amp") Out += u'&';
-    else if (Name == u"lt") Out += u'<';
-    else if (Name == u"gt") Out += u'>';
-    else if (Name == u"quot") Out += u'"';
-    else if (Name == u"apos") Out += u'\'';
+    if (Name == u"amp")
+      Out += u'&';
+    else if (Name == u"lt")
+      Out += u'<';
+    else if (Name == u"gt")
+      Out += u'>';
+    else if (Name == u"quot")
+      Out += u'"';
+    else if (Name == u"apos")
+      Out += u'\'';
     else if (Name.startsWith(u'#') && Name.size() > 1) {
       bool Ok = false;
       const bool Hex = Name[1] == u'x' || Name[1] == u'X';
@@ -55,8 +58,8 @@ bool HasControl(const QString& Text) {
 
 }  // namespace
 
-bool ParseInfoPage(const QByteArray& Page, const QStringList& Tags,
-                   QHash<QString, QString>& Values, QString& Error) {
+bool ParseInfoPage(const QByteArray& Page, const QStringList& Tags, QHash<QString, QString>& Values,
+                   QString& Error) {
   Values.clear();
   if (Page.size() > MaxInfoPageBytes) {
     Error = QStringLiteral("the information page is larger than 1 MiB");
@@ -93,8 +96,7 @@ bool ParseInfoPage(const QByteArray& Page, const QStringList& Tags,
       I = End + 3;
       continue;
     }
-    const bool IsMeta = Text.mid(I + 1, 4).compare(u"meta", Qt::CaseInsensitive) == 0 &&
-                        I + 5 < Length &&
+    const bool IsMeta = Text.mid(I + 1, 4).compare(u"meta", Qt::CaseInsensitive) == 0 && I + 5 < Length &&
                         (IsBlank(Text[I + 5]) || Text[I + 5] == u'/' || Text[I + 5] == u'>');
     if (!IsMeta) {
       ++I;
@@ -120,8 +122,8 @@ bool ParseInfoPage(const QByteArray& Page, const QStringList& Tags,
         return Fail(QStringLiteral("stray '/' in a meta element"));
       }
       const qsizetype NameStart = I;
-      while (I < Length && !IsBlank(Text[I]) && Text[I] != u'=' && Text[I] != u'>' &&
-             Text[I] != u'/' && Text[I] != u'"' && Text[I] != u'\'' && Text[I] != u'<')
+      while (I < Length && !IsBlank(Text[I]) && Text[I] != u'=' && Text[I] != u'>' && Text[I] != u'/' &&
+             Text[I] != u'"' && Text[I] != u'\'' && Text[I] != u'<')
         ++I;
       if (I == NameStart) return Fail(QStringLiteral("bad attribute in a meta element"));
       const QString Name = Text.mid(NameStart, I - NameStart).toLower();
@@ -161,10 +163,8 @@ bool ParseInfoPage(const QByteArray& Page, const QStringList& Tags,
     if (!Wanted.contains(Tag)) continue;
     if (Values.contains(Tag)) return Fail(QStringLiteral("\"%1\" is given twice").arg(Tag));
     const auto ContentIt = Attributes.constFind(QStringLiteral("content"));
-    if (ContentIt == Attributes.cend())
-      return Fail(QStringLiteral("\"%1\" has no content").arg(Tag));
-    if (HasControl(*ContentIt))
-      return Fail(QStringLiteral("\"%1\" holds a control character").arg(Tag));
+    if (ContentIt == Attributes.cend()) return Fail(QStringLiteral("\"%1\" has no content").arg(Tag));
+    if (HasControl(*ContentIt)) return Fail(QStringLiteral("\"%1\" holds a control character").arg(Tag));
     Values.insert(Tag, *ContentIt);
   }
   return true;
@@ -177,34 +177,28 @@ QByteArray CanonicalInfoText(const SignedInfo& Info) {
       {"author", &Info.Author}, {"email", &Info.EMail},         {"url", &Info.Url},
       {"readme", &Info.ReadMe}, {"runparams", &Info.RunParams}, {"sha256", &Info.Sha256},
       {"size", &Info.Size}};
-  for (const auto& [Key, Value] : Lines)
-    Text += QLatin1String(Key) + u'=' + *Value + u'\n';
+  for (const auto& [Key, Value] : Lines) Text += QLatin1String(Key) + u'=' + *Value + u'\n';
   return Text.toUtf8();
 }
 
 QByteArray HexToBytes(const QString& Hex, int Bytes) {
   if (Hex.size() != 2 * Bytes) return {};
   for (QChar C : Hex)
-    if (!(C.isDigit() && C.unicode() < 128) && !QStringLiteral("abcdefABCDEF").contains(C))
-      return {};
+    if (!(C.isDigit() && C.unicode() < 128) && !QStringLiteral("abcdefABCDEF").contains(C)) return {};
   return QByteArray::fromHex(Hex.toLatin1());
 }
 
-bool VerifyEd25519(const QByteArray& PublicKey, const QByteArray& Message,
-                   const QByteArray& Signature) {
+bool VerifyEd25519(const QByteArray& PublicKey, const QByteArray& Message, const QByteArray& Signature) {
   if (PublicKey.size() != 32 || Signature.size() != 64) return false;
   std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> Key(
       EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                  reinterpret_cast<const unsigned char*>(PublicKey.constData()),
-                                  32),
+                                  reinterpret_cast<const unsigned char*>(PublicKey.constData()), 32),
       &EVP_PKEY_free);
   if (!Key) return false;
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Context(EVP_MD_CTX_new(),
-                                                                  &EVP_MD_CTX_free);
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
   if (!Context || EVP_DigestVerifyInit(Context.get(), nullptr, nullptr, nullptr, Key.get()) != 1)
     return false;
-  return EVP_DigestVerify(Context.get(),
-                          reinterpret_cast<const unsigned char*>(Signature.constData()), 64,
+  return EVP_DigestVerify(Context.get(), reinterpret_cast<const unsigned char*>(Signature.constData()), 64,
                           reinterpret_cast<const unsigned char*>(Message.constData()),
                           static_cast<size_t>(Message.size())) == 1;
 }

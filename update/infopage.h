@@ -55,8 +55,8 @@ inline constexpr qint64 MaxInfoPageBytes = 1024 * 1024;
 
 // Reads the values of the given tags (matched case-insensitively) from Page into Values,
 // keyed by the lower-case tag. False, with Error set, when the page is malformed.
-bool ParseInfoPage(const QByteArray& Page, const QStringList& Tags,
-                   QHash<QString, QString>& Values, QString& Error);
+bool ParseInfoPage(const QByteArray& Page, const QStringList& Tags, QHash<QString, QString>& Values,
+                   QString& Error);
 
 // The values covered by the signature.
 struct SignedInfo {
@@ -69,7 +69,6 @@ QByteArray CanonicalInfoText(const SignedInfo& Info);
 QByteArray HexToBytes(const QString& Hex, int Bytes);
 
 // Ed25519 check of Signature (64 bytes) over Message with PublicKey (32 bytes).
-bool VerifyEd25519(const QByteArray& PublicKey, const QByteArray& Message,
-                   const QByteArray& Signature);
+bool VerifyEd25519(const QByteArray& PublicKey, const QByteArray& Message, const QByteArray& Signature);
 
 }  // namespace quorbel

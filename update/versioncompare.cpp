@@ -1,4 +1,4 @@
-#include "versioncompare.h"
+#include "update/versioncompare.h"
 
 #include <limits>
 
@@ -14,8 +14,8 @@ int StrToIntDef(const QString& Text, int Default) {
     ++I;
   }
   int Base = 10;
-  if (I < Length && (Text[I] == QLatin1Char('$') || Text[I] == QLatin1Char('x') ||
-                     Text[I] == QLatin1Char('X'))) {
+  if (I < Length &&
+      (Text[I] == QLatin1Char('$') || Text[I] == QLatin1Char('x') || Text[I] == QLatin1Char('X'))) {
     Base = 16;
     ++I;
   } else if (I + 1 < Length && Text[I] == QLatin1Char('0') &&
@@ -25,16 +25,20 @@ int StrToIntDef(const QString& Text, int Default) {
   }
   if (I >= Length) return Default;
   // The magnitude may reach 2^31 only for a negative value.
-  const qint64 Limit = Negative ? qint64(std::numeric_limits<int>::max()) + 1
-                                : qint64(std::numeric_limits<int>::max());
+  const qint64 Limit =
+      Negative ? qint64(std::numeric_limits<int>::max()) + 1 : qint64(std::numeric_limits<int>::max());
   qint64 Value = 0;
   for (; I < Length; ++I) {
     const char16_t C = Text[I].unicode();
     int Digit;
-    if (C >= u'0' && C <= u'9') Digit = C - u'0';
-    else if (Base == 16 && C >= u'a' && C <= u'f') Digit = C - u'a' + 10;
-    else if (Base == 16 && C >= u'A' && C <= u'F') Digit = C - u'A' + 10;
-    else return Default;
+    if (C >= u'0' && C <= u'9')
+      Digit = C - u'0';
+    else if (Base == 16 && C >= u'a' && C <= u'f')
+      Digit = C - u'a' + 10;
+    else if (Base == 16 && C >= u'A' && C <= u'F')
+      Digit = C - u'A' + 10;
+    else
+      return Default;
     Value = Value * Base + Digit;
     if (Value > Limit) return Default;
   }

@@ -1,10 +1,4 @@
-#include "webfileinfo.h"
-
-#include "infopage.h"
-#include "msgpresenter.h"
-#include "quorbel_config.h"
-#include "settingtext.h"
-#include "versioncompare.h"
+#include "update/webfileinfo.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,8 +25,13 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <memory>
+
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
+#include "update/infopage.h"
+#include "update/versioncompare.h"
+#include "widgets/msgpresenter.h"
 
 namespace quorbel {
 namespace {
@@ -107,8 +106,8 @@ class TProgressWindow : public TTransferWindow {
   void Show(qint64 Received, qint64 Total) {
     if (Total > 0) {
       Bar->setValue(static_cast<int>(qMin<qint64>(100, Received * 100 / Total)));
-      Bytes->setText(QStringLiteral("Received %1 of %2 bytes")
-                         .arg(ThousandsText(Received), ThousandsText(Total)));
+      Bytes->setText(
+          QStringLiteral("Received %1 of %2 bytes").arg(ThousandsText(Received), ThousandsText(Total)));
     } else {
       Bytes->setText(QStringLiteral("Received %1 bytes").arg(ThousandsText(Received)));
     }
@@ -243,14 +242,11 @@ bool TWebFileInfo::Fetch(const QUrl& Url, Transfer& T) {
 
   QNetworkRequest Request(Url);
   // A moved page is a failure like any other status above 200, not something to chase.
-  Request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::ManualRedirectPolicy);
-  Request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                       QNetworkRequest::AlwaysNetwork);
-  Request.setHeader(QNetworkRequest::UserAgentHeader,
-                    config::Text(config::Title) + u'/' + CurrentVersion);
-  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> Reply(
-      Network->get(Request), [](QNetworkReply* R) { R->deleteLater(); });
+  Request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  Request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  Request.setHeader(QNetworkRequest::UserAgentHeader, config::Text(config::Title) + u'/' + CurrentVersion);
+  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> Reply(Network->get(Request),
+                                                                 [](QNetworkReply* R) { R->deleteLater(); });
 
   // Top-level and application-modal: nothing else can be used while it is up, and it does
   // not depend on the window that asked.
@@ -262,8 +258,8 @@ bool TWebFileInfo::Fetch(const QUrl& Url, Transfer& T) {
   } else {
     Window.reset(new TWaitWindow(
         nullptr, T.Kind == Purpose::Page
-                            ? QStringLiteral("Reading version information from %1 ...").arg(Url.host())
-                            : QStringLiteral("Reading %1 ...").arg(Shown)));
+                     ? QStringLiteral("Reading version information from %1 ...").arg(Url.host())
+                     : QStringLiteral("Reading %1 ...").arg(Shown)));
   }
 
   QEventLoop Loop;
@@ -283,9 +279,7 @@ bool TWebFileInfo::Fetch(const QUrl& Url, Transfer& T) {
       if (!R->isFinished() && R->error() == QNetworkReply::NoError) R->abort();
     });
   };
-  const auto Status = [&] {
-    return Reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  };
+  const auto Status = [&] { return Reply->attribute(QNetworkRequest::HttpStatusCodeAttribute); };
   const auto StatusText = [&] {
     return QStringLiteral("the server answered %1 %2 for %3")
         .arg(Status().toInt())
@@ -336,7 +330,8 @@ bool TWebFileInfo::Fetch(const QUrl& Url, Transfer& T) {
   connect(Reply.get(), &QNetworkReply::metaDataChanged, &Loop, [&] {
     if (Stopped) return;
     Idle.start(TimeoutMs);
-    if (Status().isValid() && Status().toInt() != 200) Stop(StatusText());
+    if (Status().isValid() && Status().toInt() != 200)
+      Stop(StatusText());
     else if (Expected() > T.MaxBytes) {
       T.TooLarge = true;
       Stop(QStringLiteral("%1 is larger than %2 bytes").arg(Shown, ThousandsText(T.MaxBytes)));
@@ -409,9 +404,9 @@ bool TWebFileInfo::FetchPage(const QUrl& Url, QByteArray& Body, QUrl& FinalUrl) 
 
 bool TWebFileInfo::GetInfo() {
   if (FActive) return true;
-  const QStringList Tags = {AuthorTag,      AuthorEMailTag, DateTag,      DownloadTag,
-                            ProductNameTag, ReadMeTag,      RedirectTag,  RunParamsTag,
-                            VersionTag,     Sha256Tag,      SizeTag,      SignatureTag};
+  const QStringList Tags = {AuthorTag,      AuthorEMailTag, DateTag,     DownloadTag,
+                            ProductNameTag, ReadMeTag,      RedirectTag, RunParamsTag,
+                            VersionTag,     Sha256Tag,      SizeTag,     SignatureTag};
   bool AnyTag = false;
   for (const QString& Tag : Tags) AnyTag = AnyTag || !Tag.isEmpty();
   if (HomeURL.trimmed().isEmpty() || !AnyTag) {
@@ -526,7 +521,8 @@ bool TWebFileInfo::DownloadTo(const QUrl& Url, const QString& Path, QString& Why
   // the data that was checked.
   if (Fetched && File.error() != QFileDevice::NoError) {
     Fetched = false;
-    T.Error = QStringLiteral("could not write %1: %2").arg(QDir::toNativeSeparators(Path), File.errorString());
+    T.Error =
+        QStringLiteral("could not write %1: %2").arg(QDir::toNativeSeparators(Path), File.errorString());
   }
   if (!Fetched && !T.TooLarge) {
     // An incomplete file is of no use and must not be mistaken for the update.
@@ -535,9 +531,10 @@ bool TWebFileInfo::DownloadTo(const QUrl& Url, const QString& Path, QString& Why
     return false;
   }
   const QString Reason =
-      T.TooLarge ? QStringLiteral("it is larger than the %1 bytes the maker published").arg(ThousandsText(FSize))
-      : T.Received != FSize
-          ? QStringLiteral("it has %1 bytes, the maker published %2").arg(ThousandsText(T.Received), ThousandsText(FSize))
+      T.TooLarge
+          ? QStringLiteral("it is larger than the %1 bytes the maker published").arg(ThousandsText(FSize))
+      : T.Received != FSize ? QStringLiteral("it has %1 bytes, the maker published %2")
+                                  .arg(ThousandsText(T.Received), ThousandsText(FSize))
       : Hash.result().toHex() != FSha256.toLatin1()
           ? QStringLiteral("its SHA-256 checksum is not the one the maker published")
           : QString();
@@ -558,21 +555,24 @@ bool TWebFileInfo::DownloadUpdate() {
     return Notice(QMessageBox::Information, QStringLiteral("No version information is available yet."));
   }
   if (!IsNewerVersion(CurrentVersion, FProductVersion))
-    return Notice(QMessageBox::Information,
-                  QStringLiteral("There is no update: you are running version %1 of %2, and the newest version is %3.")
-                      .arg(CurrentVersion, Program, FProductVersion));
+    return Notice(
+        QMessageBox::Information,
+        QStringLiteral("There is no update: you are running version %1 of %2, and the newest version is %3.")
+            .arg(CurrentVersion, Program, FProductVersion));
   const QUrl Url(FDownloadURL, QUrl::StrictMode);
   if (FDownloadURL.isEmpty() || !IsAllowedUpdateUrl(Url) ||
       (Url.host().compare(DownloadHost, Qt::CaseInsensitive) != 0 && !IsLoopbackUrl(Url))) {
     FLastError = QStringLiteral("the download address %1 is not on %2").arg(FDownloadURL, DownloadHost);
-    return Notice(QMessageBox::Warning,
-                  QStringLiteral("The update cannot be downloaded: its address is not a secure address on %1.")
-                      .arg(DownloadHost));
+    return Notice(
+        QMessageBox::Warning,
+        QStringLiteral("The update cannot be downloaded: its address is not a secure address on %1.")
+            .arg(DownloadHost));
   }
   if (FSha256.isEmpty() || FSize < 0) {
     FLastError = QStringLiteral("the information page names no checksum or size for the download");
-    return Notice(QMessageBox::Warning,
-                  QStringLiteral("The update cannot be downloaded: the maker's page does not say how to check it."));
+    return Notice(
+        QMessageBox::Warning,
+        QStringLiteral("The update cannot be downloaded: the maker's page does not say how to check it."));
   }
 
   const QString Versions = QStringLiteral("You are running version %1 of %2. Version %3 is available.")
@@ -594,15 +594,18 @@ bool TWebFileInfo::DownloadUpdate() {
   if (Choice.Path.isEmpty()) return false;
   QString Path = Choice.Path;
   if (QFileInfo(Path).suffix().isEmpty()) {
-    if (Choice.Filter == 0) Path += QStringLiteral(".EXE");
-    else if (Choice.Filter == 1) Path += QStringLiteral(".ZIP");
+    if (Choice.Filter == 0)
+      Path += QStringLiteral(".EXE");
+    else if (Choice.Filter == 1)
+      Path += QStringLiteral(".ZIP");
   }
   const QFileInfo Target(Path);
   if (!Target.absoluteDir().exists())
-    return Notice(QMessageBox::Warning,
-                  QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(Target.absolutePath())));
-  if (Target.exists() &&
-      !Ask(QStringLiteral("%1 already exists.\r\nDo you want to replace it?").arg(QDir::toNativeSeparators(Path))))
+    return Notice(
+        QMessageBox::Warning,
+        QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(Target.absolutePath())));
+  if (Target.exists() && !Ask(QStringLiteral("%1 already exists.\r\nDo you want to replace it?")
+                                  .arg(QDir::toNativeSeparators(Path))))
     return false;
 
   QString Why;

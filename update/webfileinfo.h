@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
-
 #include <functional>
 
 class QNetworkAccessManager;
@@ -100,8 +99,8 @@ class TWebFileInfo : public QObject {
   QNetworkAccessManager* Network;
   bool FActive = false;
   QString FLastError;
-  QString FProductName, FProductVersion, FProductDateStr, FAuthor, FAuthorEMail,
-      FDownloadURL, FReadMeURL, FRunParams, FSha256;
+  QString FProductName, FProductVersion, FProductDateStr, FAuthor, FAuthorEMail, FDownloadURL, FReadMeURL,
+      FRunParams, FSha256;
   qint64 FSize = -1;
 };
 

@@ -1,4 +1,4 @@
-#include "hints.h"
+#include "widgets/hints.h"
 
 #include <QApplication>
 #include <QEvent>

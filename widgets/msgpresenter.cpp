@@ -1,4 +1,4 @@
-#include "msgpresenter.h"
+#include "widgets/msgpresenter.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "numedit.h"
+#include "widgets/numedit.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-#include "numtext.h"
+#include "engine/numtext.h"
 
 namespace quorbel {
 

@@ -1,4 +1,4 @@
-#include "radiogroup.h"
+#include "widgets/radiogroup.h"
 
 #include <QButtonGroup>
 #include <QFocusEvent>
@@ -54,7 +54,7 @@ bool TRadioGroup::eventFilter(QObject* Watched, QEvent* Event) {
     const auto* Key = static_cast<QKeyEvent*>(Event);
     const int Step = Key->key() == Qt::Key_Down || Key->key() == Qt::Key_Right ? 1
                      : Key->key() == Qt::Key_Up || Key->key() == Qt::Key_Left  ? -1
-                                                                                : 0;
+                                                                               : 0;
     const auto At = std::find(Buttons.begin(), Buttons.end(), Watched);
     if (Step != 0 && At != Buttons.end() && !(Key->modifiers() & ~Qt::KeypadModifier)) {
       const int To = (static_cast<int>(At - Buttons.begin()) + Step + Count()) % Count();

@@ -1,4 +1,4 @@
-#include "stringaligngrid.h"
+#include "widgets/stringaligngrid.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <QStyleOption>
 #include <QToolTip>
 
-#include "hints.h"
+#include "widgets/hints.h"
 
 namespace quorbel {
 

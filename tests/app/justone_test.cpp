@@ -1,4 +1,4 @@
-#include "justone.h"
+#include "app/justone.h"
 
 #include <unistd.h>
 
@@ -9,17 +9,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "quorbel_config.h"
-#include "settingtext.h"
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
 
 using namespace quorbel;
 
 namespace {
 
 const QString Exe = QStringLiteral(QUORBEL_EXE);
-QString Title() {
-  return config::Text(config::Title);
-}
+QString Title() { return config::Text(config::Title); }
 
 QProcessEnvironment Offscreen() {
   QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "spread.h"
+#include "engine/spread.h"
 
 namespace quorbel::testing {
 
@@ -48,7 +48,10 @@ class RecordingView : public SpreadView {
     Cells[Col][Row] = Text;
     Events.push_back("cell " + std::to_string(Col) + "," + std::to_string(Row));
   }
-  void SetLoanValue(long double Value) override { NewLoan = Value; Events.push_back("loan"); }
+  void SetLoanValue(long double Value) override {
+    NewLoan = Value;
+    Events.push_back("loan");
+  }
   void SetPaymentValue(long double Value) override {
     NewPayment = Value;
     Events.push_back("payment");
@@ -57,14 +60,26 @@ class RecordingView : public SpreadView {
     NewInterest = Value;
     Events.push_back("interest");
   }
-  void SetTermValue(double Value) override { NewTerm = Value; Events.push_back("term"); }
-  void SetTotalPaid(long double Value) override { TotalPaid = Value; Events.push_back("total"); }
+  void SetTermValue(double Value) override {
+    NewTerm = Value;
+    Events.push_back("term");
+  }
+  void SetTotalPaid(long double Value) override {
+    TotalPaid = Value;
+    Events.push_back("total");
+  }
   void SetInterestPaid(long double Value) override {
     InterestPaid = Value;
     Events.push_back("interestpaid");
   }
-  void HighlightCentre() override { Highlighted = true; Events.push_back("highlight"); }
-  void AllowPrinting() override { Printing = true; Events.push_back("print"); }
+  void HighlightCentre() override {
+    Highlighted = true;
+    Events.push_back("highlight");
+  }
+  void AllowPrinting() override {
+    Printing = true;
+    Events.push_back("print");
+  }
 };
 
 }  // namespace quorbel::testing

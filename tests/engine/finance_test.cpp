@@ -1,4 +1,4 @@
-#include "finance.h"
+#include "engine/finance.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,8 @@ TEST(Finance, ReproducesTheKnownFigures) {
       {"term at rate 0", [] { return TermMonths(100000, 786.70, 0); }, 127.1132579},
       {"term of a zero payment", [] { return TermMonths(100000, 0, 8.75); }, 0},
       {"term of a zero payment, bad rate", [] { return TermMonths(100000, 0, -1200); }, 0},
-      {"term when the payment is the interest",
-       [] { return TermMonths(100000, 100000 * 8.75 / 1200, 8.75); }, 0},
+      {"term when the payment is the interest", [] { return TermMonths(100000, 100000 * 8.75 / 1200, 8.75); },
+       0},
       {"term below the interest", [] { return TermMonths(100000, 700, 8.75); }, 0},
   };
   for (const Case& C : Cases) {
@@ -78,7 +78,7 @@ TEST(Finance, UnderflowAndTinyValuesPassSilently) {
   // (1 + r)^-n underflows to 0 for a huge rate; the payment is then just P r.
   EXPECT_DOUBLE_EQ(MonthlyPayment(360, 100000, 1e10), 100000 * 1e10);
   EXPECT_DOUBLE_EQ(MonthlyPayment(360, 4.9e-324, 0.01), 0);  // a denormal result
-  EXPECT_EQ(LoanAmount(80000, 12, 1e-200), 0);  // v underflows to 0, s stays in range
+  EXPECT_EQ(LoanAmount(80000, 12, 1e-200), 0);               // v underflows to 0, s stays in range
   EXPECT_NO_THROW(TermMonths(1e-300, 1, 8.75));
   EXPECT_NO_THROW(SolveRate(360, 1, 1e300));  // a huge rate, still a double
 }
@@ -86,7 +86,7 @@ TEST(Finance, UnderflowAndTinyValuesPassSilently) {
 TEST(Finance, LongGrowthFailsOnlyWhenTheDoubleRangeIsLeft) {
   // LoanAmount keeps (1 + r)^n in extended precision: just below the double limit it
   // passes, just above it the rounding of s overflows.
-  EXPECT_NO_THROW(LoanAmount(1000, 1200, 1));   // 2^1000 ~ 1e301
+  EXPECT_NO_THROW(LoanAmount(1000, 1200, 1));           // 2^1000 ~ 1e301
   EXPECT_THROW(LoanAmount(1030, 1200, 1), EMathError);  // 2^1030 is beyond a double
 }
 
@@ -126,7 +126,7 @@ TEST(Finance, SolveRateHandlesNegativeTermsAndSigns) {
   const double r = R / 1200;
   const double P = 500 * (1 - std::pow(1 + r, 24)) / r;
   EXPECT_NEAR(SolveRate(-24, P, 500), R, 1e-9 * R);
-  EXPECT_EQ(SolveRate(-24, -P, 500), 0);  // wrong sign: no such rate
+  EXPECT_EQ(SolveRate(-24, -P, 500), 0);   // wrong sign: no such rate
   EXPECT_EQ(SolveRate(-1, -500, 500), 0);  // every rate fits: no single answer
 }
 

@@ -1,4 +1,4 @@
-#include "numtext.h"
+#include "engine/numtext.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ TEST(NumberTexts, Fixed) {
       {99999.996, 5, 2, "1E5"},
       {1e25, 15, 2, "1E25"},
       {1e25, 18, 2, "1.00000000000000009E25"},  // the double's own digits,
-      {1.5, 5, 25, "1.500000000000000000"},  // at most 18 decimals
+      {1.5, 5, 25, "1.500000000000000000"},     // at most 18 decimals
   };
   for (const TextCase& C : Cases) {
     SCOPED_TRACE(C.Expected);
@@ -129,10 +129,10 @@ TEST(NumberTexts, Currency) {
 
 TEST(NumberTexts, CurrencyPatterns) {
   const char* Positive[] = {"$1,234.50", "1,234.50$", "$ 1,234.50", "1,234.50 $"};
-  const char* Negative[] = {"($1,234.50)",  "-$1,234.50",  "$-1,234.50",  "$1,234.50-",
-                            "(1,234.50$)",  "-1,234.50$",  "1,234.50-$",  "1,234.50$-",
-                            "-1,234.50 $",  "-$ 1,234.50", "1,234.50 $-", "$ 1,234.50-",
-                            "$ -1,234.50",  "1,234.50- $", "($ 1,234.50)", "(1,234.50 $)"};
+  const char* Negative[] = {"($1,234.50)", "-$1,234.50",  "$-1,234.50",   "$1,234.50-",
+                            "(1,234.50$)", "-1,234.50$",  "1,234.50-$",   "1,234.50$-",
+                            "-1,234.50 $", "-$ 1,234.50", "1,234.50 $-",  "$ 1,234.50-",
+                            "$ -1,234.50", "1,234.50- $", "($ 1,234.50)", "(1,234.50 $)"};
   NumberLocale L = kUs;
   for (int I = 0; I < 4; ++I) {
     L.CurrencyFormat = I;
@@ -191,9 +191,11 @@ struct ParseCase {
 
 TEST(ParseFloat, AcceptsDecimalTexts) {
   const ParseCase Cases[] = {
-      {"8.750", 8.75L}, {" 360 ", 360}, {"-1.5e3", -1500}, {"+2", 2},    {"1E-2", 0.01L},
-      {".5", 0.5L},     {"5.", 5},      {"0", 0},          {"1e-5000", 0},
-      {"1.7976931348623157e308", 1.7976931348623157e308L},
+      {"8.750", 8.75L},  {" 360 ", 360},
+      {"-1.5e3", -1500}, {"+2", 2},
+      {"1E-2", 0.01L},   {".5", 0.5L},
+      {"5.", 5},         {"0", 0},
+      {"1e-5000", 0},    {"1.7976931348623157e308", 1.7976931348623157e308L},
   };
   for (const ParseCase& C : Cases) {
     SCOPED_TRACE(C.Text);
@@ -202,8 +204,8 @@ TEST(ParseFloat, AcceptsDecimalTexts) {
 }
 
 TEST(ParseFloat, RejectsEverythingElse) {
-  const char* Texts[] = {"",    " ",   "abc", "1,5",  "1.2.3", "1e",  "e5",    "--1",
-                         "1 2", "inf", "nan", "0x10", "$5",    ".",   "1e400", "-1.8e308"};
+  const char* Texts[] = {"",    " ",   "abc", "1,5",  "1.2.3", "1e", "e5",    "--1",
+                         "1 2", "inf", "nan", "0x10", "$5",    ".",  "1e400", "-1.8e308"};
   for (const char* Text : Texts) {
     SCOPED_TRACE(Text);
     try {
@@ -224,8 +226,8 @@ TEST(ParseInt32, AcceptsSigned32BitIntegers) {
 }
 
 TEST(ParseInt32, RejectsFractionsExponentsAndOverflow) {
-  const char* Texts[] = {"2147483648", "-2147483649", "3000000000", "360.5", "1E20",
-                         "",           "-",           "12a",        "99999999999999999999"};
+  const char* Texts[] = {"2147483648", "-2147483649", "3000000000",          "360.5", "1E20", "",
+                         "-",          "12a",         "99999999999999999999"};
   for (const char* Text : Texts) {
     SCOPED_TRACE(Text);
     try {

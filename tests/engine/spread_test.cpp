@@ -1,4 +1,4 @@
-#include "spread.h"
+#include "engine/spread.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fake_view.h"
-#include "finance.h"
+#include "engine/finance.h"
+#include "tests/engine/fake_view.h"
 
 namespace quorbel {
 namespace {
@@ -93,10 +93,12 @@ TEST(PaymentSpread, WorkedExample) {
     std::snprintf(Expected, sizeof Expected, " $%d,000", 94 + R);
     EXPECT_EQ(View.Cell(0, R), Expected);
   }
-  ExpectCells(View, {{1, 1, " $648.07"}, {7, 1, " $851.30"}, {4, 6, " $786.70"},
-                     {1, 11, " $716.29"}, {7, 11, " $940.91"}});
-  ExpectColumn(View, 4, {" $747.37", " $755.23", " $763.10", " $770.97", " $778.83", " $786.70",
-                         " $794.57", " $802.43", " $810.30", " $818.17", " $826.04"});
+  ExpectCells(
+      View,
+      {{1, 1, " $648.07"}, {7, 1, " $851.30"}, {4, 6, " $786.70"}, {1, 11, " $716.29"}, {7, 11, " $940.91"}});
+  ExpectColumn(View, 4,
+               {" $747.37", " $755.23", " $763.10", " $770.97", " $778.83", " $786.70", " $794.57",
+                " $802.43", " $810.30", " $818.17", " $826.04"});
   ASSERT_TRUE(View.NewPayment && View.TotalPaid && View.InterestPaid);
   EXPECT_NEAR(static_cast<double>(*View.NewPayment), 786.7004056, kSeventh);
   EXPECT_NEAR(static_cast<double>(*View.TotalPaid), 283212.1460208, kSeventh);
@@ -184,14 +186,17 @@ TEST(LoanAmountSpread, WorkedExample) {
   EXPECT_EQ(View.Cell(0, 0), kOld);   // the corner is not this mode's
   EXPECT_EQ(View.Cell(1, 0), "  7.25%");
   EXPECT_EQ(View.Cell(7, 0), "  10.25%");
-  const char* RowHeaders[] = {" $411.70", " $486.70", " $561.70",   " $636.70",
-                              " $711.70", " $786.70", " $861.70",   " $936.70",
-                              " $1,011.70", " $1,086.70", " $1,161.70"};
+  const char* RowHeaders[] = {" $411.70", " $486.70", " $561.70",   " $636.70",   " $711.70",  " $786.70",
+                              " $861.70", " $936.70", " $1,011.70", " $1,086.70", " $1,161.70"};
   for (int R = 1; R <= 11; ++R) EXPECT_EQ(View.Cell(0, R), RowHeaders[R - 1]);
-  ExpectCells(View, {{1, 1, " $60,351"}, {7, 1, " $45,943"}, {4, 6, " $100,000"},
-                     {1, 11, " $170,293"}, {7, 11, " $129,639"}});
-  ExpectColumn(View, 4, {" $52,333", " $61,866", " $71,399", " $80,933", " $90,466", " $100,000",
-                         " $109,533", " $119,067", " $128,600", " $138,134", " $147,667"});
+  ExpectCells(View, {{1, 1, " $60,351"},
+                     {7, 1, " $45,943"},
+                     {4, 6, " $100,000"},
+                     {1, 11, " $170,293"},
+                     {7, 11, " $129,639"}});
+  ExpectColumn(View, 4,
+               {" $52,333", " $61,866", " $71,399", " $80,933", " $90,466", " $100,000", " $109,533",
+                " $119,067", " $128,600", " $138,134", " $147,667"});
   EXPECT_NEAR(static_cast<double>(*View.NewLoan), 99999.9484412, kSeventh);
   EXPECT_NEAR(static_cast<double>(*View.TotalPaid), 283212, kSeventh);
   EXPECT_NEAR(static_cast<double>(*View.InterestPaid), 183212.0515588, kSeventh);
@@ -255,15 +260,17 @@ TEST(InterestRateSpread, WorkedExample) {
   EXPECT_EQ(State.RateStepText, "3/4%");
   EXPECT_EQ(State.LastInterest, 8.75);
   EXPECT_EQ(View.Cell(0, 0), kOld);
-  const char* Headers[] = {"  $561.70", "  $636.70", "  $711.70", "  $786.70",
+  const char* Headers[] = {"  $561.70", "  $636.70", "  $711.70",  "  $786.70",
                            "  $861.70", "  $936.70", "  $1,011.70"};
   for (int C = 1; C <= 7; ++C) EXPECT_EQ(View.Cell(C, 0), Headers[C - 1]);
   EXPECT_EQ(View.Cell(0, 1), " $95,000");
   EXPECT_EQ(View.Cell(0, 11), " $105,000");
-  ExpectCells(View, {{1, 1, " 5.871%"}, {7, 1, " 12.470%"}, {4, 6, " 8.750%"},
-                     {1, 11, " 4.969%"}, {7, 11, " 11.148%"}});
-  ExpectColumn(View, 4, {" 9.325%", " 9.206%", " 9.089%", " 8.974%", " 8.861%", " 8.750%",
-                         " 8.641%", " 8.533%", " 8.428%", " 8.324%", " 8.221%"});
+  ExpectCells(
+      View,
+      {{1, 1, " 5.871%"}, {7, 1, " 12.470%"}, {4, 6, " 8.750%"}, {1, 11, " 4.969%"}, {7, 11, " 11.148%"}});
+  ExpectColumn(View, 4,
+               {" 9.325%", " 9.206%", " 9.089%", " 8.974%", " 8.861%", " 8.750%", " 8.641%", " 8.533%",
+                " 8.428%", " 8.324%", " 8.221%"});
   EXPECT_NEAR(*View.NewInterest, 8.7499943, kSeventh);
   EXPECT_NEAR(static_cast<double>(*View.TotalPaid), 283212, kSeventh);
   EXPECT_NEAR(static_cast<double>(*View.InterestPaid), 183212, kSeventh);
@@ -366,11 +373,13 @@ TEST(TermSpread, WorkedExample) {
     EXPECT_EQ(View.Cell(1, R), "0.00") << R;  // no leading blank in column 1
     EXPECT_EQ(View.Cell(2, R), " 0.00") << R;
   }
-  ExpectColumn(View, 3, {" 498.77", " 565.44", " 699.80", " 0.00", " 0.00", " 0.00", " 0.00",
-                         " 0.00", " 0.00", " 0.00", " 0.00"});
+  ExpectColumn(View, 3,
+               {" 498.77", " 565.44", " 699.80", " 0.00", " 0.00", " 0.00", " 0.00", " 0.00", " 0.00",
+                " 0.00", " 0.00"});
   ExpectCells(View, {{7, 1, " 158.87"}, {4, 6, " 360.00"}, {7, 11, " 194.59"}});
-  ExpectColumn(View, 4, {" 292.44", " 303.56", " 315.65", " 328.90", " 343.58", " 360.00",
-                         " 378.65", " 400.24", " 425.85", " 457.33", " 498.23"});
+  ExpectColumn(View, 4,
+               {" 292.44", " 303.56", " 315.65", " 328.90", " 343.58", " 360.00", " 378.65", " 400.24",
+                " 425.85", " 457.33", " 498.23"});
   EXPECT_NEAR(*View.NewTerm, 360.0008994, kSeventh);
   EXPECT_NEAR(static_cast<double>(*View.TotalPaid), 283212.7075704, kSeventh);
   EXPECT_NEAR(static_cast<double>(*View.InterestPaid), 183212.7075704, kSeventh);
@@ -440,8 +449,8 @@ TEST(SpreadFailures, ConversionErrorsWriteNoCaptionAndNoCell) {
       {"bad rate", "8,75", "360", "'8,75' is not a valid floating point value", false, false, false},
       {"bad term", "8.750", "", "'' is not a valid floating point value", true, false, false},
       {"fractional term", "8.750", "360.5", "'360.5' is not a valid integer value", true, true, true},
-      {"term beyond 32 bits", "8.750", "3000000000", "'3000000000' is not a valid integer value",
-       true, true, true},
+      {"term beyond 32 bits", "8.750", "3000000000", "'3000000000' is not a valid integer value", true, true,
+       true},
       {"term in exponent form", "8.750", "1e20", "'1E20' is not a valid integer value", true, true, true},
   };
   for (int Mode = 0; Mode < 4; ++Mode)
@@ -523,7 +532,7 @@ std::string JustAbove(double X, int Ulps) {
 TEST(SpreadFailures, MathErrorsLeaveTheLaterCellsOld) {
   // A column rate too close to 0 to discount makes 1 - v zero; one at -1200 % or
   // below has no logarithm.
-  const std::string TinyInColumn2 = JustAbove(0.25, 2);   // column 2 is 0.25 - 0.25 + tiny
+  const std::string TinyInColumn2 = JustAbove(0.25, 2);    // column 2 is 0.25 - 0.25 + tiny
   const std::string TinyInColumn5 = JustAbove(-0.125, 2);  // column 5 is tiny
   const MathFailure Cases[] = {
       {"payment: rate -1200 in column 1", 0, "-1199.000", 100000, 786.70L, 3, 1, 1},

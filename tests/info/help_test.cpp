@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "info/help.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -7,10 +7,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QtTest>
 
-#include "finance.h"
-#include "help.h"
-#include "numtext.h"
+#include "engine/finance.h"
+#include "engine/numtext.h"
 
 using namespace quorbel;
 
@@ -132,15 +132,16 @@ class HelpTest : public QObject {
       QVERIFY(!T->Title.isEmpty());
       QVERIFY2(!T->Keywords.isEmpty(), qPrintable(T->Title));
       for (const auto& M : Link.globalMatch(T->Body)) {
-        QVERIFY2(File.Topic(M.captured(1).toInt()), qPrintable(T->Title + QStringLiteral(" links ") + M.captured(0)));
+        QVERIFY2(File.Topic(M.captured(1).toInt()),
+                 qPrintable(T->Title + QStringLiteral(" links ") + M.captured(0)));
       }
     }
     // What a new user looks for, by keyword.
     const std::pair<const char*, int> Wanted[] = {
-        {"main window", 10},    {"monthly payment", 21}, {"loan amount", 22}, {"interest rate", 23},
-        {"term", 24},           {"increments", 30},      {"grid", 31},        {"colours", 31},
-        {"printing", 34},       {"print preview", 35},   {"update", 40},      {"Vemtar.ini", 50},
-        {"LastValues", 50},     {"disclaimer", 60},      {"about", 61},       {"e-mail", 70}};
+        {"main window", 10}, {"monthly payment", 21}, {"loan amount", 22}, {"interest rate", 23},
+        {"term", 24},        {"increments", 30},      {"grid", 31},        {"colours", 31},
+        {"printing", 34},    {"print preview", 35},   {"update", 40},      {"Vemtar.ini", 50},
+        {"LastValues", 50},  {"disclaimer", 60},      {"about", 61},       {"e-mail", 70}};
     for (const auto& [Keyword, Topic] : Wanted)
       QVERIFY2(File.TopicsFor(QLatin1String(Keyword)).contains(Topic), Keyword);
     // The worked examples are there.
@@ -177,13 +178,15 @@ class HelpTest : public QObject {
         {25, Money(Payment, 2)},
     };
     for (const auto& [Topic, Text] : Quoted)
-      QVERIFY2(File.Topic(Topic)->Body.contains(Text), qPrintable(QStringLiteral("topic %1: %2").arg(Topic).arg(Text)));
+      QVERIFY2(File.Topic(Topic)->Body.contains(Text),
+               qPrintable(QStringLiteral("topic %1: %2").arg(Topic).arg(Text)));
   }
 
   void keywordLookup() {
     THelpFile File;
-    QVERIFY(File.Parse(QStringLiteral(".topic 5 Five\n.keywords Beta; alpha\nbody\n"
-                                      ".topic 7 Seven\n.keywords beta\n.keywords gamma\n")));
+    QVERIFY(
+        File.Parse(QStringLiteral(".topic 5 Five\n.keywords Beta; alpha\nbody\n"
+                                  ".topic 7 Seven\n.keywords beta\n.keywords gamma\n")));
     QCOMPARE(File.Keywords(), QStringList({"alpha", "Beta", "gamma"}));
     QCOMPARE(File.TopicsFor(QStringLiteral("BETA")), QList<int>({5, 7}));
     QCOMPARE(File.ClosestKeyword(QStringLiteral("g")), QStringLiteral("gamma"));
@@ -330,7 +333,6 @@ class HelpTest : public QObject {
     QVERIFY(Seen);
     Help.Quit();
   }
-
 };
 
 QTEST_MAIN(HelpTest)

@@ -1,13 +1,12 @@
 #include <QtTest>
-
 #include <functional>
 
-#include "aboutbox.h"
-#include "frmdisclaim.h"
-#include "hints.h"
-#include "links.h"
-#include "quorbel_config.h"
-#include "settingtext.h"
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
+#include "info/aboutbox.h"
+#include "info/frmdisclaim.h"
+#include "info/links.h"
+#include "widgets/hints.h"
 
 using namespace quorbel;
 
@@ -94,8 +93,8 @@ class InfoWindowsTest : public QObject {
     QVERIFY(!(Box.windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(Box.windowFlags() & Qt::WindowSystemMenuHint));
     const std::pair<const char*, QRect> Places[] = {
-        {"Panel1", {5, 5, 323, 290}},     {"Image1", {11, 8, 300, 162}},
-        {"Label4", {33, 197, 256, 56}},   {"Label1", {25, 262, 145, 14}},
+        {"Panel1", {5, 5, 323, 290}},       {"Image1", {11, 8, 300, 162}},
+        {"Label4", {33, 197, 256, 56}},     {"Label1", {25, 262, 145, 14}},
         {"UrlLabel1", {180, 262, 118, 14}}, {"btnClose", {108, 298, 115, 25}}};
     for (const auto& [Name, Place] : Places) {
       auto* W = Box.findChild<QWidget*>(QLatin1String(Name));
@@ -114,10 +113,11 @@ class InfoWindowsTest : public QObject {
     QCOMPARE(Hint(Box.btnClose), QStringLiteral("Close About Window"));
     QCOMPARE(Hint(Box.UrlLabel1), QStringLiteral(" Click to visit Harrowind Software's website ..."));
     QVERIFY(Box.Label4->wordWrap());
-    QCOMPARE(Box.Label4->text(),
-             QStringLiteral("Harrowind Software, LLC creates award-winning financial calculators for consumers, "
-                            "professionals and corporations in the banking, real estate, mortgage and financial "
-                            "services industries."));
+    QCOMPARE(
+        Box.Label4->text(),
+        QStringLiteral("Harrowind Software, LLC creates award-winning financial calculators for consumers, "
+                       "professionals and corporations in the banking, real estate, mortgage and financial "
+                       "services industries."));
     QCOMPARE(Box.font().pixelSize(), 11);
     // The version texts lie over the banner.
     QVERIFY(Box.Image1->geometry().contains(Box.Label2->geometry()));
@@ -202,11 +202,13 @@ class InfoWindowsTest : public QObject {
       QCOMPARE(D->size(), QSize(224, 159));
       QCOMPARE(D->Label3->text(),
                QStringLiteral("NOTE:  While effort was made to ensure the accuracy of these calculations,"));
-      QCOMPARE(D->Label10->text(),
-               QStringLiteral("there is  NO WARRANTY,  expressed or implied, for the accuracy or applicability "
-                              "of this information to your particular financial question."));
-      QCOMPARE(D->Label12->text(),
-               QStringLiteral("Please consult your own financial advisor before making any financial decision."));
+      QCOMPARE(
+          D->Label10->text(),
+          QStringLiteral("there is  NO WARRANTY,  expressed or implied, for the accuracy or applicability "
+                         "of this information to your particular financial question."));
+      QCOMPARE(
+          D->Label12->text(),
+          QStringLiteral("Please consult your own financial advisor before making any financial decision."));
       QCOMPARE(TextColour(D->Label10), QColor(255, 0, 0));
       QVERIFY(D->Label10->font().bold());
       QCOMPARE(TextColour(D->Label3), QColor(Qt::black));

@@ -1,14 +1,13 @@
+#include "info/links.h"
+
 #include <QtTest>
 
-#include "links.h"
-#include "quorbel_config.h"
-#include "settingtext.h"
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
 
 using namespace quorbel;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 class LinksTest : public QObject {
   Q_OBJECT
@@ -41,7 +40,8 @@ class LinksTest : public QObject {
     const QString Long = QStringLiteral("https://example.org/") + QString(2000, QLatin1Char('a'));
     const QString Exact = QStringLiteral("https://example.org/") + QString(1023 - 20, QLatin1Char('b'));
     QTest::newRow("empty does nothing") << QString() << true << QString() << 0;
-    QTest::newRow("https opened") << "https://example.org/page.htm" << true << "https://example.org/page.htm" << 0;
+    QTest::newRow("https opened") << "https://example.org/page.htm" << true << "https://example.org/page.htm"
+                                  << 0;
     QTest::newRow("http opened") << "http://example.org/" << true << "http://example.org/" << 0;
     QTest::newRow("scheme in capitals") << "HTTPS://example.org/x" << true << "https://example.org/x" << 0;
     QTest::newRow("desktop refuses: beep") << "https://example.org/" << false << "https://example.org/" << 1;

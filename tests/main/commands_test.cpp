@@ -9,22 +9,22 @@
 #include <memory>
 #include <vector>
 
-#include "aboutbox.h"
-#include "chartprinting.h"
-#include "frmdisclaim.h"
-#include "frmmain.h"
-#include "frmpreview.h"
-#include "frmupdate.h"
-#include "help.h"
-#include "links.h"
-#include "msgpresenter.h"
-#include "numedit.h"
-#include "radiogroup.h"
-#include "paymentchart.h"
-#include "picturebutton.h"
-#include "quorbel_config.h"
-#include "settingtext.h"
-#include "webfileinfo.h"
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
+#include "info/aboutbox.h"
+#include "info/frmdisclaim.h"
+#include "info/help.h"
+#include "info/links.h"
+#include "main/frmmain.h"
+#include "report/chartprinting.h"
+#include "report/frmpreview.h"
+#include "report/paymentchart.h"
+#include "update/frmupdate.h"
+#include "update/webfileinfo.h"
+#include "widgets/msgpresenter.h"
+#include "widgets/numedit.h"
+#include "widgets/picturebutton.h"
+#include "widgets/radiogroup.h"
 
 using namespace quorbel;
 
@@ -148,14 +148,17 @@ void CommandsTest::linksOpenTheirAddresses_data() {
   QTest::newRow("home") << "mnuInternetWebHome" << config::Text(config::HomeUrl);
   QTest::newRow("freeware") << "mnuInternetWebFreeware" << config::Text(config::FreewareUrl);
   QTest::newRow("suggestion box") << "SuggestionBox1" << config::Text(config::SuggestUrl);
-  QTest::newRow("send suggestions") << "SendSuggestions1" << QStringLiteral("mailto:") + config::Text(config::SuggestEmail);
-  QTest::newRow("tech support") << "ContactTechSupport1" << QStringLiteral("mailto:") + config::Text(config::SupportEmail);
+  QTest::newRow("send suggestions") << "SendSuggestions1"
+                                    << QStringLiteral("mailto:") + config::Text(config::SuggestEmail);
+  QTest::newRow("tech support") << "ContactTechSupport1"
+                                << QStringLiteral("mailto:") + config::Text(config::SupportEmail);
   QTest::newRow("support from help") << "mnuHelpEmailSupport"
                                      << QStringLiteral("mailto:") + config::Text(config::SupportEmail);
   int N = 0;
   for (const auto& Product : config::Products) {
     ++N;
-    QTest::newRow(qPrintable(config::Text(Product.Name))) << QStringLiteral("mnuInternetDownload%1").arg(N) << config::Text(Product.Url);
+    QTest::newRow(qPrintable(config::Text(Product.Name)))
+        << QStringLiteral("mnuInternetDownload%1").arg(N) << config::Text(Product.Url);
   }
 }
 
@@ -220,8 +223,9 @@ void CommandsTest::updateWizardOpensOverTheWindow() {
       else
         QTest::mouseClick(F.W->btnUpdate, Qt::LeftButton);
     };
-    QVERIFY2(F.WithModal<TfrmUpdate>(Open, [&](TfrmUpdate& U) { Status = U.lblUpdateStatus->text(); },
-                                     [](TfrmUpdate& U) { U.CloseUpdateCenter(); }),
+    QVERIFY2(F.WithModal<TfrmUpdate>(
+                 Open, [&](TfrmUpdate& U) { Status = U.lblUpdateStatus->text(); },
+                 [](TfrmUpdate& U) { U.CloseUpdateCenter(); }),
              Trigger);
     QCOMPARE(Status, QStringLiteral("Update Status:  Unknown"));
   }

@@ -1,4 +1,4 @@
-#include "frmmain.h"
+#include "main/frmmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,12 +11,12 @@
 #include <QTest>
 #include <memory>
 
-#include "help.h"
-#include "msgpresenter.h"
-#include "numedit.h"
-#include "picturebutton.h"
-#include "radiogroup.h"
-#include "stringaligngrid.h"
+#include "info/help.h"
+#include "widgets/msgpresenter.h"
+#include "widgets/numedit.h"
+#include "widgets/picturebutton.h"
+#include "widgets/radiogroup.h"
+#include "widgets/stringaligngrid.h"
 
 using namespace quorbel;
 

@@ -5,9 +5,9 @@
 #include <QPrinter>
 #include <QTimer>
 
-#include "chartprinting.h"
-#include "fake_window.h"
-#include "frmpreview.h"
+#include "report/chartprinting.h"
+#include "report/frmpreview.h"
+#include "tests/report/fake_window.h"
 
 using namespace quorbel;
 
@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
   testing::TFakeWindow Window;
   ChartPrinting Printing(nullptr);
   Printing.Printer().setOutputFormat(QPrinter::PdfFormat);
-  if (Args.contains("a4")) Printing.Printer().setPageSize(QPageSize(QPageSize::A4));
-  else Printing.Printer().setPageSize(QPageSize(QPageSize::Letter));
+  if (Args.contains("a4"))
+    Printing.Printer().setPageSize(QPageSize(QPageSize::A4));
+  else
+    Printing.Printer().setPageSize(QPageSize(QPageSize::Letter));
 
   if (Args.value(1) == "pdf") {
     for (int Mode = 0; Mode < 4; ++Mode) {
@@ -37,8 +39,7 @@ int main(int argc, char** argv) {
 
   Window.Calculate();
   TQRPaymentChart Chart;
-  TPreparedPages Pages = Chart.Prepare(Window, PaperSize96(Printing.Printer()),
-                                       QDateTime::currentDateTime());
+  TPreparedPages Pages = Chart.Prepare(Window, PaperSize96(Printing.Printer()), QDateTime::currentDateTime());
   if (Args.contains("pages")) Pages = Chart.Prepare(Window, {816, 450}, QDateTime::currentDateTime());
   TfrmPreview& Preview = Printing.Preview();
   Preview.SetPages(&Pages);

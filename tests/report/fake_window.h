@@ -5,8 +5,8 @@
 #include <QString>
 #include <cmath>
 
-#include "chartsource.h"
-#include "spread.h"
+#include "engine/spread.h"
+#include "report/chartsource.h"
 
 namespace quorbel::testing {
 
@@ -24,10 +24,18 @@ class TFakeWindow : public ChartSource, public SpreadView {
   void Calculate() {
     State.CalcMode = Mode;
     switch (Mode) {
-      case 0: PaymentSpread(State, *this, Numbers); break;
-      case 1: LoanAmountSpread(State, *this, Numbers); break;
-      case 2: InterestRateSpread(State, *this, Numbers); break;
-      default: TermSpread(State, *this, Numbers); break;
+      case 0:
+        PaymentSpread(State, *this, Numbers);
+        break;
+      case 1:
+        LoanAmountSpread(State, *this, Numbers);
+        break;
+      case 2:
+        InterestRateSpread(State, *this, Numbers);
+        break;
+      default:
+        TermSpread(State, *this, Numbers);
+        break;
     }
   }
 
@@ -43,9 +51,7 @@ class TFakeWindow : public ChartSource, public SpreadView {
   long double InterestPaidValue() const override { return InterestPaid; }
   QString LoanStepText() const override { return QString::fromStdString(State.LoanStepText); }
   QString RateStepText() const override { return QString::fromStdString(State.RateStepText); }
-  QString PaymentStepText() const override {
-    return QString::fromStdString(State.PaymentStepText);
-  }
+  QString PaymentStepText() const override { return QString::fromStdString(State.PaymentStepText); }
   const NumberLocale& Locale() const override { return Numbers; }
 
   // SpreadView

@@ -16,12 +16,12 @@
 #include <QtTest>
 #include <cmath>
 
-#include "chartprinting.h"
-#include "fake_window.h"
-#include "frmpreview.h"
-#include "qrpreview.h"
-#include "quorbel_config.h"
-#include "settingtext.h"
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
+#include "report/chartprinting.h"
+#include "report/frmpreview.h"
+#include "report/qrpreview.h"
+#include "tests/report/fake_window.h"
 
 using namespace quorbel;
 using quorbel::testing::TFakeWindow;
@@ -95,8 +95,7 @@ void ReportTest::chartContentByMode_data() {
   QTest::addColumn<QString>("Y");
   QTest::newRow("payments") << 0 << "Chart of Monthly Payments"
                             << QStringList{"Loan Amount:", "Interest Rate:", "Term:"}
-                            << QStringList{"loan", "rate", "term"}
-                            << "Loan Amounts incremented by $1000"
+                            << QStringList{"loan", "rate", "term"} << "Loan Amounts incremented by $1000"
                             << "Interest Rates incremented by 1/2%";
   QTest::newRow("loan amounts") << 1 << "Chart of Loan Amounts"
                                 << QStringList{"Term:", "Interest Rate:", "Payment:"}
@@ -110,8 +109,7 @@ void ReportTest::chartContentByMode_data() {
                                   << "Payment Amounts incremented by $75";
   QTest::newRow("terms") << 3 << "Chart of Terms in Months"
                          << QStringList{"Loan Amount:", "Interest Rate:", "Payment:"}
-                         << QStringList{"loan", "rate", "payment"}
-                         << "Loan Amounts incremented by $1000"
+                         << QStringList{"loan", "rate", "payment"} << "Loan Amounts incremented by $1000"
                          << "Payment Amounts incremented by $75";
 }
 
@@ -132,11 +130,10 @@ void ReportTest::chartContentByMode() {
   const TPreparedPage& Page = Pages.Pages[0];
 
   const NumberLocale& L = Window.Numbers;
-  const QMap<QString, QString> Value{
-      {"loan", config::Text(FormatCurrency(Window.Loan, 10, 2, L))},
-      {"rate", config::Text(FormatGeneral(Window.Interest, 15, L)) + "%"},
-      {"term", config::Text(FormatGeneral(Window.Term, 15, L)) + " months"},
-      {"payment", config::Text(FormatCurrency(Window.Payment, 10, 2, L))}};
+  const QMap<QString, QString> Value{{"loan", config::Text(FormatCurrency(Window.Loan, 10, 2, L))},
+                                     {"rate", config::Text(FormatGeneral(Window.Interest, 15, L)) + "%"},
+                                     {"term", config::Text(FormatGeneral(Window.Term, 15, L)) + " months"},
+                                     {"payment", config::Text(FormatCurrency(Window.Payment, 10, 2, L))}};
 
   QCOMPARE(Page.Text("lblTitle"), Title);
   const char* CaptionNames[3] = {"lbl1", "lbl2", "lbl3"};
@@ -155,8 +152,7 @@ void ReportTest::chartContentByMode() {
   // Twelve rows, the grid's texts unchanged, the heading row first.
   QCOMPARE(Page.DetailRows.size(), size_t(12));
   for (int Row = 0; Row < 12; ++Row)
-    for (int Col = 0; Col < 8; ++Col)
-      QCOMPARE(Page.DetailRows[Row][Col], Window.Cells[Col][Row]);
+    for (int Col = 0; Col < 8; ++Col) QCOMPARE(Page.DetailRows[Row][Col], Window.Cells[Col][Row]);
   QCOMPARE(CountItems(Page, "lblColumn1"), 12);
   QCOMPARE(CountItems(Page, "QRShape9"), 12);
 
@@ -180,17 +176,15 @@ void ReportTest::footer() {
   QCOMPARE(Page.Text("lblApplicationTitle"), QString("Quorbel, 1.6.17"));
   QCOMPARE(Page.Text("lblURL"), config::Text(config::HomeText));
   const QLocale System = QLocale::system();
-  QCOMPARE(Page.Text("QRSysData1"),
-           "Printed at " + System.toString(When.date(), QLocale::ShortFormat) + " " +
-               System.toString(When.time(), QLocale::LongFormat));
+  QCOMPARE(Page.Text("QRSysData1"), "Printed at " + System.toString(When.date(), QLocale::ShortFormat) + " " +
+                                        System.toString(When.time(), QLocale::LongFormat));
   QVERIFY(Page.Text("QRLabel34").startsWith("NOTE:  While effort was made"));
   QVERIFY(Page.Text("QRLabel36").endsWith("before making financial decisions."));
 
   // The footer sits at the bottom of the page, the title band at its top.
   for (const TPageItem& Item : Page.Items) {
     if (Item.Name == "QRShape2")
-      QCOMPARE(Item.Rect.top(),
-               1056 - TQRPaymentChart::BottomMargin - TQRPaymentChart::PageFooterHeight + 2);
+      QCOMPARE(Item.Rect.top(), 1056 - TQRPaymentChart::BottomMargin - TQRPaymentChart::PageFooterHeight + 2);
     if (Item.Name == "lblTitle") QCOMPARE(Item.Rect, QRectF(45, 80, 520, 32));
     if (Item.Name == "lblOne") QCOMPARE(Item.Rect.topLeft(), QPointF(204, 128 + 17));
   }
@@ -216,8 +210,7 @@ void ReportTest::twoRunsDifferOnlyInDate() {
   const TPreparedPages Third = Chart.Prepare(Window, {816, 1056}, When);
   QCOMPARE(Third.Pages[0].Text("lblTitle"), QString("Chart of Loan Amounts"));
   QCOMPARE(Third.Pages[0].DetailRows.size(), size_t(12));
-  for (int Col = 0; Col < 8; ++Col)
-    QCOMPARE(Third.Pages[0].DetailRows[11][Col], Window.Cells[Col][11]);
+  for (int Col = 0; Col < 8; ++Col) QCOMPARE(Third.Pages[0].DetailRows[11][Col], Window.Cells[Col][11]);
 }
 
 void ReportTest::headerRepeatsOnEveryPage() {
@@ -257,9 +250,8 @@ void ReportTest::onePageOnLetterAndA4() {
   ChartPrinting Printing(nullptr);
   Printing.Printer().setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(Paper)));
   // A setup that turned the paper still gives a portrait chart.
-  Printing.SetSetupDialog([](QWidget*, QPrinter& Printer) {
-    Printer.setPageOrientation(QPageLayout::Landscape);
-  });
+  Printing.SetSetupDialog(
+      [](QWidget*, QPrinter& Printer) { Printer.setPageOrientation(QPageLayout::Landscape); });
   Printing.PrinterSetup();
   QCOMPARE(Printing.Printer().pageLayout().orientation(), QPageLayout::Landscape);
 
@@ -303,7 +295,8 @@ void ReportTest::progressWhilePreparing() {
   Printing.SetShowModal([](TfrmPreview&) {});
   Printing.Print(Window);
   QVERIFY(!Window.Seen.isEmpty());
-  for (const QString& Shown : Window.Seen) QCOMPARE(Shown, QString("Preparing Page|Preparing page 1 of Results"));
+  for (const QString& Shown : Window.Seen)
+    QCOMPARE(Shown, QString("Preparing Page|Preparing page 1 of Results"));
   for (QWidget* W : QApplication::topLevelWidgets())
     QVERIFY(!qobject_cast<QProgressDialog*>(W) || !W->isVisible());
 }
@@ -325,8 +318,8 @@ void ReportTest::previewOnePage() {
   QVERIFY(Preview.bbZoomOut->isEnabled());
   QCOMPARE(Preview.QRPreview1->Zoom(), 100);
   for (int K : {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_End}) {
-    for (Qt::KeyboardModifiers M : {Qt::KeyboardModifiers(Qt::NoModifier),
-                                    Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    for (Qt::KeyboardModifiers M :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
       Key(Preview, K, M);
       QCOMPARE(Preview.QRPreview1->PageNumber(), 1);
       QCOMPARE(Preview.Label1->text(), QString("Page 1 of 1"));
@@ -393,9 +386,9 @@ void ReportTest::previewKeySeenOnce() {
   Preview.SetPages(&Pages);
   Preview.show();
   // A key typed on a button travels up to the window: it still pages only once.
-  for (QWidget* Target : {static_cast<QWidget*>(Preview.bbZoomIn),
-                          static_cast<QWidget*>(Preview.QRPreview1->viewport()),
-                          static_cast<QWidget*>(&Preview)}) {
+  for (QWidget* Target :
+       {static_cast<QWidget*>(Preview.bbZoomIn), static_cast<QWidget*>(Preview.QRPreview1->viewport()),
+        static_cast<QWidget*>(&Preview)}) {
     Preview.FormClose();
     QCOMPARE(Preview.QRPreview1->PageNumber(), 1);
     QTest::keyClick(Target, Qt::Key_PageDown);
@@ -459,11 +452,13 @@ void ReportTest::previewZoom() {
     QPushButton* Button;
     int Zoom;
   };
-  const int Fit = std::min(int(std::lround(Area.width() / 816.0 * 95)),
-                           int(std::lround(Area.height() / 1056.0 * 95)));
+  const int Fit =
+      std::min(int(std::lround(Area.width() / 816.0 * 95)), int(std::lround(Area.height() / 1056.0 * 95)));
   const int Width = int(std::lround(Area.width() / 816.0 * 98));
-  const TCase Cases[] = {{Preview.bbZoomOut, Fit}, {Preview.bbZoomIn, Width},
-                         {Preview.bbZoom100, 100}, {Preview.bbZoomIn, Width},
+  const TCase Cases[] = {{Preview.bbZoomOut, Fit},
+                         {Preview.bbZoomIn, Width},
+                         {Preview.bbZoom100, 100},
+                         {Preview.bbZoomIn, Width},
                          {Preview.bbZoomOut, Fit}};
   for (const TCase& C : Cases) {
     View.SetVertPos(40);
@@ -603,8 +598,8 @@ void ReportTest::printToPdf() {
         config::Text(FormatCurrency(Window.Payment, 10, 2, L)), QString("360 months"),
         config::Text(FormatCurrency(Window.TotalPaid, 10, 2, L)),
         config::Text(FormatCurrency(Window.InterestPaid, 10, 2, L)),
-        QString("Loan Amounts incremented by $1000"),
-        QString("Payment Amounts incremented by $75"), QString("Quorbel, 1.6.17")})
+        QString("Loan Amounts incremented by $1000"), QString("Payment Amounts incremented by $75"),
+        QString("Quorbel, 1.6.17")})
     QVERIFY2(Text.contains(Expected), qPrintable(Expected));
 
   // The 96 grid texts, row by row in their order.
@@ -615,8 +610,8 @@ void ReportTest::printToPdf() {
     for (int Col = 0; Col < 8; ++Col) Wanted << Window.Cells[Col][Row].simplified();
     const QString RowText = Wanted.join(' ').simplified();
     while (Line < Lines.size() && Lines[Line].simplified() != RowText) ++Line;
-    QVERIFY2(Line < Lines.size(), qPrintable("row " + QString::number(Row) + ": " +
-                                             Wanted.join(' ') + "\n" + Text));
+    QVERIFY2(Line < Lines.size(),
+             qPrintable("row " + QString::number(Row) + ": " + Wanted.join(' ') + "\n" + Text));
   }
 }
 

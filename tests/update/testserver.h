@@ -2,7 +2,9 @@
 // signature: a key pair made on the spot and pages signed with it.
 #pragma once
 
-#include "infopage.h"
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -13,11 +15,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509v3.h>
-
 #include <memory>
+
+#include "update/infopage.h"
 
 namespace test {
 
@@ -111,8 +111,8 @@ inline QSslConfiguration SelfSignedTls() {
   X509_gmtime_adj(X509_getm_notAfter(Cert), 24 * 3600);
   X509_set_pubkey(Cert, Key);
   X509_NAME* Name = X509_get_subject_name(Cert);
-  X509_NAME_add_entry_by_txt(Name, "CN", MBSTRING_ASC,
-                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_NAME_add_entry_by_txt(Name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                             -1, -1, 0);
   X509_set_issuer_name(Cert, Name);
   X509V3_CTX Context;
   X509V3_set_ctx_nodb(&Context);
@@ -151,8 +151,7 @@ class SigningKey {
     std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> Context(
         EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), &EVP_PKEY_CTX_free);
     EVP_PKEY* Made = nullptr;
-    if (!Context || EVP_PKEY_keygen_init(Context.get()) != 1 ||
-        EVP_PKEY_keygen(Context.get(), &Made) != 1)
+    if (!Context || EVP_PKEY_keygen_init(Context.get()) != 1 || EVP_PKEY_keygen(Context.get(), &Made) != 1)
       qFatal("cannot make an Ed25519 key");
     Key.reset(Made);
   }
@@ -163,8 +162,7 @@ class SigningKey {
     return QString::fromLatin1(QByteArray(reinterpret_cast<char*>(Raw), 32).toHex());
   }
   QString SignHex(const QByteArray& Message) const {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Context(EVP_MD_CTX_new(),
-                                                                    &EVP_MD_CTX_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     unsigned char Signature[64];
     size_t Length = sizeof Signature;
     if (EVP_DigestSignInit(Context.get(), nullptr, nullptr, nullptr, Key.get()) != 1 ||
@@ -179,9 +177,7 @@ class SigningKey {
   std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> Key{nullptr, &EVP_PKEY_free};
 };
 
-inline QByteArray Escape(const QString& Text) {
-  return Text.toHtmlEscaped().toUtf8();
-}
+inline QByteArray Escape(const QString& Text) { return Text.toHtmlEscaped().toUtf8(); }
 
 // The product's web page carrying Info, signed by Key (no signature when Key is null).
 inline QByteArray InfoPage(const quorbel::SignedInfo& Info, const SigningKey* Key,
@@ -195,10 +191,9 @@ inline QByteArray InfoPage(const quorbel::SignedInfo& Info, const SigningKey* Ke
   for (const auto& [Tag, Value] : Values)
     if (!Value->isEmpty())
       Page += "<meta name=\"" + QByteArray(Tag) + "\" content=\"" + Escape(*Value) + "\">\n";
-  const QString Signature =
-      !SignatureOverride.isEmpty() ? SignatureOverride
-      : Key                        ? Key->SignHex(quorbel::CanonicalInfoText(Info))
-                                   : QString();
+  const QString Signature = !SignatureOverride.isEmpty() ? SignatureOverride
+                            : Key                        ? Key->SignHex(quorbel::CanonicalInfoText(Info))
+                                                         : QString();
   if (!Signature.isEmpty()) Page += "<meta name=\"signature\" content=\"" + Signature.toLatin1() + "\">\n";
   Page += "</head><body><h1>Quorbel</h1><p>The newest version of our loan calculator.</p></body></html>\n";
   return Page;

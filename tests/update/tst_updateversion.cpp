@@ -1,9 +1,9 @@
 // Version comparison, the text-to-integer conversion under it, and the strict reading of
 // the information page.
-#include "infopage.h"
-#include "versioncompare.h"
-
 #include <QTest>
+
+#include "update/infopage.h"
+#include "update/versioncompare.h"
 
 using namespace quorbel;
 
@@ -121,7 +121,8 @@ class tst_UpdateVersion : public QObject {
     QTest::newRow("unterminated comment") << QByteArray("<!-- <meta name=\"version\" content=\"1\">");
     QTest::newRow("unknown entity") << QByteArray("<meta name=\"version\" content=\"1&nbsp;6\">");
     QTest::newRow("entity without end") << QByteArray("<meta name=\"version\" content=\"1&amp 6\">");
-    QTest::newRow("tag twice") << QByteArray("<meta name=\"version\" content=\"1\"><meta name=\"VERSION\" content=\"2\">");
+    QTest::newRow("tag twice") << QByteArray(
+        "<meta name=\"version\" content=\"1\"><meta name=\"VERSION\" content=\"2\">");
     QTest::newRow("no content") << QByteArray("<meta name=\"version\">");
     QTest::newRow("control character") << QByteArray("<meta name=\"version\" content=\"1.6\n.18\">");
     QTest::newRow("encoded line break") << QByteArray("<meta name=\"version\" content=\"1.6&#10;.18\">");

@@ -1,12 +1,5 @@
 // The update wizard and its version-information client against a real HTTP server on
 // 127.0.0.1, with pages signed by a key made for the test.
-#include "frmupdate.h"
-#include "hints.h"
-#include "msgpresenter.h"
-#include "quorbel_config.h"
-#include "testserver.h"
-#include "webfileinfo.h"
-
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -14,6 +7,13 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "config/quorbel_config.h"
+#include "tests/update/testserver.h"
+#include "update/frmupdate.h"
+#include "update/webfileinfo.h"
+#include "widgets/hints.h"
+#include "widgets/msgpresenter.h"
 
 using namespace quorbel;
 
@@ -33,10 +33,12 @@ bool DrawnIn(QLabel* Label, const QColor& Ink) {
   for (int Y = 0; Y < Image.height(); ++Y)
     for (int X = 0; X < Image.width(); ++X) {
       const QColor C = Image.pixelColor(X, Y);
-      const int Distance = qMax(qAbs(C.red() - Ink.red()),
-                                qMax(qAbs(C.green() - Ink.green()), qAbs(C.blue() - Ink.blue())));
-      if (Distance <= 48) Found = true;
-      else if (C.value() < Ink.value() / 2) return false;
+      const int Distance =
+          qMax(qAbs(C.red() - Ink.red()), qMax(qAbs(C.green() - Ink.green()), qAbs(C.blue() - Ink.blue())));
+      if (Distance <= 48)
+        Found = true;
+      else if (C.value() < Ink.value() / 2)
+        return false;
     }
   return Found;
 }
@@ -137,8 +139,10 @@ class tst_UpdateWizard : public QObject {
       bool Bold;
     };
     const QColor Black(0, 0, 0), Blue(0, 0, 255), Silver(192, 192, 192);
-    const QString Version = QString::fromUtf8(config::ProgramVersion.data(), qsizetype(config::ProgramVersion.size()));
-    const QString Compiled = QString::fromUtf8(config::CompileDate.data(), qsizetype(config::CompileDate.size()));
+    const QString Version =
+        QString::fromUtf8(config::ProgramVersion.data(), qsizetype(config::ProgramVersion.size()));
+    const QString Compiled =
+        QString::fromUtf8(config::CompileDate.data(), qsizetype(config::CompileDate.size()));
     const QByteArray V = Version.toUtf8(), C = Compiled.toUtf8();
     const Row Rows[] = {
         {"Label7", 17, 14, 0, "Current Application", Black, true},
@@ -346,23 +350,40 @@ class tst_UpdateWizard : public QObject {
   void GetInfoFailures_data() {
     QTest::addColumn<QString>("Case");
     QTest::addColumn<QString>("Expected");
-    QTest::newRow("status 404") << "404" << "404";
-    QTest::newRow("status 500") << "500" << "500";
-    QTest::newRow("moved is not followed") << "301" << "301";
-    QTest::newRow("status 204") << "204" << "204";
-    QTest::newRow("truncated") << "truncated" << "broke off";
-    QTest::newRow("oversized") << "oversized" << "larger than";
-    QTest::newRow("oversized without length") << "oversized-nolength" << "larger than";
-    QTest::newRow("malformed") << "malformed" << "malformed";
-    QTest::newRow("unsigned") << "unsigned" << "not signed";
-    QTest::newRow("bad signature") << "badsig" << "signature";
-    QTest::newRow("wrong key") << "wrongkey" << "signature";
-    QTest::newRow("value changed after signing") << "changed" << "signature";
-    QTest::newRow("redirect to a bad page") << "redirect404" << "404";
-    QTest::newRow("refused connection") << "refused" << "could not reach";
-    QTest::newRow("plain http elsewhere") << "insecure" << "HTTPS";
-    QTest::newRow("time-out") << "timeout" << "within";
-    QTest::newRow("error status, body never ends") << "status-stalled" << "500";
+    QTest::newRow("status 404") << "404"
+                                << "404";
+    QTest::newRow("status 500") << "500"
+                                << "500";
+    QTest::newRow("moved is not followed") << "301"
+                                           << "301";
+    QTest::newRow("status 204") << "204"
+                                << "204";
+    QTest::newRow("truncated") << "truncated"
+                               << "broke off";
+    QTest::newRow("oversized") << "oversized"
+                               << "larger than";
+    QTest::newRow("oversized without length") << "oversized-nolength"
+                                              << "larger than";
+    QTest::newRow("malformed") << "malformed"
+                               << "malformed";
+    QTest::newRow("unsigned") << "unsigned"
+                              << "not signed";
+    QTest::newRow("bad signature") << "badsig"
+                                   << "signature";
+    QTest::newRow("wrong key") << "wrongkey"
+                               << "signature";
+    QTest::newRow("value changed after signing") << "changed"
+                                                 << "signature";
+    QTest::newRow("redirect to a bad page") << "redirect404"
+                                            << "404";
+    QTest::newRow("refused connection") << "refused"
+                                        << "could not reach";
+    QTest::newRow("plain http elsewhere") << "insecure"
+                                          << "HTTPS";
+    QTest::newRow("time-out") << "timeout"
+                              << "within";
+    QTest::newRow("error status, body never ends") << "status-stalled"
+                                                   << "500";
   }
   void GetInfoFailures() {
     QFETCH(QString, Case);
@@ -370,20 +391,27 @@ class tst_UpdateWizard : public QObject {
     const SignedInfo S = Published("1.6.18");
     test::Route& R = Server->Routes[InfoPath];
     R.Body = test::InfoPage(S, Key.get());
-    if (Case == u"404") R = test::Answer(404, "Not Found", "no");
-    else if (Case == u"500") R = test::Answer(500, "Internal Server Error", "no");
+    if (Case == u"404")
+      R = test::Answer(404, "Not Found", "no");
+    else if (Case == u"500")
+      R = test::Answer(500, "Internal Server Error", "no");
     else if (Case == u"301") {
       R = test::Answer(301, "Moved Permanently", "");
       R.Headers << qMakePair(QByteArray("Location"), Server->Url("/moved.htm").toLatin1());
       Server->Routes["/moved.htm"].Body = test::InfoPage(S, Key.get());
-    } else if (Case == u"204") R = test::Answer(204, "No Content", "");
-    else if (Case == u"truncated") R.Mode = test::Route::Kind::Truncated;
-    else if (Case == u"oversized") R.Body += QByteArray(int(MaxInfoPageBytes), ' ');
+    } else if (Case == u"204")
+      R = test::Answer(204, "No Content", "");
+    else if (Case == u"truncated")
+      R.Mode = test::Route::Kind::Truncated;
+    else if (Case == u"oversized")
+      R.Body += QByteArray(int(MaxInfoPageBytes), ' ');
     else if (Case == u"oversized-nolength") {
       R.Body += QByteArray(int(MaxInfoPageBytes), ' ');
       R.Mode = test::Route::Kind::NoLength;
-    } else if (Case == u"malformed") R.Body.replace("content=\"1.6.18\"", "content=\"1.6.18");
-    else if (Case == u"unsigned") R.Body = test::InfoPage(S, nullptr);
+    } else if (Case == u"malformed")
+      R.Body.replace("content=\"1.6.18\"", "content=\"1.6.18");
+    else if (Case == u"unsigned")
+      R.Body = test::InfoPage(S, nullptr);
     else if (Case == u"badsig") {
       QString Sig = Key->SignHex(CanonicalInfoText(S));
       Sig[10] = Sig[10] == u'0' ? u'1' : u'0';
@@ -391,13 +419,16 @@ class tst_UpdateWizard : public QObject {
     } else if (Case == u"wrongkey") {
       test::SigningKey Other;
       R.Body = test::InfoPage(S, &Other);
-    } else if (Case == u"changed") R.Body.replace("content=\"1.6.18\"", "content=\"1.6.19\"");
-    else if (Case == u"redirect404") R.Body = "<meta name=\"redirect\" content=\"/nowhere.htm\">";
+    } else if (Case == u"changed")
+      R.Body.replace("content=\"1.6.18\"", "content=\"1.6.19\"");
+    else if (Case == u"redirect404")
+      R.Body = "<meta name=\"redirect\" content=\"/nowhere.htm\">";
     else if (Case == u"refused") {
       QTcpServer Closed;
       QVERIFY(Closed.listen(QHostAddress::LocalHost));
       Info->HomeURL = QStringLiteral("http://127.0.0.1:%1/Vemtar/Vemtar.htm").arg(Closed.serverPort());
-    } else if (Case == u"insecure") Info->HomeURL = QStringLiteral("http://www.example.com/Vemtar/Vemtar.htm");
+    } else if (Case == u"insecure")
+      Info->HomeURL = QStringLiteral("http://www.example.com/Vemtar/Vemtar.htm");
     else if (Case == u"timeout") {
       R.Mode = test::Route::Kind::Stalled;
       Info->TimeoutMs = 300;
@@ -522,11 +553,16 @@ class tst_UpdateWizard : public QObject {
   void TamperedDownloadsAreRefused_data() {
     QTest::addColumn<QString>("Case");
     QTest::addColumn<QString>("Reason");
-    QTest::newRow("bad hash") << "hash" << "SHA-256";
-    QTest::newRow("shorter") << "short" << "bytes";
-    QTest::newRow("longer") << "long" << "larger than";
-    QTest::newRow("bad signature") << "sig" << "";
-    QTest::newRow("wrong key") << "key" << "";
+    QTest::newRow("bad hash") << "hash"
+                              << "SHA-256";
+    QTest::newRow("shorter") << "short"
+                             << "bytes";
+    QTest::newRow("longer") << "long"
+                            << "larger than";
+    QTest::newRow("bad signature") << "sig"
+                                   << "";
+    QTest::newRow("wrong key") << "key"
+                               << "";
   }
   void TamperedDownloadsAreRefused() {
     QFETCH(QString, Case);
@@ -534,9 +570,12 @@ class tst_UpdateWizard : public QObject {
     const SignedInfo S = Published("1.6.18");
     Publish(S);
     QByteArray& Served = Server->Routes[FilePath].Body;
-    if (Case == u"hash") Served[1000] = char(Served[1000] ^ 0x20);
-    else if (Case == u"short") Served.chop(10);
-    else if (Case == u"long") Served += "extra code";
+    if (Case == u"hash")
+      Served[1000] = char(Served[1000] ^ 0x20);
+    else if (Case == u"short")
+      Served.chop(10);
+    else if (Case == u"long")
+      Served += "extra code";
     else if (Case == u"sig") {
       QString Sig = Key->SignHex(CanonicalInfoText(S));
       Sig[0] = Sig[0] == u'f' ? u'e' : u'f';

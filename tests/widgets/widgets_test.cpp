@@ -4,9 +4,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "numedit.h"
-#include "radiogroup.h"
-#include "stringaligngrid.h"
+#include "widgets/numedit.h"
+#include "widgets/radiogroup.h"
+#include "widgets/stringaligngrid.h"
 
 using namespace quorbel;
 

@@ -1,5 +1,10 @@
 // The INI editor and the last values file: files in, files out.
+#include "main/lastvalues.h"
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,14 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
 
-#include "inifile.h"
-#include "lastvalues.h"
+#include "main/inifile.h"
 
 using namespace quorbel;
 
@@ -70,8 +71,8 @@ class LastValuesFile : public testing::Test {
   QString Dir() const { return Tmp.path() + QLatin1Char('/'); }
   QString Ini() const { return Dir() + QStringLiteral("Vemtar.ini"); }
   QStringList Entries() const {
-    return QDir(Tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(Tmp.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   }
 
   QTemporaryDir Tmp;
@@ -103,25 +104,39 @@ TEST(IniEditor, WritesKeepEveryOtherByte) {
        "; my own notes\r\n[Other]\r\nLoan=1\r\n\r\n[lastvalues]\r\n  LOAN = 100000 \r\nextra=x\r\n"
        "Interest=8.75\r\nTerm=360\r\nPayment=786.7\r\n; about Tail\r\n\r\n[Tail]\r\nk=v"},
       {"missing section goes at the end, after ending the last line",
-       "[Other]\nA=1", {{"LastValues", "Loan", "5"}}, "[Other]\nA=1\n[LastValues]\nLoan=5\n"},
+       "[Other]\nA=1",
+       {{"LastValues", "Loan", "5"}},
+       "[Other]\nA=1\n[LastValues]\nLoan=5\n"},
       {"a value rewritten in place keeps the key's spelling and blanks",
-       "[LASTVALUES]\n\tloan =  1  \n", {{"LastValues", "Loan", "5"}},
+       "[LASTVALUES]\n\tloan =  1  \n",
+       {{"LastValues", "Loan", "5"}},
        "[LASTVALUES]\n\tloan =  5  \n"},
       {"byte order mark and blanks inside the brackets",
-       "\xEF\xBB\xBF[ LastValues ]\nLoan=1\n", {{"LastValues", "Loan", "2"}},
+       "\xEF\xBB\xBF[ LastValues ]\nLoan=1\n",
+       {{"LastValues", "Loan", "2"}},
        "\xEF\xBB\xBF[ LastValues ]\nLoan=2\n"},
       {"the first of two sections of one name is used",
-       "[LastValues]\nTerm=1\n[LastValues]\nLoan=1\n", {{"LastValues", "Loan", "2"}},
+       "[LastValues]\nTerm=1\n[LastValues]\nLoan=1\n",
+       {{"LastValues", "Loan", "2"}},
        "[LastValues]\nTerm=1\nLoan=2\n[LastValues]\nLoan=1\n"},
-      {"commented-out keys are not keys", "[LastValues]\n;Loan=1\n# Loan=1\n",
-       {{"LastValues", "Loan", "2"}}, "[LastValues]\nLoan=2\n;Loan=1\n# Loan=1\n"},
-      {"a key before any section belongs to none", "Loan=1\n[LastValues]\n",
-       {{"LastValues", "Loan", "2"}}, "Loan=1\n[LastValues]\nLoan=2\n"},
-      {"old CR-only line ends", "[LastValues]\rLoan=1\r", {{"LastValues", "Interest", "2"}},
+      {"commented-out keys are not keys",
+       "[LastValues]\n;Loan=1\n# Loan=1\n",
+       {{"LastValues", "Loan", "2"}},
+       "[LastValues]\nLoan=2\n;Loan=1\n# Loan=1\n"},
+      {"a key before any section belongs to none",
+       "Loan=1\n[LastValues]\n",
+       {{"LastValues", "Loan", "2"}},
+       "Loan=1\n[LastValues]\nLoan=2\n"},
+      {"old CR-only line ends",
+       "[LastValues]\rLoan=1\r",
+       {{"LastValues", "Interest", "2"}},
        "[LastValues]\rLoan=1\rInterest=2\r"},
-      {"8-bit text elsewhere is kept byte for byte", "; caf\xE9\n[LastValues]\nLoan=1\n",
-       {{"LastValues", "Loan", "9"}}, "; caf\xE9\n[LastValues]\nLoan=9\n"},
-      {"empty value and a value holding '='", "[LastValues]\nLoan=\nTerm=a=b\n",
+      {"8-bit text elsewhere is kept byte for byte",
+       "; caf\xE9\n[LastValues]\nLoan=1\n",
+       {{"LastValues", "Loan", "9"}},
+       "; caf\xE9\n[LastValues]\nLoan=9\n"},
+      {"empty value and a value holding '='",
+       "[LastValues]\nLoan=\nTerm=a=b\n",
        {{"LastValues", "Loan", "1"}, {"LastValues", "Term", "2"}},
        "[LastValues]\nLoan=1\nTerm=2\n"},
   };
@@ -190,29 +205,45 @@ TEST_F(LastValuesFile, ReadingTable) {
     QStringList Problems;
   };
   const Case Cases[] = {
-      {"all four", "[LastValues]\nLoan=250000\nInterest=6.125\nTerm=180\nPayment=2126.5\n",
-       Make(250000, 6.125, 180, 2126.5), {}},
+      {"all four",
+       "[LastValues]\nLoan=250000\nInterest=6.125\nTerm=180\nPayment=2126.5\n",
+       Make(250000, 6.125, 180, 2126.5),
+       {}},
       {"odd case, blanks, other sections",
        "; notes\n[Other]\nLoan=1\n[LASTVALUES]\n loan = -5.5 \nINTEREST=1E-3\n\n[x]\n",
-       Make(-5.5, 0.001, 360, 786.7), {}},
-      {"missing keys take their defaults", "[LastValues]\nTerm=240\n",
-       Make(100000, 8.75, 240, 786.7), {}},
+       Make(-5.5, 0.001, 360, 786.7),
+       {}},
+      {"missing keys take their defaults", "[LastValues]\nTerm=240\n", Make(100000, 8.75, 240, 786.7), {}},
       {"missing section", "[Other]\nLoan=1\n", Make(100000, 8.75, 360, 786.7), {}},
-      {"not a number", "[LastValues]\nLoan=abc\nInterest=7\nTerm=12\nPayment=5\n",
-       Make(100000, 7, 12, 5), {Bad.arg("abc")}},
-      {"empty value", "[LastValues]\nLoan=1\nInterest=\nTerm=12\nPayment=5\n",
-       Make(1, 8.75, 12, 5), {Bad.arg("")}},
+      {"not a number",
+       "[LastValues]\nLoan=abc\nInterest=7\nTerm=12\nPayment=5\n",
+       Make(100000, 7, 12, 5),
+       {Bad.arg("abc")}},
+      {"empty value",
+       "[LastValues]\nLoan=1\nInterest=\nTerm=12\nPayment=5\n",
+       Make(1, 8.75, 12, 5),
+       {Bad.arg("")}},
       {"blank value", "[LastValues]\nTerm=   \n", Make(100000, 8.75, 360, 786.7), {Bad.arg("")}},
-      {"too large for a double", "[LastValues]\nTerm=1e400\nPayment=5\n",
-       Make(100000, 8.75, 360, 5), {Bad.arg("1e400")}},
-      {"thousands separator", "[LastValues]\nPayment=1,234.5\n", Make(100000, 8.75, 360, 786.7),
+      {"too large for a double",
+       "[LastValues]\nTerm=1e400\nPayment=5\n",
+       Make(100000, 8.75, 360, 5),
+       {Bad.arg("1e400")}},
+      {"thousands separator",
+       "[LastValues]\nPayment=1,234.5\n",
+       Make(100000, 8.75, 360, 786.7),
        {Bad.arg("1,234.5")}},
-      {"comma decimal in a point locale", "[LastValues]\nInterest=8,75\n",
-       Make(100000, 8.75, 360, 786.7), {Bad.arg("8,75")}},
-      {"trailing text", "[LastValues]\nLoan=100000 $\n", Make(100000, 8.75, 360, 786.7),
+      {"comma decimal in a point locale",
+       "[LastValues]\nInterest=8,75\n",
+       Make(100000, 8.75, 360, 786.7),
+       {Bad.arg("8,75")}},
+      {"trailing text",
+       "[LastValues]\nLoan=100000 $\n",
+       Make(100000, 8.75, 360, 786.7),
        {Bad.arg("100000 $")}},
-      {"nan, inf and hex", "[LastValues]\nLoan=nan\nInterest=inf\nTerm=0x10\nPayment=2\n",
-       Make(100000, 8.75, 360, 2), {Bad.arg("nan"), Bad.arg("inf"), Bad.arg("0x10")}},
+      {"nan, inf and hex",
+       "[LastValues]\nLoan=nan\nInterest=inf\nTerm=0x10\nPayment=2\n",
+       Make(100000, 8.75, 360, 2),
+       {Bad.arg("nan"), Bad.arg("inf"), Bad.arg("0x10")}},
   };
   for (const Case& C : Cases) {
     WriteFile(Ini(), C.In);
@@ -243,8 +274,7 @@ TEST_F(LastValuesFile, CommaDecimalLocaleRoundTrip) {
 
   const LastValues V = Make(1234.5, 8.75, 360, 786.7004056);
   EXPECT_EQ(S(SaveLastValues(Dir(), V, Comma)), "");
-  EXPECT_EQ(S(ReadFile(Ini())),
-            "[LastValues]\nLoan=1234,5\nInterest=8,75\nTerm=360\nPayment=786,7004056\n");
+  EXPECT_EQ(S(ReadFile(Ini())), "[LastValues]\nLoan=1234,5\nInterest=8,75\nTerm=360\nPayment=786,7004056\n");
   R = ReadLastValues(Dir(), Comma);
   ExpectValues(R.Values, V);
   EXPECT_TRUE(R.Problems.isEmpty());
@@ -252,8 +282,8 @@ TEST_F(LastValuesFile, CommaDecimalLocaleRoundTrip) {
 
 TEST_F(LastValuesFile, RoundTripToFifteenSignificantDigits) {
   // Values of up to 15 digits come back exactly.
-  const double Exact[] = {786.7004056, 123456789012345, 0.000123456789012345, -5.5, 0, 1e20,
-                          2.5e-7, 99.9999999999999};
+  const double Exact[] = {786.7004056, 123456789012345, 0.000123456789012345, -5.5, 0,
+                          1e20,        2.5e-7,          99.9999999999999};
   for (double X : Exact) {
     ASSERT_EQ(S(SaveLastValues(Dir(), Make(X, X, X, X), Us)), "");
     const LastValuesRead R = ReadLastValues(Dir(), Us);
@@ -321,8 +351,7 @@ TEST_F(LastValuesFile, ReadOnlyFolderKeepsTheOldFile) {
   WriteFile(Ini(), Old);
   ASSERT_TRUE(QFile::setPermissions(Tmp.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
   const QString Message = SaveLastValues(Dir(), Make(2, 2, 2, 2), Us);
-  QFile::setPermissions(Tmp.path(),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(Tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(S(Message), S("Unable to write to " + Ini()));
   EXPECT_EQ(S(ReadFile(Ini())), S(Old));
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("Vemtar.ini")});
@@ -476,6 +505,5 @@ TEST_F(LastValuesFile, SaveKeepsTheFilePermissions) {
       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
   ASSERT_TRUE(QFile::setPermissions(Ini(), Mode));
   ASSERT_EQ(S(SaveLastValues(Dir(), Make(2, 2, 2, 2), Us)), "");
-  EXPECT_EQ(QFileInfo(Ini()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
-            Mode);
+  EXPECT_EQ(QFileInfo(Ini()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), Mode);
 }

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "frmmain.h"
-#include "msgpresenter.h"
+#include "main/frmmain.h"
+#include "widgets/msgpresenter.h"
 
 using namespace quorbel;
 
@@ -41,8 +41,9 @@ void LastValuesWindowTest::storedValuesAreShownRoundedAndClosingWritesThem() {
   {
     QFile F(Ini);
     QVERIFY(F.open(QIODevice::WriteOnly));
-    F.write("; written by hand\n[LastValues]\nLoan=123456.78\nInterest=8.7506\nTerm=360.6\n"
-            "Payment=1000\n[Other]\nKeep=me\n");
+    F.write(
+        "; written by hand\n[LastValues]\nLoan=123456.78\nInterest=8.7506\nTerm=360.6\n"
+        "Payment=1000\n[Other]\nKeep=me\n");
   }
   RecordingPresenter Boxes;
   TfrmMain W(Dir.path());
@@ -61,9 +62,8 @@ void LastValuesWindowTest::storedValuesAreShownRoundedAndClosingWritesThem() {
   QVERIFY(Boxes.Shown.empty());
   // The rounded rate and term are what the window worked with, so they are what is kept;
   // the payment is the one shown when the last calculation started.
-  QCOMPARE(ReadFile(Ini),
-           QByteArray("; written by hand\n[LastValues]\nLoan=123456.78\nInterest=8.751\n"
-                      "Term=361\nPayment=1000\n[Other]\nKeep=me\n"));
+  QCOMPARE(ReadFile(Ini), QByteArray("; written by hand\n[LastValues]\nLoan=123456.78\nInterest=8.751\n"
+                                     "Term=361\nPayment=1000\n[Other]\nKeep=me\n"));
 }
 
 void LastValuesWindowTest::failedSaveIsToldAndTheWindowStillCloses() {
