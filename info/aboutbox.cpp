@@ -43,7 +43,7 @@ TAboutBox::TAboutBox(QWidget* Parent) : TInfoDialog(Parent) {
   Image1 = new QLabel(Panel1);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(11, 8, 300, 162);
-  Image1->setPixmap(DrawBanner());
+  Image1->setPixmap(DrawBanner(devicePixelRatio()));
 
   // The texts over the banner's lower left let it show through.
   Label2 = MakeLabel(Panel1, "Label2", QStringLiteral("Version:"), 22, 131);
@@ -91,6 +91,9 @@ TAboutBox::TAboutBox(QWidget* Parent) : TInfoDialog(Parent) {
 
 void TAboutBox::showEvent(QShowEvent* Event) {
   if (!Event->spontaneous()) FormShow();
+  // The window may open on a screen of another scale than the one it was built for.
+  if (Image1->pixmap().devicePixelRatio() != devicePixelRatio())
+    Image1->setPixmap(DrawBanner(devicePixelRatio()));
   TInfoDialog::showEvent(Event);
 }
 

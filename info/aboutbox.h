@@ -37,8 +37,9 @@ class TAboutBox : public TInfoDialog {
   void showEvent(QShowEvent* Event) override;
 };
 
-// The banner: the maker's name, the product's name and the maker's logo, 300 x 162.
-QPixmap DrawBanner();
+// The banner: the maker's name, the product's name and the maker's logo, 300 x 162 window
+// pixels, made for a screen of the given scale.
+QPixmap DrawBanner(qreal Ratio);
 
 // Opens a fresh about window modally, centred over the main window, and frees it.
 void ShowAbout(QWidget* MainWindow);

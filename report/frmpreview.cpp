@@ -5,8 +5,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -17,92 +15,20 @@
 #include "report/qrpreview.h"
 #include "widgets/hints.h"
 #include "widgets/msgpresenter.h"
+#include "widgets/picturebutton.h"
 
 namespace quorbel {
 namespace {
 
-enum class TButtonPicture { Prev, Next, ZoomOut, Zoom100, ZoomIn, Print, Close };
+// The tool strip's pictures are 16 pixels square at scale 1.
+constexpr QSize kButtonPicture(16, 16);
 
-// Our own small tool-strip pictures, drawn rather than shipped as bitmaps.
-QIcon ButtonIcon(TButtonPicture Kind) {
-  QIcon Icon;
-  for (int Size : {16, 32}) {
-    QPixmap Pix(Size, Size);
-    Pix.fill(Qt::transparent);
-    QPainter P(&Pix);
-    P.setRenderHint(QPainter::Antialiasing);
-    P.scale(Size / 16.0, Size / 16.0);
-    const QColor Ink(20, 60, 140);
-    auto Magnifier = [&P]() {
-      P.setPen(QPen(QColor(40, 40, 40), 1.4));
-      P.setBrush(QColor(225, 240, 255));
-      P.drawEllipse(QRectF(1.5, 1.5, 9, 9));
-      P.setPen(QPen(QColor(90, 60, 20), 2.6, Qt::SolidLine, Qt::RoundCap));
-      P.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
-      P.setPen(QPen(QColor(20, 60, 140), 1.4));
-    };
-    switch (Kind) {
-      case TButtonPicture::Prev:
-      case TButtonPicture::Next: {
-        QPainterPath Arrow;
-        if (Kind == TButtonPicture::Prev) {
-          Arrow.moveTo(11, 2);
-          Arrow.lineTo(4, 8);
-          Arrow.lineTo(11, 14);
-        } else {
-          Arrow.moveTo(5, 2);
-          Arrow.lineTo(12, 8);
-          Arrow.lineTo(5, 14);
-        }
-        Arrow.closeSubpath();
-        P.setPen(Qt::NoPen);
-        P.setBrush(Ink);
-        P.drawPath(Arrow);
-        break;
-      }
-      case TButtonPicture::ZoomOut:
-        Magnifier();
-        P.drawLine(QPointF(3.5, 6), QPointF(8.5, 6));
-        break;
-      case TButtonPicture::ZoomIn:
-        Magnifier();
-        P.drawLine(QPointF(3.5, 6), QPointF(8.5, 6));
-        P.drawLine(QPointF(6, 3.5), QPointF(6, 8.5));
-        break;
-      case TButtonPicture::Zoom100:
-        Magnifier();
-        P.drawLine(QPointF(6, 3.5), QPointF(6, 8.5));
-        P.drawLine(QPointF(6, 3.5), QPointF(4.8, 4.7));
-        break;
-      case TButtonPicture::Print:
-        P.setPen(QPen(QColor(50, 50, 50), 1));
-        P.setBrush(Qt::white);
-        P.drawRect(QRectF(4.5, 1.5, 7, 5));
-        P.setBrush(QColor(150, 155, 165));
-        P.drawRoundedRect(QRectF(1.5, 6.5, 13, 5), 1, 1);
-        P.setBrush(Qt::white);
-        P.drawRect(QRectF(4.5, 9.5, 7, 5));
-        break;
-      case TButtonPicture::Close:
-        P.setPen(QPen(QColor(60, 40, 20), 1));
-        P.setBrush(QColor(170, 120, 70));
-        P.drawRect(QRectF(3.5, 1.5, 9, 13));
-        P.setBrush(QColor(240, 200, 60));
-        P.drawEllipse(QPointF(10.5, 8.5), 1, 1);
-        break;
-    }
-    P.end();
-    Icon.addPixmap(Pix);
-  }
-  return Icon;
-}
-
-QPushButton* MakeButton(QWidget* Parent, const char* Name, TButtonPicture Picture, const QString& Caption,
+QPushButton* MakeButton(QWidget* Parent, const char* Name, const char* Picture, const QString& Caption,
                         const QString& HintText, QRect Place) {
-  auto* Button = new QPushButton(ButtonIcon(Picture), Caption, Parent);
+  auto* Button = new QPushButton(PictureIcon(QLatin1String(Picture), kButtonPicture), Caption, Parent);
   Button->setObjectName(QString::fromLatin1(Name));
   Button->setGeometry(Place);
-  Button->setIconSize(QSize(16, 16));
+  Button->setIconSize(kButtonPicture);
   Button->setAutoDefault(false);
   Button->setToolTip(HintText);
   SetHint(Button, HintText);
@@ -141,21 +67,18 @@ TfrmPreview::TfrmPreview(QWidget* Parent)
   Label1->move(15, 8);
   Label1->resize(95, 14);
 
-  bbPrev = MakeButton(Panel1, "bbPrev", TButtonPicture::Prev, QString(), "Display previous page",
-                      {115, 3, 39, 25});
+  bbPrev =
+      MakeButton(Panel1, "bbPrev", "preview/previous", QString(), "Display previous page", {115, 3, 39, 25});
   bbPrev->setEnabled(false);
-  bbNext =
-      MakeButton(Panel1, "bbNext", TButtonPicture::Next, QString(), "Display next page", {155, 3, 39, 25});
-  bbZoomOut = MakeButton(Panel1, "bbZoomOut", TButtonPicture::ZoomOut, " Zoom &Out",
+  bbNext = MakeButton(Panel1, "bbNext", "preview/next", QString(), "Display next page", {155, 3, 39, 25});
+  bbZoomOut = MakeButton(Panel1, "bbZoomOut", "preview/zoom-out", " Zoom &Out",
                          "Displays full page in window", {241, 3, 84, 25});
-  bbZoom100 = MakeButton(Panel1, "bbZoom100", TButtonPicture::Zoom100, " &100%",
-                         "Displays page at actual size", {326, 3, 84, 25});
-  bbZoomIn = MakeButton(Panel1, "bbZoomIn", TButtonPicture::ZoomIn, " Zoom &In",
-                        "Fits width of page into window", {411, 3, 84, 25});
-  bbPrint =
-      MakeButton(Panel1, "bbPrint", TButtonPicture::Print, " &Print", "Print the document", {0, 3, 66, 25});
-  bbClose =
-      MakeButton(Panel1, "bbClose", TButtonPicture::Close, " &Close", "Close Print Preview", {0, 3, 66, 25});
+  bbZoom100 = MakeButton(Panel1, "bbZoom100", "preview/zoom-100", " &100%", "Displays page at actual size",
+                         {326, 3, 84, 25});
+  bbZoomIn = MakeButton(Panel1, "bbZoomIn", "preview/zoom-in", " Zoom &In", "Fits width of page into window",
+                        {411, 3, 84, 25});
+  bbPrint = MakeButton(Panel1, "bbPrint", "preview/print", " &Print", "Print the document", {0, 3, 66, 25});
+  bbClose = MakeButton(Panel1, "bbClose", "preview/close", " &Close", "Close Print Preview", {0, 3, 66, 25});
 
   QRPreview1 = new TQRPreview(this);
   QRPreview1->setObjectName("QRPreview1");

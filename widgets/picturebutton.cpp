@@ -1,132 +1,145 @@
 #include "widgets/picturebutton.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
+#include <iterator>
+
+// Resources of a static library have to be registered by hand, outside any namespace.
+static void InitPictureResources() { Q_INIT_RESOURCE(pictures); }
 
 namespace quorbel {
 namespace {
 
-const char* ThemeName(TPicture Kind) {
+// The scales a picture file is made for. Qt's own "@2x" lookup knows only whole factors and
+// would scale the 2x file down on a 1.5 screen, so the engine below picks the file itself.
+struct TScale {
+  qreal Ratio;
+  const char* Suffix;
+};
+constexpr TScale kScales[] = {{1.0, ""}, {1.5, "@1.5x"}, {2.0, "@2x"}};
+constexpr int kScaleCount = static_cast<int>(std::size(kScales));
+
+// PNG through Qt's built-in reader, named outright: a reader left to guess the format first
+// loads every image plugin (the SVG one and its library among them) to ask each about the file.
+QPixmap ReadPng(const QString& Path) {
+  QImageReader Reader(Path, "png");
+  Reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(Reader.read());
+}
+
+class TPictureEngine : public QIconEngine {
+ public:
+  TPictureEngine(const QString& Name, QSize Size)
+      : Base(QStringLiteral(":/pictures/") + Name), Logical(Size), Missing(!QFile::exists(FileName(0))) {}
+
+  void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override {
+    const qreal Ratio = Painter->device()->devicePixelRatio();
+    Painter->drawPixmap(Rect, scaledPixmap(Rect.size() * Ratio, Mode, State, Ratio));
+  }
+
+  QSize actualSize(const QSize& Size, QIcon::Mode, QIcon::State) override {
+    return Fitted(Size, Choose(Size));
+  }
+
+  QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
+    return scaledPixmap(Size, Mode, State, 1.0);
+  }
+
+  // Size is in device pixels: the logical size times the screen's scale.
+  QPixmap scaledPixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State, qreal) override {
+    const int Index = Choose(Size);
+    if (Loaded[Index].isNull()) Loaded[Index] = ReadPng(FileName(Index));
+    QPixmap Pix = Loaded[Index];
+    if (Pix.isNull()) return Pix;
+    const QSize Wanted = Fitted(Size, Index);
+    if (Pix.size() != Wanted) Pix = Pix.scaled(Wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Disabled and selected looks come from the style, as for any other icon.
+    if (Mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+      QStyleOption Option;
+      Option.palette = QGuiApplication::palette();
+      Pix = QApplication::style()->generatedIconPixmap(Mode, Pix, &Option);
+    }
+    return Pix;
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {Logical}; }
+  bool isNull() override { return Missing; }
+  QString key() const override { return QStringLiteral("TPictureEngine"); }
+  QIconEngine* clone() const override { return new TPictureEngine(*this); }
+
+ private:
+  QString FileName(int Index) const {
+    return Base + QLatin1String(kScales[Index].Suffix) + QStringLiteral(".png");
+  }
+  QSize FileSize(int Index) const { return Logical * kScales[Index].Ratio; }
+
+  // The smallest file that covers the request, else the largest there is.
+  int Choose(const QSize& Size) const {
+    for (int I = 0; I < kScaleCount; ++I) {
+      const QSize File = FileSize(I);
+      if (File.width() >= Size.width() && File.height() >= Size.height()) return I;
+    }
+    return kScaleCount - 1;
+  }
+
+  // Scaled down to the request, never up: the painter stretches a too small picture.
+  QSize Fitted(const QSize& Size, int Index) const {
+    const QSize File = FileSize(Index);
+    return File.width() > Size.width() || File.height() > Size.height()
+               ? File.scaled(Size, Qt::KeepAspectRatio)
+               : File;
+  }
+
+  QString Base;
+  QSize Logical;
+  bool Missing;  // asked for at every paint, so looked up once
+  QPixmap Loaded[kScaleCount];
+};
+
+const char* PictureName(TPicture Kind) {
   switch (Kind) {
     case TPicture::Print:
-      return "document-print";
+      return "toolbar/print";
     case TPicture::PrinterSetup:
-      return "document-page-setup";
+      return "toolbar/printer-setup";
     case TPicture::Disclaimer:
-      return "dialog-warning";
+      return "toolbar/disclaimer";
     case TPicture::Update:
-      return "system-software-update";
+      return "toolbar/update";
     case TPicture::Help:
-      return "help-contents";
+      return "toolbar/help";
     case TPicture::Exit:
-      return "application-exit";
+      return "toolbar/exit";
     case TPicture::Application:
-      return "accessories-calculator";
+      break;
   }
   return "";
 }
 
-void DrawPrinter(QPainter& P, double S) {
-  P.setPen(QPen(QColor(60, 60, 60), S / 24));
-  P.setBrush(Qt::white);
-  P.drawRect(QRectF(S * 0.28, S * 0.10, S * 0.44, S * 0.30));  // paper in
-  P.setBrush(QColor(150, 155, 165));
-  P.drawRoundedRect(QRectF(S * 0.10, S * 0.38, S * 0.80, S * 0.32), S * 0.06, S * 0.06);
-  P.setBrush(Qt::white);
-  P.drawRect(QRectF(S * 0.26, S * 0.60, S * 0.48, S * 0.30));  // paper out
-  P.setPen(QPen(QColor(120, 120, 120), S / 32));
-  P.drawLine(QPointF(S * 0.32, S * 0.70), QPointF(S * 0.68, S * 0.70));
-  P.drawLine(QPointF(S * 0.32, S * 0.79), QPointF(S * 0.62, S * 0.79));
-  P.setPen(Qt::NoPen);
-  P.setBrush(QColor(40, 200, 60));
-  P.drawEllipse(QPointF(S * 0.78, S * 0.48), S * 0.04, S * 0.04);
-}
+constexpr QSize kToolbarPicture(20, 20);
 
 }  // namespace
 
+QIcon PictureIcon(const QString& Name, QSize Size) {
+  static const bool Registered = (InitPictureResources(), true);
+  Q_UNUSED(Registered);
+  return QIcon(new TPictureEngine(Name, Size));
+}
+
 QPixmap DrawPicture(TPicture Kind, int Size) {
+  if (Kind != TPicture::Application) return PictureIcon(Kind).pixmap(QSize(Size, Size), 1.0);
   QPixmap Pix(Size, Size);
   Pix.fill(Qt::transparent);
   QPainter P(&Pix);
   P.setRenderHint(QPainter::Antialiasing);
   const double S = Size;
   switch (Kind) {
-    case TPicture::Print:
-      DrawPrinter(P, S);
-      break;
-    case TPicture::PrinterSetup: {
-      DrawPrinter(P, S * 0.8);
-      // A small spanner-like check mark for the settings.
-      P.setPen(QPen(QColor(30, 90, 200), S / 9, Qt::SolidLine, Qt::RoundCap));
-      P.drawLine(QPointF(S * 0.62, S * 0.92), QPointF(S * 0.90, S * 0.62));
-      P.setBrush(QColor(30, 90, 200));
-      P.setPen(Qt::NoPen);
-      P.drawEllipse(QPointF(S * 0.90, S * 0.62), S * 0.09, S * 0.09);
-      break;
-    }
-    case TPicture::Disclaimer: {
-      QPainterPath Tri;
-      Tri.moveTo(S * 0.5, S * 0.08);
-      Tri.lineTo(S * 0.94, S * 0.88);
-      Tri.lineTo(S * 0.06, S * 0.88);
-      Tri.closeSubpath();
-      P.setPen(QPen(QColor(120, 80, 0), S / 24));
-      P.setBrush(QColor(255, 205, 40));
-      P.drawPath(Tri);
-      P.setPen(Qt::NoPen);
-      P.setBrush(Qt::black);
-      P.drawRoundedRect(QRectF(S * 0.45, S * 0.33, S * 0.10, S * 0.32), S * 0.04, S * 0.04);
-      P.drawEllipse(QPointF(S * 0.5, S * 0.76), S * 0.06, S * 0.06);
-      break;
-    }
-    case TPicture::Update: {
-      P.setPen(QPen(QColor(20, 90, 40), S / 24));
-      P.setBrush(QColor(70, 170, 230));
-      P.drawEllipse(QRectF(S * 0.08, S * 0.08, S * 0.84, S * 0.84));
-      P.setPen(QPen(QColor(255, 255, 255, 180), S / 28));
-      P.setBrush(Qt::NoBrush);
-      P.drawEllipse(QRectF(S * 0.30, S * 0.08, S * 0.40, S * 0.84));
-      P.drawLine(QPointF(S * 0.08, S * 0.5), QPointF(S * 0.92, S * 0.5));
-      // Down arrow: fetch the newer version.
-      QPainterPath Arrow;
-      Arrow.moveTo(S * 0.40, S * 0.30);
-      Arrow.lineTo(S * 0.60, S * 0.30);
-      Arrow.lineTo(S * 0.60, S * 0.55);
-      Arrow.lineTo(S * 0.74, S * 0.55);
-      Arrow.lineTo(S * 0.50, S * 0.86);
-      Arrow.lineTo(S * 0.26, S * 0.55);
-      Arrow.lineTo(S * 0.40, S * 0.55);
-      Arrow.closeSubpath();
-      P.setPen(QPen(QColor(0, 80, 0), S / 28));
-      P.setBrush(QColor(60, 210, 80));
-      P.drawPath(Arrow);
-      break;
-    }
-    case TPicture::Help: {
-      P.setPen(QPen(QColor(20, 60, 150), S / 24));
-      P.setBrush(QColor(60, 120, 220));
-      P.drawEllipse(QRectF(S * 0.08, S * 0.08, S * 0.84, S * 0.84));
-      QFont F(QStringLiteral("Liberation Sans"));
-      F.setBold(true);
-      F.setPixelSize(static_cast<int>(S * 0.66));
-      P.setFont(F);
-      P.setPen(Qt::white);
-      P.drawText(QRectF(0, 0, S, S * 1.02), Qt::AlignCenter, QStringLiteral("?"));
-      break;
-    }
-    case TPicture::Exit: {
-      P.setPen(QPen(QColor(90, 50, 20), S / 24));
-      P.setBrush(QColor(170, 110, 60));
-      P.drawRect(QRectF(S * 0.16, S * 0.08, S * 0.46, S * 0.84));  // door
-      P.setBrush(QColor(240, 210, 80));
-      P.setPen(Qt::NoPen);
-      P.drawEllipse(QPointF(S * 0.52, S * 0.52), S * 0.04, S * 0.04);
-      P.setPen(QPen(QColor(200, 30, 30), S / 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      P.drawLine(QPointF(S * 0.50, S * 0.50), QPointF(S * 0.90, S * 0.50));
-      P.drawLine(QPointF(S * 0.76, S * 0.36), QPointF(S * 0.90, S * 0.50));
-      P.drawLine(QPointF(S * 0.76, S * 0.64), QPointF(S * 0.90, S * 0.50));
-      break;
-    }
     case TPicture::Application: {
       // A house with a coin: loans and mortgages.
       P.setPen(QPen(QColor(40, 60, 100), S / 20));
@@ -154,21 +167,24 @@ QPixmap DrawPicture(TPicture Kind, int Size) {
       P.drawText(QRectF(S * 0.56, S * 0.54, S * 0.40, S * 0.40), Qt::AlignCenter, QStringLiteral("$"));
       break;
     }
+    default:
+      break;
   }
   return Pix;
 }
 
 QIcon PictureIcon(TPicture Kind) {
+  if (Kind != TPicture::Application) return PictureIcon(QLatin1String(PictureName(Kind)), kToolbarPicture);
   QIcon Own;
   for (int Size : {16, 20, 24, 32, 48}) Own.addPixmap(DrawPicture(Kind, Size));
-  return QIcon::fromTheme(QString::fromLatin1(ThemeName(Kind)), Own);
+  return Own;
 }
 
 TPictureButton::TPictureButton(TPicture Kind, QWidget* Parent) : QToolButton(Parent), Pic(Kind) {
   setAutoRaise(true);
   setToolButtonStyle(Qt::ToolButtonIconOnly);
   setFixedSize(26, 26);
-  setIconSize(QSize(20, 20));
+  setIconSize(kToolbarPicture);
   setIcon(PictureIcon(Kind));
   setFocusPolicy(Qt::NoFocus);
 }

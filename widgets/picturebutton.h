@@ -1,17 +1,23 @@
-// Flat picture-only toolbar buttons and the program's own drawn pictures.
+// Flat picture-only toolbar buttons and the program's own pictures.
 #pragma once
 
 #include <QIcon>
 #include <QPixmap>
+#include <QSize>
+#include <QString>
 #include <QToolButton>
 
 namespace quorbel {
 
 enum class TPicture { Print, PrinterSetup, Disclaimer, Update, Help, Exit, Application };
 
-// The desktop icon theme's picture when there is one, else our own drawing.
+// One of the picture files shipped inside the program: "Name.png" under resources/pictures,
+// drawn at Size, with "Name@1.5x.png" and "Name@2x.png" beside it for denser screens. A file is
+// read the first time a pixmap at its scale is asked for, never before.
+QIcon PictureIcon(const QString& Name, QSize Size);
+// A toolbar picture, or the program's icon.
 QIcon PictureIcon(TPicture Kind);
-// Our own drawing at the given size.
+// The picture at Size pixels; the program's icon is drawn by our own code.
 QPixmap DrawPicture(TPicture Kind, int Size);
 
 class TPictureButton : public QToolButton {

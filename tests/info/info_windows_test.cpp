@@ -105,7 +105,7 @@ class InfoWindowsTest : public QObject {
     QCOMPARE(Box.lblVersion->pos(), QPoint(72, 131));
     QCOMPARE(Box.Label3->pos(), QPoint(22, 145));
     QCOMPARE(Box.lblCompileDate->pos(), QPoint(94, 145));
-    QCOMPARE(Box.Image1->pixmap().size(), QSize(300, 162));
+    QCOMPARE(Box.Image1->pixmap().deviceIndependentSize(), QSizeF(300, 162));
     QCOMPARE(Box.Label2->text(), QStringLiteral("Version:"));
     QCOMPARE(Box.Label3->text(), QStringLiteral("Compile Date:"));
     QCOMPARE(Box.Label1->text(), QStringLiteral("Visit Harrowind' website at:"));
@@ -122,6 +122,31 @@ class InfoWindowsTest : public QObject {
     // The version texts lie over the banner.
     QVERIFY(Box.Image1->geometry().contains(Box.Label2->geometry()));
     QVERIFY(Box.Image1->geometry().contains(Box.lblCompileDate->geometry().topLeft()));
+  }
+
+  void bannerIsSharpAtEveryScale_data() {
+    QTest::addColumn<qreal>("Ratio");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
+  }
+
+  void bannerIsSharpAtEveryScale() {
+    QFETCH(qreal, Ratio);
+    const QPixmap Banner = DrawBanner(Ratio);
+    QCOMPARE(Banner.size(), QSize(300, 162) * Ratio);
+    QCOMPARE(Banner.deviceIndependentSize(), QSizeF(300, 162));
+    const QImage Image = Banner.toImage();
+    // The picture underneath: the dark band at the top, white below it.
+    QVERIFY(qGray(Image.pixel(QPoint(4, 4) * Ratio)) < 80);
+    QCOMPARE(QColor(Image.pixel(QPoint(150, 150) * Ratio)), QColor(Qt::white));
+    // The product's name written over the band in white.
+    int White = 0;
+    const QRect Title(QPoint(96, 14) * Ratio, QPoint(296, 60) * Ratio);
+    for (int Y = Title.top(); Y <= Title.bottom(); ++Y)
+      for (int X = Title.left(); X <= Title.right(); ++X)
+        if (qGray(Image.pixel(X, Y)) > 230) ++White;
+    QVERIFY2(White > 100 * Ratio * Ratio, qPrintable(QString::number(White)));
   }
 
   void aboutTextsKeepTheirColoursOnADarkDesktop() {

@@ -1,0 +1,124 @@
+// The program's picture files and the icons made from them.
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QImageReader>
+#include <QTest>
+
+#include "widgets/picturebutton.h"
+
+using namespace quorbel;
+
+namespace {
+
+QImage ReadFile(const QString& Path) {
+  QImageReader Reader(Path, "png");
+  Reader.setAutoDetectImageFormat(false);
+  return Reader.read();
+}
+
+// The pixels alone, whatever the format and scale they came with.
+QImage PlainPixels(const QImage& Image) {
+  QImage Plain = Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  Plain.setDevicePixelRatio(1);
+  return Plain;
+}
+
+// The libraries mapped into this process whose path contains Part.
+QStringList Mapped(const QString& Part) {
+  QFile Maps(QStringLiteral("/proc/self/maps"));
+  if (!Maps.open(QIODevice::ReadOnly)) return {};
+  QStringList Found;
+  for (const QByteArray& Line : Maps.readAll().split('\n'))
+    if (Line.contains(Part.toLatin1())) Found << QString::fromLatin1(Line.mid(Line.lastIndexOf(' ') + 1));
+  Found.removeDuplicates();
+  return Found;
+}
+
+}  // namespace
+
+class PictureTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Runs first, before anything else in this process could have loaded a plugin.
+  void picturesLoadWithoutImagePlugins() {
+    for (TPicture Kind : {TPicture::Print, TPicture::PrinterSetup, TPicture::Disclaimer, TPicture::Update,
+                          TPicture::Help, TPicture::Exit})
+      for (qreal Ratio : {1.0, 1.5, 2.0}) {
+        const QIcon Icon = PictureIcon(Kind);
+        QVERIFY(!Icon.pixmap(QSize(20, 20), Ratio).isNull());
+        QVERIFY(!Icon.pixmap(QSize(20, 20), Ratio, QIcon::Disabled).isNull());
+      }
+    QCOMPARE(Mapped(QStringLiteral("/imageformats/")), QStringList());
+    QCOMPARE(Mapped(QStringLiteral("/iconengines/")), QStringList());
+    QCOMPARE(Mapped(QStringLiteral("libQt6Svg")), QStringList());
+  }
+
+  void everyPictureHasItsDenserFiles() {
+    QDirIterator Files(QStringLiteral(":/pictures"), {QStringLiteral("*.png")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    QStringList Bases, Variants;
+    while (Files.hasNext()) {
+      const QString Path = Files.next();
+      (Path.contains(QLatin1Char('@')) ? Variants : Bases) << Path;
+    }
+    QVERIFY(Bases.size() > 1);
+    for (const QString& Base : Bases) {
+      const QImage One = ReadFile(Base);
+      QVERIFY2(!One.isNull(), qPrintable(Base));
+      for (const auto& [Suffix, Ratio] : {std::pair{"@1.5x", 1.5}, std::pair{"@2x", 2.0}}) {
+        const QString Path = QString(Base).insert(Base.size() - 4, QLatin1String(Suffix));
+        const QImage Dense = ReadFile(Path);
+        QVERIFY2(!Dense.isNull(), qPrintable(Path));
+        QCOMPARE(Dense.size(), One.size() * Ratio);
+        Variants.removeOne(Path);
+      }
+    }
+    // A variant without its scale-1 picture would never be shown.
+    QCOMPARE(Variants, QStringList());
+  }
+
+  void iconPicksTheFileForTheScreen_data() {
+    QTest::addColumn<qreal>("Ratio");
+    QTest::addColumn<QString>("File");
+    QTest::addColumn<int>("Pixels");
+    QTest::newRow("1") << 1.0 << "print.png" << 20;
+    QTest::newRow("1.25") << 1.25 << "" << 25;
+    QTest::newRow("1.5") << 1.5 << "print@1.5x.png" << 30;
+    QTest::newRow("2") << 2.0 << "print@2x.png" << 40;
+    QTest::newRow("3") << 3.0 << "print@2x.png" << 40;
+  }
+
+  void iconPicksTheFileForTheScreen() {
+    QFETCH(qreal, Ratio);
+    QFETCH(QString, File);
+    QFETCH(int, Pixels);
+    TPictureButton Button(TPicture::Print);
+    const QPixmap Pix = Button.icon().pixmap(Button.iconSize(), Ratio);
+    QCOMPARE(Pix.size(), QSize(Pixels, Pixels));
+    // Whatever the scale, the picture covers the same part of the window.
+    QCOMPARE(Pix.deviceIndependentSize(), QSizeF(Button.iconSize()));
+    // A scale with a file of its own shows that file as it is, not another one resampled.
+    if (!File.isEmpty())
+      QCOMPARE(PlainPixels(Pix.toImage()),
+               PlainPixels(ReadFile(QStringLiteral(":/pictures/toolbar/") + File)));
+  }
+
+  void disabledPictureLooksDisabled() {
+    const QIcon Icon = PictureIcon(TPicture::Help);
+    const QImage Normal = Icon.pixmap(QSize(20, 20), 2.0).toImage();
+    const QImage Disabled = Icon.pixmap(QSize(20, 20), 2.0, QIcon::Disabled).toImage();
+    QCOMPARE(Disabled.size(), Normal.size());
+    QVERIFY(Disabled != Normal);
+  }
+
+  void missingPictureIsNull() {
+    QVERIFY(!PictureIcon(TPicture::Exit).isNull());
+    QVERIFY(PictureIcon(QStringLiteral("toolbar/no-such-picture"), QSize(20, 20)).isNull());
+    QVERIFY(!PictureIcon(TPicture::Application).isNull());
+  }
+};
+
+QTEST_MAIN(PictureTest)
+#include "picture_test.moc"
