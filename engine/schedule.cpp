@@ -1,12 +1,11 @@
 // The schedule in whole cents. A month's interest, balance x rate / 1200, is rounded
-// from the exact binary value of the rate with integer arithmetic: a double is
-// M x 2^E exactly, so the interest is B x M x 2^(E-4) / 75, and a half cent can be told
-// from a value next to it. Floating point would round the product first and get some
-// halves wrong.
+// with integer arithmetic from the exact decimal value of the rate, so a half cent is
+// told from a value next to it. Floating point would round the product first and get
+// some halves wrong.
 #include "engine/schedule.h"
 
 #include <algorithm>
-#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -24,39 +23,101 @@ constexpr int64_t kMax = kMaxScheduleCents;
   Fail("The amount owed grows too large: lower the loan amount or the interest rate.");
 }
 
-// A rate of zero or more as Mantissa x 2^Shift x 16, which makes a month's interest
-// B x Mantissa x 2^Shift / 75.
+// A rate of zero or more as the fraction of a cent of interest per cent of balance:
+// a month's interest is round(B x Mult / Den), Den being 1200 x a power of ten.
 struct ExactRate {
-  uint64_t Mantissa;
-  int Shift;
+  u128 Mult = 0;
+  u128 Den = 1;
+  bool Huge = false;  // any balance owes more interest than the cap
 };
 
-ExactRate Decompose(double AnnualRate) {
-  const uint64_t Bits = std::bit_cast<uint64_t>(AnnualRate) & ~(uint64_t{1} << 63);  // -0 is 0
-  const int Field = static_cast<int>(Bits >> 52);
-  const uint64_t Fraction = Bits & ((uint64_t{1} << 52) - 1);
-  if (Field == 0) return {Fraction, -1074 - 4};  // subnormal
-  return {Fraction | (uint64_t{1} << 52), Field - 1075 - 4};
+u128 Gcd(u128 A, u128 B) {
+  while (B != 0) {
+    const u128 R = A % B;
+    A = B;
+    B = R;
+  }
+  return A;
 }
 
-// Balance x rate / 1200 rounded to the cent, halves up. With X = Balance x Mantissa x
-// 2^Shift that is floor(X / 75 + 1/2) = floor((floor(2X) + 75) / 150), so only one
-// integer shift and one division by a constant are needed. Balance < 2^63 and
-// Mantissa < 2^53: their product fits 128 bits.
-int64_t MonthInterest(int64_t Balance, const ExactRate& Rate) {
-  const u128 Product = static_cast<u128>(static_cast<uint64_t>(Balance)) * Rate.Mantissa;
-  const int Up = Rate.Shift + 1;
-  uint64_t Twice;  // floor(2X); from 2^63 on the interest is far beyond the cap
-  if (Up >= 0) {
-    if (Up >= 63 || (Product >> (63 - Up)) != 0) OwedTooLarge();
-    Twice = static_cast<uint64_t>(Product << Up);
-  } else {
-    if (-Up >= 128) return 0;  // the product is below 2^116
-    const u128 Shifted = Product >> -Up;
-    if ((Shifted >> 63) != 0) OwedTooLarge();
-    Twice = static_cast<uint64_t>(Shifted);
+u128 Pow10(int N) {
+  u128 P = 1;
+  while (N-- > 0) P *= 10;
+  return P;
+}
+
+// The rate as the decimal it stands for: the shortest decimal that reads back as this
+// double, which is the rate as typed (8.75, 2.3) or as solved, at full precision. The
+// binary value of 2.3 lies a little below 2.3 and would turn a lender's exact half cent
+// into less than a half.
+ExactRate Decompose(double AnnualRate) {
+  ExactRate Rate;
+  if (AnnualRate == 0) {
+    Rate.Mult = 0;
+    return Rate;
   }
-  return static_cast<int64_t>((Twice + 75) / 150);
+  char Text[40];
+  const std::to_chars_result Written =
+      std::to_chars(Text, Text + sizeof Text, AnnualRate, std::chars_format::scientific);
+  // "d.ddde+XX": at most 17 digits, so they fit 64 bits.
+  uint64_t Digits = 0;
+  int Fraction = 0;
+  const char* P = Text;
+  bool AfterPoint = false;
+  for (; P < Written.ptr && *P != 'e'; ++P) {
+    if (*P == '.') {
+      AfterPoint = true;
+      continue;
+    }
+    Digits = Digits * 10 + static_cast<uint64_t>(*P - '0');
+    if (AfterPoint) ++Fraction;
+  }
+  int Exponent = 0;
+  if (P < Written.ptr) std::from_chars(P + 1 + (P[1] == '+'), Written.ptr, Exponent);
+  const int Power = Exponent - Fraction;  // the rate is Digits x 10^Power
+  constexpr u128 Cap = static_cast<u128>(kMax) + 1;
+  if (Power >= 0) {
+    // 10^21 / 1200 is already beyond the cap for one cent of balance.
+    if (Power > 21) {
+      Rate.Huge = true;
+      return Rate;
+    }
+    Rate.Mult = static_cast<u128>(Digits) * Pow10(Power);
+    Rate.Den = 1200;
+    if (Rate.Mult > Cap * 1200 * 2) {
+      Rate.Huge = true;
+      return Rate;
+    }
+  } else {
+    // Digits < 2^57 and a balance below 2^53: from 1200 x 10^31 on the interest is
+    // below half a cent for every balance.
+    if (-Power >= 31) {
+      Rate.Mult = 0;
+      return Rate;
+    }
+    Rate.Mult = Digits;
+    Rate.Den = 1200 * Pow10(-Power);
+  }
+  const u128 Common = Gcd(Rate.Mult, Rate.Den);
+  Rate.Mult /= Common;
+  Rate.Den /= Common;
+  return Rate;
+}
+
+// Balance x rate / 1200 rounded to the cent, halves up: floor((2 B Mult + Den) / 2 Den).
+// The product stays below 2^118; the usual rates reduce to small fractions that 64-bit
+// division handles.
+int64_t MonthInterest(int64_t Balance, const ExactRate& Rate) {
+  if (Rate.Huge) OwedTooLarge();
+  const u128 Twice = 2 * (static_cast<u128>(static_cast<uint64_t>(Balance)) * Rate.Mult) + Rate.Den;
+  const u128 Divisor = 2 * Rate.Den;
+  u128 Interest;
+  if ((Twice >> 64) == 0 && (Divisor >> 64) == 0)
+    Interest = static_cast<uint64_t>(Twice) / static_cast<uint64_t>(Divisor);
+  else
+    Interest = Twice / Divisor;
+  if (Interest > static_cast<u128>(kMax)) OwedTooLarge();
+  return static_cast<int64_t>(Interest);
 }
 
 void CheckAmount(int64_t Cents, const char* Negative, const char* TooLarge) {

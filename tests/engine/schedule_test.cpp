@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -53,8 +55,7 @@ struct Worked {
   std::vector<ScheduleRow> Rows;  // each compared with the row of its month
 };
 
-// Figures from exact rational arithmetic on the rate's binary value; the small cases
-// also by hand.
+// Figures from exact decimal arithmetic; the small cases also by hand.
 TEST(Schedule, FollowsTheWorkedCases) {
   const Worked Cases[] = {
       {"30 years at 8.75 %",
@@ -190,8 +191,9 @@ TEST(Schedule, RoundsTheInterestFromTheRatesExactValue) {
       {"half a cent at a rate with an odd significand", 800, 0.75, 1},
       {"just below the half", 100, std::nextafter(6.0, 0.0), 0},
       {"just above the half", 100, std::nextafter(6.0, 7.0), 1},
-      // 2.3 is stored slightly below 2.3: 11.4999... cents, where double arithmetic gets 11.5.
-      {"a decimal half that the stored rate misses", 6000, 2.3, 11},
+      // 2.3 is stored slightly below 2.3; the lender's 11.5 cents is still a half.
+      {"a decimal half that the stored rate misses", 6000, 2.3, 12},
+      {"another such half", 6000, 4.1, 21},
       {"many digits", 12345678901, 7.123456789, 73286592},
       {"a half cent on a large loan", 8934000000000480, 8.75, 65143750000004},
       {"just below it", 8934000000000479, 8.75, 65143750000003},
@@ -313,21 +315,49 @@ TEST(Schedule, ToCentsRoundsTheExactAmount) {
 
 // --- invariants over random cases ---
 
-// Balance x rate / 1200 rounded half up, by plain division: the rate as M x 2^E.
+// The rate as the shortest decimal that reads back as it (found by trying every
+// precision): Digits x 10^Power.
+struct DecimalRate {
+  u128 Digits = 0;
+  int Power = 0;
+};
+
+DecimalRate Shortest(double Rate) {
+  if (Rate == 0) return {};  // -0 too
+  char Text[64];
+  for (int Precision = 0; Precision <= 16; ++Precision) {
+    std::snprintf(Text, sizeof Text, "%.*e", Precision, Rate);
+    if (std::strtod(Text, nullptr) == Rate) break;
+  }
+  DecimalRate D;  // Text is "d.ddd...e+XX"
+  int Fraction = 0;
+  bool AfterPoint = false;
+  const char* P = Text;
+  for (; *P != 'e'; ++P) {
+    if (*P == '.') {
+      AfterPoint = true;
+    } else {
+      D.Digits = D.Digits * 10 + static_cast<unsigned>(*P - '0');
+      Fraction += AfterPoint ? 1 : 0;
+    }
+  }
+  D.Power = std::atoi(P + 1) - Fraction;
+  return D;
+}
+
+// Balance x rate / 1200 rounded half up, by plain division.
 // Returns -1 where the interest is beyond any cap.
-int64_t ReferenceInterest(int64_t Balance, double Rate) {
-  if (Rate == 0) return 0;
-  int E = 0;
-  const uint64_t M = static_cast<uint64_t>(std::ldexp(std::frexp(Rate, &E), 53));
-  E -= 53;
-  u128 Num = static_cast<u128>(Balance) * M;  // below 2^116
+int64_t ReferenceInterest(int64_t Balance, const DecimalRate& Rate) {
+  if (Rate.Digits == 0) return 0;
+  u128 Num = static_cast<u128>(Balance) * Rate.Digits;  // below 2^110
   u128 Den = 1200;
-  if (E >= 0) {
-    if (E > 60 || (Num >> (126 - E)) != 0) return -1;  // 2^126 / 1200 is far beyond the cap
-    Num <<= E;
-  } else {
-    if (-E > 116) return 0;  // Den would exceed twice Num
-    Den <<= -E;
+  for (int I = 0; I < Rate.Power; ++I) {
+    if (Num > (static_cast<u128>(kMax) + 1) * 1200 * 2) return -1;
+    Num *= 10;
+  }
+  for (int I = 0; I < -Rate.Power; ++I) {
+    if (Den > 2 * Num) return 0;  // below half a cent already
+    Den *= 10;
   }
   const u128 Q = Num / Den + ((Num % Den) * 2 >= Den ? 1 : 0);
   return Q > static_cast<u128>(kMax) ? -1 : static_cast<int64_t>(Q);
@@ -440,13 +470,14 @@ int64_t Due(const ScheduleTerms& T, int32_t Month) {
 void CheckSchedule(const ScheduleTerms& T, const std::vector<ScheduleRow>& Rows) {
   ASSERT_FALSE(Rows.empty());
   ASSERT_LE(Rows.size(), static_cast<size_t>(T.Term > 0 ? T.Term : kMaxScheduleMonths));
+  const DecimalRate Rate = Shortest(T.AnnualRate);
   int64_t Balance = T.LoanCents;
   int64_t Principal = 0, Paid = 0, Interest = 0;  // 999 rows within the cap fit
   for (size_t I = 0; I < Rows.size(); ++I) {
     const ScheduleRow& Row = Rows[I];
     SCOPED_TRACE(Text(Row));
     ASSERT_EQ(Row.Month, static_cast<int32_t>(I + 1));
-    ASSERT_EQ(Row.InterestCents, ReferenceInterest(Balance, T.AnnualRate));
+    ASSERT_EQ(Row.InterestCents, ReferenceInterest(Balance, Rate));
     ASSERT_EQ(Row.PaidCents, Row.InterestCents + Row.PrincipalCents);
     ASSERT_EQ(Row.BalanceCents, Balance - Row.PrincipalCents);
     const int64_t Owed = Balance + Row.InterestCents;
