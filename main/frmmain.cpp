@@ -121,7 +121,7 @@ void TfrmMain::CreateControls() {
   QFont F(QStringLiteral("Arial"));
   F.setPixelSize(11);
   setFont(F);
-  setWindowIcon(PictureIcon(TPicture::Application));
+  setWindowIcon(ApplicationIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 

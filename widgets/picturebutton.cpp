@@ -20,8 +20,6 @@ const char* ThemeName(TPicture Kind) {
       return "help-contents";
     case TPicture::Exit:
       return "application-exit";
-    case TPicture::Application:
-      return "accessories-calculator";
   }
   return "";
 }
@@ -125,33 +123,6 @@ QPixmap DrawPicture(TPicture Kind, int Size) {
       P.drawLine(QPointF(S * 0.50, S * 0.50), QPointF(S * 0.90, S * 0.50));
       P.drawLine(QPointF(S * 0.76, S * 0.36), QPointF(S * 0.90, S * 0.50));
       P.drawLine(QPointF(S * 0.76, S * 0.64), QPointF(S * 0.90, S * 0.50));
-      break;
-    }
-    case TPicture::Application: {
-      // A house with a coin: loans and mortgages.
-      P.setPen(QPen(QColor(40, 60, 100), S / 20));
-      P.setBrush(QColor(230, 230, 240));
-      QPainterPath House;
-      House.moveTo(S * 0.08, S * 0.48);
-      House.lineTo(S * 0.46, S * 0.12);
-      House.lineTo(S * 0.84, S * 0.48);
-      House.lineTo(S * 0.74, S * 0.48);
-      House.lineTo(S * 0.74, S * 0.90);
-      House.lineTo(S * 0.18, S * 0.90);
-      House.lineTo(S * 0.18, S * 0.48);
-      House.closeSubpath();
-      P.drawPath(House);
-      P.setBrush(QColor(40, 90, 170));
-      P.drawRect(QRectF(S * 0.38, S * 0.62, S * 0.16, S * 0.28));
-      P.setBrush(QColor(250, 200, 30));
-      P.setPen(QPen(QColor(150, 100, 0), S / 24));
-      P.drawEllipse(QPointF(S * 0.76, S * 0.74), S * 0.20, S * 0.20);
-      QFont F(QStringLiteral("Liberation Sans"));
-      F.setBold(true);
-      F.setPixelSize(static_cast<int>(S * 0.28));
-      P.setFont(F);
-      P.setPen(QColor(120, 70, 0));
-      P.drawText(QRectF(S * 0.56, S * 0.54, S * 0.40, S * 0.40), Qt::AlignCenter, QStringLiteral("$"));
       break;
     }
   }

@@ -7,7 +7,10 @@
 
 namespace quorbel {
 
-enum class TPicture { Print, PrinterSetup, Disclaimer, Update, Help, Exit, Application };
+enum class TPicture { Print, PrinterSetup, Disclaimer, Update, Help, Exit };
+
+// The program's own icon (window, splash), from its PNG files.
+QIcon ApplicationIcon();
 
 // The desktop icon theme's picture when there is one, else our own drawing.
 QIcon PictureIcon(TPicture Kind);
