@@ -40,9 +40,9 @@ struct TParser {
                                      QStringLiteral("loan and mortgage calculator."));
     // Qt's options are written with one dash ("-platform xcb"), as Qt documents them.
     Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const TQtOption& Qt : QtOptions) {
-      QCommandLineOption Option(QString::fromLatin1(Qt.Name));
-      if (Qt.TakesValue) Option.setValueName(QStringLiteral("value"));
+    for (const TQtOption& Known : QtOptions) {
+      QCommandLineOption Option(QString::fromLatin1(Known.Name));
+      if (Known.TakesValue) Option.setValueName(QStringLiteral("value"));
       Option.setFlags(QCommandLineOption::HiddenFromHelp);
       Parser.addOption(Option);
     }
