@@ -1,7 +1,7 @@
 #include "app/splash.h"
 
+#include <QApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -54,19 +54,22 @@ void TSplashScreen::Timer1Timer() {
 }
 
 QPixmap TSplashScreen::Picture() {
-  QPixmap Pix(300, 162);
+  // Drawn at the screen's scale, so the picture stays sharp on a high-density screen.
+  const qreal Scale = qApp ? qApp->devicePixelRatio() : 1.0;
+  QPixmap Pix(QSize(300, 162) * Scale);
+  Pix.setDevicePixelRatio(Scale);
   QPainter Paint(&Pix);
   Paint.setRenderHint(QPainter::Antialiasing);
   QLinearGradient Sky(0, 0, 0, 162);
   Sky.setColorAt(0, QColor(24, 62, 120));
   Sky.setColorAt(1, QColor(90, 150, 210));
-  Paint.fillRect(Pix.rect(), Sky);
+  Paint.fillRect(QRect(0, 0, 300, 162), Sky);
   // A rising line of bars: payments adding up.
   for (int I = 0; I < 9; ++I) {
     const int H = 18 + I * 9;
     Paint.fillRect(QRect(150 + I * 16, 150 - H, 11, H), QColor(255, 255, 255, 40 + I * 12));
   }
-  Paint.drawPixmap(18, 22, DrawPicture(TPicture::Application, 72));
+  Paint.drawPixmap(22, 26, ApplicationIcon().pixmap(QSize(64, 64), Scale));
   QFont Big(QStringLiteral("Liberation Sans"));
   Big.setPixelSize(38);
   Big.setBold(true);

@@ -1,6 +1,9 @@
-# Every test runs in the same environment: headless, and in the C locale unless the
-# test itself switches to another one.
-set(QUORBEL_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C")
+# Every test runs in the same environment: headless, in the C locale unless the test
+# itself switches to another one, and with configuration and data folders of its own, so
+# no test reads or writes the user's files or finds an installed copy's.
+set(_test_home ${CMAKE_BINARY_DIR}/test-home)
+set(QUORBEL_TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;LC_ALL=C;XDG_CONFIG_HOME=${_test_home}/config;XDG_DATA_HOME=${_test_home}/data;XDG_DATA_DIRS=${_test_home}/data-dirs")
 
 # A Qt Test program: quorbel_add_qt_test(name SOURCES a.cpp ... LIBRARIES lib ... [TIMEOUT s])
 function(quorbel_add_qt_test Name)

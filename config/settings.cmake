@@ -27,6 +27,77 @@ set(QUORBEL_PRODUCTS
 set(QUORBEL_UPDATE_PUBLIC_KEY "d2585de6e35cdf801bde737d286527a71d1a11b7d40f51a4f60a562dd1b085fe"
     CACHE STRING "Maker's release signing key (Ed25519, hex)")
 
+# How the program presents itself to the desktop, the software centre and the package manager.
+set(QUORBEL_SUMMARY          "Loan and mortgage payment calculator" CACHE STRING "One-line description")
+set(QUORBEL_DESCRIPTION
+    "Quorbel works out the monthly payment, the loan amount, the interest rate or the term of a level-payment loan or mortgage from the other three, and tabulates the result for a spread of neighbouring loans, so the effect of a little more or less is seen at a glance. The table prints as a one-page payment chart."
+    CACHE STRING "Longer description (one paragraph)")
+set(QUORBEL_PROJECT_LICENSE  "LicenseRef-proprietary"     CACHE STRING "SPDX licence expression of the program")
+set(QUORBEL_SCREENSHOT_URL   "${QUORBEL_SITE}/Vemtar/screenshot.png" CACHE STRING "Published copy of resources/images/screenshot.png")
+set(QUORBEL_APP_ID           ""                           CACHE STRING "Reverse-DNS id of the desktop entry, icon and metainfo (empty: from QUORBEL_SITE)")
+set(QUORBEL_PACKAGE_MAINTAINER "" CACHE STRING "Maintainer of the Debian package, Name <mail> (empty: the maker and the support address)")
+set(QUORBEL_RELEASE_DATE     ""                           CACHE STRING "Release date YYYY-MM-DD (empty: from QUORBEL_COMPILE_DATE)")
+
+# The id: the site's host name reversed, without "www", then the title
+# (https://www.harrowind.com -> com.harrowind.Quorbel).
+if(QUORBEL_APP_ID STREQUAL "")
+  string(REGEX REPLACE "^[A-Za-z]+://" "" _host "${QUORBEL_SITE}")
+  string(REGEX REPLACE "[/:?#].*$" "" _host "${_host}")
+  string(TOLOWER "${_host}" _host)
+  string(REGEX REPLACE "^www\\." "" _host "${_host}")
+  string(REPLACE "." ";" _labels "${_host}")
+  list(REVERSE _labels)
+  list(APPEND _labels "${QUORBEL_TITLE}")
+  set(_id "")
+  foreach(_label IN LISTS _labels)
+    # Id parts hold letters, digits and underscores and never start with a digit.
+    string(REGEX REPLACE "[^A-Za-z0-9_]" "_" _label "${_label}")
+    if(_label MATCHES "^[0-9]")
+      set(_label "_${_label}")
+    endif()
+    list(APPEND _id "${_label}")
+  endforeach()
+  list(JOIN _id "." QUORBEL_APP_ID)
+endif()
+if(NOT QUORBEL_APP_ID MATCHES "^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)+$")
+  message(FATAL_ERROR "QUORBEL_APP_ID '${QUORBEL_APP_ID}' is not a reverse-DNS id")
+endif()
+
+if(QUORBEL_PACKAGE_MAINTAINER STREQUAL "")
+  # A comma would split the field in Debian's tools.
+  string(REPLACE "," "" _maker "${QUORBEL_MAKER}")
+  set(QUORBEL_PACKAGE_MAINTAINER "${_maker} <${QUORBEL_SUPPORT_EMAIL}>")
+endif()
+
+if(QUORBEL_RELEASE_DATE STREQUAL "")
+  set(_months January February March April May June July August September October November December)
+  if(QUORBEL_COMPILE_DATE MATCHES "^([A-Za-z]+) ([0-9]+), ([0-9][0-9][0-9][0-9])$")
+    list(FIND _months "${CMAKE_MATCH_1}" _month)
+    set(_day "${CMAKE_MATCH_2}")
+    set(_year "${CMAKE_MATCH_3}")
+  else()
+    set(_month -1)
+  endif()
+  if(_month LESS 0)
+    message(FATAL_ERROR "Set QUORBEL_RELEASE_DATE: '${QUORBEL_COMPILE_DATE}' is not a date like 'April 21, 2000'")
+  endif()
+  math(EXPR _month "${_month} + 1")
+  string(LENGTH "${_day}" _len)
+  if(_len EQUAL 1)
+    set(_day "0${_day}")
+  endif()
+  if(_month LESS 10)
+    set(_month "0${_month}")
+  endif()
+  set(QUORBEL_RELEASE_DATE "${_year}-${_month}-${_day}")
+endif()
+
+# Where an installed copy keeps its data, seen from the executable's folder.
+include(GNUInstallDirs)
+set(QUORBEL_PROGRAM_FOLDER "quorbel")
+file(RELATIVE_PATH QUORBEL_DATA_FROM_BIN "${CMAKE_INSTALL_FULL_BINDIR}"
+     "${CMAKE_INSTALL_FULL_DATADIR}/${QUORBEL_PROGRAM_FOLDER}")
+
 set(_products_cpp "")
 foreach(_entry IN LISTS QUORBEL_PRODUCTS)
   string(FIND "${_entry}" "|" _bar)

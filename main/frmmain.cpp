@@ -19,6 +19,7 @@
 #include "info/frmdisclaim.h"
 #include "info/help.h"
 #include "info/links.h"
+#include "main/datafiles.h"
 #include "main/lastvalues.h"
 #include "report/chartprinting.h"
 #include "update/frmupdate.h"
@@ -121,7 +122,7 @@ void TfrmMain::CreateControls() {
   QFont F(QStringLiteral("Arial"));
   F.setPixelSize(11);
   setFont(F);
-  setWindowIcon(PictureIcon(TPicture::Application));
+  setWindowIcon(ApplicationIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -399,7 +400,7 @@ void TfrmMain::FormCreate() {
   // The last values, into the state and the four fields.
   St.LastLoan = St.LastInterest = St.LastTerm = St.LastPayment = 0;
   St.CalcMode = 0;
-  const LastValuesRead Read = ReadLastValues(FAppDir, Loc);
+  const LastValuesRead Read = ReadLastValues(LastValuesReadFolder(FAppDir), Loc);
   St.LastLoan = Read.Values.Loan;
   St.LastInterest = Read.Values.Interest;
   St.LastTerm = Read.Values.Term;
@@ -431,7 +432,7 @@ void TfrmMain::FormCreate() {
   StatusLabel->setText(QStringLiteral(" Welcome to Quorbel by Harrowind Software, LLC!"));
 
   // Help file and the grid's hint pause.
-  FHelpFile = FAppDir + QStringLiteral("vemtar.hlp");
+  FHelpFile = FindHelpFile(FAppDir);
   FHelp->SetHelpFile(FHelpFile);
   grdSpread->SetHintPause(500);
 
@@ -750,7 +751,7 @@ void TfrmMain::SaveValuesAtExit() {
   Values.Interest = St.LastInterest;
   Values.Term = St.LastTerm;
   Values.Payment = St.LastPayment;
-  const QString Problem = SaveLastValues(FAppDir, Values, Loc);
+  const QString Problem = SaveLastValues(LastValuesSaveFolder(FAppDir), Values, Loc);
   // The window closes all the same; the user learns the values were not kept.
   if (!Problem.isEmpty()) ShowInformation(this, Problem);
 }

@@ -5,25 +5,16 @@
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyle>
 #include <QStyleOption>
-#include <iterator>
+#include <utility>
 
 // Resources of a static library have to be registered by hand, outside any namespace.
 static void InitPictureResources() { Q_INIT_RESOURCE(pictures); }
+static void InitIconResources() { Q_INIT_RESOURCE(icons); }
 
 namespace quorbel {
 namespace {
-
-// The scales a picture file is made for. Qt's own "@2x" lookup knows only whole factors and
-// would scale the 2x file down on a 1.5 screen, so the engine below picks the file itself.
-struct TScale {
-  qreal Ratio;
-  const char* Suffix;
-};
-constexpr TScale kScales[] = {{1.0, ""}, {1.5, "@1.5x"}, {2.0, "@2x"}};
-constexpr int kScaleCount = static_cast<int>(std::size(kScales));
 
 // PNG through Qt's built-in reader, named outright: a reader left to guess the format first
 // loads every image plugin (the SVG one and its library among them) to ask each about the file.
@@ -33,10 +24,21 @@ QPixmap ReadPng(const QString& Path) {
   return QPixmap::fromImage(Reader.read());
 }
 
+// One file of a picture and the device pixels it is drawn for.
+struct TPictureFile {
+  QString Path;
+  QSize Pixels;
+};
+
+// A picture made of files for several sizes or scales, smallest first. A file is read the
+// first time a pixmap it suits is asked for, never before (QIcon::addFile reads at once).
 class TPictureEngine : public QIconEngine {
  public:
-  TPictureEngine(const QString& Name, QSize Size)
-      : Base(QStringLiteral(":/pictures/") + Name), Logical(Size), Missing(!QFile::exists(FileName(0))) {}
+  TPictureEngine(QList<TPictureFile> Files, QList<QSize> Sizes)
+      : Files(std::move(Files)),
+        Sizes(std::move(Sizes)),
+        Loaded(this->Files.size()),
+        Missing(this->Files.isEmpty() || !QFile::exists(this->Files.front().Path)) {}
 
   void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override {
     const qreal Ratio = Painter->device()->devicePixelRatio();
@@ -53,8 +55,9 @@ class TPictureEngine : public QIconEngine {
 
   // Size is in device pixels: the logical size times the screen's scale.
   QPixmap scaledPixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State, qreal) override {
+    if (Missing) return {};
     const int Index = Choose(Size);
-    if (Loaded[Index].isNull()) Loaded[Index] = ReadPng(FileName(Index));
+    if (Loaded[Index].isNull()) Loaded[Index] = ReadPng(Files[Index].Path);
     QPixmap Pix = Loaded[Index];
     if (Pix.isNull()) return Pix;
     const QSize Wanted = Fitted(Size, Index);
@@ -68,39 +71,42 @@ class TPictureEngine : public QIconEngine {
     return Pix;
   }
 
-  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {Logical}; }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return Sizes; }
   bool isNull() override { return Missing; }
   QString key() const override { return QStringLiteral("TPictureEngine"); }
   QIconEngine* clone() const override { return new TPictureEngine(*this); }
 
  private:
-  QString FileName(int Index) const {
-    return Base + QLatin1String(kScales[Index].Suffix) + QStringLiteral(".png");
-  }
-  QSize FileSize(int Index) const { return Logical * kScales[Index].Ratio; }
-
   // The smallest file that covers the request, else the largest there is.
   int Choose(const QSize& Size) const {
-    for (int I = 0; I < kScaleCount; ++I) {
-      const QSize File = FileSize(I);
+    for (int I = 0; I < Files.size(); ++I) {
+      const QSize File = Files[I].Pixels;
       if (File.width() >= Size.width() && File.height() >= Size.height()) return I;
     }
-    return kScaleCount - 1;
+    return static_cast<int>(Files.size()) - 1;
   }
 
   // Scaled down to the request, never up: the painter stretches a too small picture.
   QSize Fitted(const QSize& Size, int Index) const {
-    const QSize File = FileSize(Index);
+    const QSize File = Files[Index].Pixels;
     return File.width() > Size.width() || File.height() > Size.height()
                ? File.scaled(Size, Qt::KeepAspectRatio)
                : File;
   }
 
-  QString Base;
-  QSize Logical;
+  QList<TPictureFile> Files;
+  QList<QSize> Sizes;
+  QList<QPixmap> Loaded;
   bool Missing;  // asked for at every paint, so looked up once
-  QPixmap Loaded[kScaleCount];
 };
+
+// The scales a picture file is made for. Qt's own "@2x" lookup knows only whole factors and
+// would scale the 2x file down on a 1.5 screen, so the engine picks the file itself.
+struct TScale {
+  qreal Ratio;
+  const char* Suffix;
+};
+constexpr TScale kScales[] = {{1.0, ""}, {1.5, "@1.5x"}, {2.0, "@2x"}};
 
 const char* PictureName(TPicture Kind) {
   switch (Kind) {
@@ -116,8 +122,6 @@ const char* PictureName(TPicture Kind) {
       return "toolbar/help";
     case TPicture::Exit:
       return "toolbar/exit";
-    case TPicture::Application:
-      break;
   }
   return "";
 }
@@ -129,55 +133,28 @@ constexpr QSize kToolbarPicture(20, 20);
 QIcon PictureIcon(const QString& Name, QSize Size) {
   static const bool Registered = (InitPictureResources(), true);
   Q_UNUSED(Registered);
-  return QIcon(new TPictureEngine(Name, Size));
+  QList<TPictureFile> Files;
+  for (const TScale& Scale : kScales)
+    Files.append({QStringLiteral(":/pictures/") + Name + QLatin1String(Scale.Suffix) + QStringLiteral(".png"),
+                  Size * Scale.Ratio});
+  return QIcon(new TPictureEngine(std::move(Files), {Size}));
 }
 
-QPixmap DrawPicture(TPicture Kind, int Size) {
-  if (Kind != TPicture::Application) return PictureIcon(Kind).pixmap(QSize(Size, Size), 1.0);
-  QPixmap Pix(Size, Size);
-  Pix.fill(Qt::transparent);
-  QPainter P(&Pix);
-  P.setRenderHint(QPainter::Antialiasing);
-  const double S = Size;
-  switch (Kind) {
-    case TPicture::Application: {
-      // A house with a coin: loans and mortgages.
-      P.setPen(QPen(QColor(40, 60, 100), S / 20));
-      P.setBrush(QColor(230, 230, 240));
-      QPainterPath House;
-      House.moveTo(S * 0.08, S * 0.48);
-      House.lineTo(S * 0.46, S * 0.12);
-      House.lineTo(S * 0.84, S * 0.48);
-      House.lineTo(S * 0.74, S * 0.48);
-      House.lineTo(S * 0.74, S * 0.90);
-      House.lineTo(S * 0.18, S * 0.90);
-      House.lineTo(S * 0.18, S * 0.48);
-      House.closeSubpath();
-      P.drawPath(House);
-      P.setBrush(QColor(40, 90, 170));
-      P.drawRect(QRectF(S * 0.38, S * 0.62, S * 0.16, S * 0.28));
-      P.setBrush(QColor(250, 200, 30));
-      P.setPen(QPen(QColor(150, 100, 0), S / 24));
-      P.drawEllipse(QPointF(S * 0.76, S * 0.74), S * 0.20, S * 0.20);
-      QFont F(QStringLiteral("Liberation Sans"));
-      F.setBold(true);
-      F.setPixelSize(static_cast<int>(S * 0.28));
-      P.setFont(F);
-      P.setPen(QColor(120, 70, 0));
-      P.drawText(QRectF(S * 0.56, S * 0.54, S * 0.40, S * 0.40), Qt::AlignCenter, QStringLiteral("$"));
-      break;
-    }
-    default:
-      break;
+QIcon PictureIcon(TPicture Kind) { return PictureIcon(QLatin1String(PictureName(Kind)), kToolbarPicture); }
+
+QPixmap DrawPicture(TPicture Kind, int Size) { return PictureIcon(Kind).pixmap(QSize(Size, Size), 1.0); }
+
+QIcon ApplicationIcon() {
+  static const bool Registered = (InitIconResources(), true);
+  Q_UNUSED(Registered);
+  // The small sizes are drawn for their own pixel grid: no size is a blurred copy of another.
+  QList<TPictureFile> Files;
+  QList<QSize> Sizes;
+  for (int Size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    Files.append({QStringLiteral(":/icons/quorbel-%1.png").arg(Size), QSize(Size, Size)});
+    Sizes.append(QSize(Size, Size));
   }
-  return Pix;
-}
-
-QIcon PictureIcon(TPicture Kind) {
-  if (Kind != TPicture::Application) return PictureIcon(QLatin1String(PictureName(Kind)), kToolbarPicture);
-  QIcon Own;
-  for (int Size : {16, 20, 24, 32, 48}) Own.addPixmap(DrawPicture(Kind, Size));
-  return Own;
+  return QIcon(new TPictureEngine(std::move(Files), std::move(Sizes)));
 }
 
 TPictureButton::TPictureButton(TPicture Kind, QWidget* Parent) : QToolButton(Parent), Pic(Kind) {

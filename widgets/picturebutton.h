@@ -9,16 +9,18 @@
 
 namespace quorbel {
 
-enum class TPicture { Print, PrinterSetup, Disclaimer, Update, Help, Exit, Application };
+enum class TPicture { Print, PrinterSetup, Disclaimer, Update, Help, Exit };
 
 // One of the picture files shipped inside the program: "Name.png" under resources/pictures,
 // drawn at Size, with "Name@1.5x.png" and "Name@2x.png" beside it for denser screens. A file is
 // read the first time a pixmap at its scale is asked for, never before.
 QIcon PictureIcon(const QString& Name, QSize Size);
-// A toolbar picture, or the program's icon.
+// A toolbar picture.
 QIcon PictureIcon(TPicture Kind);
-// The picture at Size pixels; the program's icon is drawn by our own code.
+// The toolbar picture at Size pixels.
 QPixmap DrawPicture(TPicture Kind, int Size);
+// The program's own icon (window, splash), from its PNG files at 16 to 256 pixels.
+QIcon ApplicationIcon();
 
 class TPictureButton : public QToolButton {
   Q_OBJECT

@@ -50,6 +50,7 @@ class PictureTest : public QObject {
         QVERIFY(!Icon.pixmap(QSize(20, 20), Ratio).isNull());
         QVERIFY(!Icon.pixmap(QSize(20, 20), Ratio, QIcon::Disabled).isNull());
       }
+    for (int Size : {16, 48, 64}) QVERIFY(!ApplicationIcon().pixmap(QSize(Size, Size), 2.0).isNull());
     QCOMPARE(Mapped(QStringLiteral("/imageformats/")), QStringList());
     QCOMPARE(Mapped(QStringLiteral("/iconengines/")), QStringList());
     QCOMPARE(Mapped(QStringLiteral("libQt6Svg")), QStringList());
@@ -116,7 +117,6 @@ class PictureTest : public QObject {
   void missingPictureIsNull() {
     QVERIFY(!PictureIcon(TPicture::Exit).isNull());
     QVERIFY(PictureIcon(QStringLiteral("toolbar/no-such-picture"), QSize(20, 20)).isNull());
-    QVERIFY(!PictureIcon(TPicture::Application).isNull());
   }
 };
 

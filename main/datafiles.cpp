@@ -1,0 +1,73 @@
+#include "main/datafiles.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
+#include "main/lastvalues.h"
+
+namespace quorbel {
+namespace {
+
+const QString HelpFileName = QStringLiteral("vemtar.hlp");
+
+QString WithSlash(QString Dir) {
+  if (!Dir.endsWith(QLatin1Char('/'))) Dir += QLatin1Char('/');
+  return Dir;
+}
+
+// The system's own answer, which honours read-only mounts and root's rights alike.
+bool Allowed(const QString& Path, int Mode) {
+  return ::access(QFile::encodeName(Path).constData(), Mode) == 0;
+}
+
+bool SaveFitsBeside(const QString& AppDir) {
+  const QFileInfo Dir(AppDir);
+  if (!Dir.isDir()) return true;
+  // The file is replaced through a new file in the same folder, so the folder must take one.
+  if (!Allowed(AppDir, W_OK | X_OK)) return false;
+  const QString Existing = LastValuesPath(WithSlash(AppDir));
+  return !QFileInfo::exists(Existing) || Allowed(Existing, W_OK);
+}
+
+}  // namespace
+
+QString UserConfigFolder() {
+  return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) +
+         WithSlash(config::Text(config::ProgramFolder));
+}
+
+QString LastValuesSaveFolder(const QString& AppDir) {
+  if (SaveFitsBeside(AppDir)) return WithSlash(AppDir);
+  const QString Folder = UserConfigFolder();
+  // A failure shows when the file cannot be written there.
+  QDir().mkpath(Folder);
+  return Folder;
+}
+
+QString LastValuesReadFolder(const QString& AppDir) {
+  if (SaveFitsBeside(AppDir)) return WithSlash(AppDir);
+  const QString Folder = UserConfigFolder();
+  if (QFileInfo::exists(LastValuesPath(Folder))) return Folder;
+  if (QFileInfo::exists(LastValuesPath(WithSlash(AppDir)))) return WithSlash(AppDir);
+  return Folder;
+}
+
+QString FindHelpFile(const QString& AppDir) {
+  const QString Beside = WithSlash(AppDir) + HelpFileName;
+  const QString Installed =
+      QDir::cleanPath(WithSlash(AppDir) + WithSlash(config::Text(config::DataFromBin)) + HelpFileName);
+  for (const QString& Path : {Beside, Installed}) {
+    if (QFileInfo(Path).isFile()) return Path;
+  }
+  const QString Shared = QStandardPaths::locate(
+      QStandardPaths::GenericDataLocation, WithSlash(config::Text(config::ProgramFolder)) + HelpFileName);
+  return Shared.isEmpty() ? Beside : Shared;
+}
+
+}  // namespace quorbel

@@ -1,0 +1,163 @@
+// The program as a desktop starts and ends it: its command line, the signals that end a
+// session, and its icon.
+#include <signal.h>
+#include <sys/types.h>
+
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/justone.h"
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
+#include "widgets/picturebutton.h"
+
+using namespace quorbel;
+
+namespace {
+
+const QString Exe = QStringLiteral(QUORBEL_EXE);
+
+// No display anywhere: a program that made its window now would fail to start.
+QProcessEnvironment NoDisplay(const QString& RuntimeDir) {
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.remove(QStringLiteral("DISPLAY"));
+  Env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeDir);
+  return Env;
+}
+
+struct Finished {
+  int Code = -1;
+  QString Out;
+  QString Err;
+};
+
+Finished Run(const QStringList& Arguments, const QProcessEnvironment& Env) {
+  QProcess P;
+  P.setProcessEnvironment(Env);
+  P.start(Exe, Arguments);
+  Finished F;
+  if (!P.waitForFinished(10000) || P.exitStatus() != QProcess::NormalExit) return F;
+  F.Code = P.exitCode();
+  F.Out = QString::fromLocal8Bit(P.readAllStandardOutput());
+  F.Err = QString::fromLocal8Bit(P.readAllStandardError());
+  return F;
+}
+
+}  // namespace
+
+class DesktopTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void commandLineNeedsNoDisplay_data();
+  void commandLineNeedsNoDisplay();
+  void versionAnswersWhileTheProgramRuns();
+  void signalsCloseTheWindowAndSave_data();
+  void signalsCloseTheWindowAndSave();
+  void iconHasEverySizeOfItsOwn();
+};
+
+void DesktopTest::commandLineNeedsNoDisplay_data() {
+  QTest::addColumn<QStringList>("Arguments");
+  QTest::addColumn<int>("Code");
+  QTest::addColumn<QString>("Out");
+  QTest::addColumn<QString>("Err");
+  const QString Version =
+      config::Text(config::Title) + QLatin1Char(' ') + config::Text(config::ProgramVersion);
+  QTest::newRow("--version") << QStringList{"--version"} << 0 << Version + "\n"
+                             << "";
+  QTest::newRow("-v") << QStringList{"-v"} << 0 << Version + "\n"
+                      << "";
+  QTest::newRow("--help") << QStringList{"--help"} << 0 << "-v, --version"
+                          << "";
+  QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: "
+                      << "";
+  // Qt's own options pass, as the application object takes them.
+  QTest::newRow("Qt options") << QStringList{"-platform", "offscreen", "-style=fusion", "--version"} << 0
+                              << Version << "";
+  QTest::newRow("unknown option") << QStringList{"--bogus"} << 1 << ""
+                                  << "Unknown option 'bogus'.";
+  QTest::newRow("argument") << QStringList{"file.txt"} << 1 << ""
+                            << "Unexpected argument 'file.txt'.";
+  QTest::newRow("missing value") << QStringList{"-style"} << 1 << ""
+                                 << "Missing value after '-style'.";
+}
+
+void DesktopTest::commandLineNeedsNoDisplay() {
+  QFETCH(QStringList, Arguments);
+  QFETCH(int, Code);
+  QFETCH(QString, Out);
+  QFETCH(QString, Err);
+  QTemporaryDir Runtime;
+  const Finished F = Run(Arguments, NoDisplay(Runtime.path()));
+  QCOMPARE(F.Code, Code);
+  QVERIFY2(Out.isEmpty() ? F.Out.isEmpty() : F.Out.contains(Out), qPrintable(F.Out));
+  QVERIFY2(Err.isEmpty() ? F.Err.isEmpty() : F.Err.contains(Err), qPrintable(F.Err));
+}
+
+void DesktopTest::versionAnswersWhileTheProgramRuns() {
+  // This test holds the program's guard, as a running instance would.
+  QTemporaryDir Runtime;
+  qputenv("XDG_RUNTIME_DIR", Runtime.path().toUtf8());
+  TJustOne Running(config::Text(config::Title));
+  QVERIFY(Running.Claim());
+  const Finished F = Run({QStringLiteral("--version")}, NoDisplay(Runtime.path()));
+  QCOMPARE(F.Code, 0);
+  QVERIFY(F.Out.contains(config::Text(config::ProgramVersion)));
+}
+
+void DesktopTest::signalsCloseTheWindowAndSave_data() {
+  QTest::addColumn<int>("Signal");
+  QTest::newRow("SIGTERM") << int(SIGTERM);
+  QTest::newRow("SIGINT") << int(SIGINT);
+  QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void DesktopTest::signalsCloseTheWindowAndSave() {
+  QFETCH(int, Signal);
+  // A copy of its own, so the values it saves beside itself are this test's.
+  QTemporaryDir Dir;
+  QTemporaryDir Runtime;
+  const QString Copy = Dir.path() + QStringLiteral("/quorbel");
+  QVERIFY(QFile::copy(Exe, Copy));
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  Env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+  Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
+  QProcess P;
+  P.setProcessEnvironment(Env);
+  P.start(Copy, {});
+  QVERIFY(P.waitForStarted(5000));
+  // Its guard listens once the handlers are in place.
+  QTRY_VERIFY_WITH_TIMEOUT(
+      !QDir(Runtime.path()).entryList({QStringLiteral("*.socket")}, QDir::System).isEmpty(), 10000);
+  QCOMPARE(::kill(static_cast<pid_t>(P.processId()), Signal), 0);
+  QVERIFY(P.waitForFinished(10000));
+  QCOMPARE(P.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(P.exitCode(), 0);
+  QFile Ini(Dir.path() + QStringLiteral("/Vemtar.ini"));
+  QVERIFY(Ini.open(QIODevice::ReadOnly));
+  QVERIFY(Ini.readAll().startsWith("[LastValues]\nLoan=100000\nInterest=8.75\nTerm=360\nPayment="));
+}
+
+void DesktopTest::iconHasEverySizeOfItsOwn() {
+  // Each size comes from its own drawing, none scaled from another.
+  const QIcon Icon = ApplicationIcon();
+  for (int Size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    QVERIFY2(Icon.availableSizes().contains(QSize(Size, Size)), qPrintable(QString::number(Size)));
+    const QImage Drawn =
+        Icon.pixmap(QSize(Size, Size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage File = QImage(QStringLiteral(":/icons/quorbel-%1.png").arg(Size))
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY2(!File.isNull() && Drawn == File, qPrintable(QString::number(Size)));
+  }
+}
+
+QTEST_MAIN(DesktopTest)
+#include "desktop_test.moc"
