@@ -1,145 +1,25 @@
 #include "update/webfileinfo.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QDesktopServices>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QHostAddress>
-#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QScreen>
 #include <QStringDecoder>
-#include <QTimer>
-#include <QVBoxLayout>
-#include <memory>
 
 #include "config/quorbel_config.h"
 #include "config/settingtext.h"
 #include "update/infopage.h"
+#include "update/transferwindows.h"
 #include "update/versioncompare.h"
 #include "widgets/msgpresenter.h"
 
 namespace quorbel {
 namespace {
-
-QFont UIFont() {
-  QFont Font(QStringLiteral("Arial"));
-  Font.setPixelSize(11);
-  return Font;
-}
-
-// The small windows of the component: no close box, and Escape does not close them,
-// since the transfer they stand for is still running.
-class TTransferWindow : public QDialog {
- public:
-  explicit TTransferWindow(QWidget* Parent) : QDialog(Parent) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(config::Text(config::Title));
-    setFont(UIFont());
-  }
-  std::function<void()> OnCancel;
-
- protected:
-  void reject() override {
-    if (OnCancel) OnCancel();
-  }
-  void closeEvent(QCloseEvent* Event) override {
-    Event->ignore();
-    reject();
-  }
-};
-
-class TWaitWindow : public TTransferWindow {
- public:
-  TWaitWindow(QWidget* Parent, const QString& Text) : TTransferWindow(Parent) {
-    setObjectName(QStringLiteral("WaitWindow"));
-    auto* Layout = new QVBoxLayout(this);
-    auto* Message = new QLabel(Text, this);
-    Message->setTextFormat(Qt::PlainText);
-    Layout->addWidget(Message);
-    Layout->setContentsMargins(20, 16, 20, 16);
-    setFixedSize(sizeHint());
-  }
-};
-
-class TProgressWindow : public TTransferWindow {
- public:
-  TProgressWindow(QWidget* Parent, const QString& Text) : TTransferWindow(Parent) {
-    setObjectName(QStringLiteral("DownloadProgress"));
-    auto* Layout = new QVBoxLayout(this);
-    auto* What = new QLabel(Text, this);
-    What->setTextFormat(Qt::PlainText);
-    Bar = new QProgressBar(this);
-    Bar->setObjectName(QStringLiteral("Progress"));
-    Bar->setRange(0, 100);
-    Bar->setValue(0);
-    Bytes = new QLabel(this);
-    Bytes->setObjectName(QStringLiteral("ByteCount"));
-    auto* Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    Cancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(Cancel, &QPushButton::clicked, this, [this] { reject(); });
-    auto* Row = new QHBoxLayout;
-    Row->addStretch();
-    Row->addWidget(Cancel);
-    Layout->addWidget(What);
-    Layout->addWidget(Bar);
-    Layout->addWidget(Bytes);
-    Layout->addLayout(Row);
-    resize(qMax(360, sizeHint().width()), sizeHint().height());
-    Show(0, -1);
-  }
-  void Show(qint64 Received, qint64 Total) {
-    if (Total > 0) {
-      Bar->setValue(static_cast<int>(qMin<qint64>(100, Received * 100 / Total)));
-      Bytes->setText(
-          QStringLiteral("Received %1 of %2 bytes").arg(ThousandsText(Received), ThousandsText(Total)));
-    } else {
-      Bytes->setText(QStringLiteral("Received %1 bytes").arg(ThousandsText(Received)));
-    }
-  }
-
- private:
-  QProgressBar* Bar;
-  QLabel* Bytes;
-};
-
-class TReadMeWindow : public QDialog {
- public:
-  TReadMeWindow(QWidget* Parent, const QString& Text) : QDialog(Parent) {
-    setObjectName(QStringLiteral("ReadMeWindow"));
-    setWindowTitle(QStringLiteral("Read Me"));
-    setFont(UIFont());
-    auto* Layout = new QVBoxLayout(this);
-    auto* View = new QPlainTextEdit(this);
-    View->setReadOnly(true);
-    View->setPlainText(Text);
-    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    Layout->addWidget(View);
-    Layout->addWidget(Buttons);
-    const QScreen* Screen = Parent ? Parent->screen() : QGuiApplication::primaryScreen();
-    if (Screen) {
-      const QRect Area = Screen->geometry();
-      resize(Area.width() * 4 / 5, Area.height() * 4 / 5);
-      move(Area.x() + (Area.width() - width()) / 2, Area.y() + (Area.height() - height()) / 2);
-    }
-  }
-};
 
 bool OpenThroughDesktop(const QString& File, const QString&) {
   // The desktop's open operation takes no arguments; the run parameters cannot be passed.
@@ -165,28 +45,6 @@ TWebFileInfo::SaveChoice AskWithDialog(const QString& DefaultName) {
 }
 
 }  // namespace
-
-bool IsLoopbackUrl(const QUrl& Url) {
-  QHostAddress Address;
-  return Address.setAddress(Url.host()) && Address.isLoopback();
-}
-
-bool IsAllowedUpdateUrl(const QUrl& Url) {
-  if (!Url.isValid() || Url.host().isEmpty()) return false;
-  const QString Scheme = Url.scheme().toLower();
-  return Scheme == u"https" || (Scheme == u"http" && IsLoopbackUrl(Url));
-}
-
-struct TWebFileInfo::Transfer {
-  Purpose Kind = Purpose::Page;
-  qint64 MaxBytes = MaxInfoPageBytes;
-  QByteArray Body;
-  QFile* Sink = nullptr;
-  QCryptographicHash* Hash = nullptr;
-  qint64 Received = 0;
-  bool TooLarge = false;
-  QString Error;
-};
 
 TWebFileInfo::TWebFileInfo(QObject* Parent)
     : QObject(Parent),
@@ -229,175 +87,24 @@ bool TWebFileInfo::Ask(const QString& Text) {
   return ShowMessage(DialogParent(), Request) == QMessageBox::Yes;
 }
 
-bool TWebFileInfo::Fetch(const QUrl& Url, Transfer& T) {
-  const QString Shown = Url.toDisplayString();
-  if (!IsAllowedUpdateUrl(Url)) {
-    T.Error = QStringLiteral("%1 is not a secure (HTTPS) address").arg(Shown);
-    return false;
-  }
+std::unique_ptr<TTransfer> TWebFileInfo::NewTransfer(TTransfer::TKind Kind, qint64 MaxBytes) {
   if (ProxyHost.isEmpty())
     Network->setProxy(QNetworkProxy::NoProxy);
   else
     Network->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, ProxyHost, ProxyPort));
-
-  QNetworkRequest Request(Url);
-  // A moved page is a failure like any other status above 200, not something to chase.
-  Request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-  Request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-  Request.setHeader(QNetworkRequest::UserAgentHeader, config::Text(config::Title) + u'/' + CurrentVersion);
-  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> Reply(Network->get(Request),
-                                                                 [](QNetworkReply* R) { R->deleteLater(); });
-
-  // Top-level and application-modal: nothing else can be used while it is up, and it does
-  // not depend on the window that asked.
-  std::unique_ptr<TTransferWindow> Window;
-  TProgressWindow* Progress = nullptr;
-  if (T.Kind == Purpose::Download) {
-    Progress = new TProgressWindow(nullptr, QStringLiteral("Downloading %1").arg(Shown));
-    Window.reset(Progress);
-  } else {
-    Window.reset(new TWaitWindow(
-        nullptr, T.Kind == Purpose::Page
-                     ? QStringLiteral("Reading version information from %1 ...").arg(Url.host())
-                     : QStringLiteral("Reading %1 ...").arg(Shown)));
-  }
-
-  QEventLoop Loop;
-  QTimer Idle;
-  Idle.setSingleShot(true);
-  bool TimedOut = false, Cancelled = false, Stopped = false;
-  QString StopReason;
-  // The first reason stands; the transfer is always aborted, so a server that keeps
-  // sending (or keeps the connection open) cannot hold the caller.
-  const auto Stop = [&](const QString& Why) {
-    if (!Stopped) {
-      Stopped = true;
-      StopReason = Why;
-    }
-    // Not from inside the reply's own signal.
-    QTimer::singleShot(0, Reply.get(), [R = Reply.get()] {
-      if (!R->isFinished() && R->error() == QNetworkReply::NoError) R->abort();
-    });
-  };
-  const auto Status = [&] { return Reply->attribute(QNetworkRequest::HttpStatusCodeAttribute); };
-  const auto StatusText = [&] {
-    return QStringLiteral("the server answered %1 %2 for %3")
-        .arg(Status().toInt())
-        .arg(Reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), Shown);
-  };
-  const auto Expected = [&]() -> qint64 {
-    const QVariant Length = Reply->header(QNetworkRequest::ContentLengthHeader);
-    return Length.isValid() ? Length.toLongLong() : -1;
-  };
-  const auto Take = [&] {
-    if (!Reply->isOpen()) return;
-    if (Stopped) {
-      Reply->readAll();
-      return;
-    }
-    if (Status().isValid() && Status().toInt() != 200) {
-      // Its body is of no interest.
-      Stop(StatusText());
-      Reply->readAll();
-      return;
-    }
-    const QByteArray Chunk = Reply->readAll();
-    if (Chunk.isEmpty()) return;
-    Idle.start(TimeoutMs);
-    if (T.Received + Chunk.size() > T.MaxBytes) {
-      T.TooLarge = true;
-      Stop(QStringLiteral("%1 is larger than %2 bytes").arg(Shown, ThousandsText(T.MaxBytes)));
-      // What fits is kept, so a download shows how far it went.
-      const QByteArray Fits = Chunk.left(T.MaxBytes - T.Received);
-      if (T.Sink) T.Sink->write(Fits);
-      if (T.Hash) T.Hash->addData(Fits);
-      T.Received += Fits.size();
-      return;
-    }
-    T.Received += Chunk.size();
-    if (T.Sink) {
-      if (T.Sink->write(Chunk) != Chunk.size()) {
-        Stop(QStringLiteral("could not write %1: %2").arg(T.Sink->fileName(), T.Sink->errorString()));
-        return;
-      }
-    } else {
-      T.Body += Chunk;
-    }
-    if (T.Hash) T.Hash->addData(Chunk);
-    if (Progress) Progress->Show(T.Received, Expected() >= 0 ? Expected() : T.MaxBytes);
-  };
-
-  connect(Reply.get(), &QNetworkReply::metaDataChanged, &Loop, [&] {
-    if (Stopped) return;
-    Idle.start(TimeoutMs);
-    if (Status().isValid() && Status().toInt() != 200)
-      Stop(StatusText());
-    else if (Expected() > T.MaxBytes) {
-      T.TooLarge = true;
-      Stop(QStringLiteral("%1 is larger than %2 bytes").arg(Shown, ThousandsText(T.MaxBytes)));
-    }
-  });
-  connect(Reply.get(), &QNetworkReply::readyRead, &Loop, Take);
-  connect(Reply.get(), &QNetworkReply::finished, &Loop, &QEventLoop::quit);
-  connect(&Idle, &QTimer::timeout, &Loop, [&] {
-    TimedOut = !Stopped;
-    Stop(QString());
-  });
-  Window->OnCancel = [&] {
-    Cancelled = !Stopped;
-    Stop(QString());
-  };
-  Idle.start(TimeoutMs);
-  Window->show();
-  if (!Reply->isFinished()) Loop.exec();
-  Take();
-  Window->hide();
-  Window.reset();
-
-  if (TimedOut) {
-    T.Error = QStringLiteral("no answer from %1 within %2 seconds")
-                  .arg(Url.host())
-                  .arg(TimeoutMs / 1000.0, 0, 'g', 3);
-    return false;
-  }
-  if (Cancelled) {
-    T.Error = QStringLiteral("the transfer of %1 was cancelled").arg(Shown);
-    return false;
-  }
-  if (Stopped) {
-    T.Error = StopReason;
-    return false;
-  }
-  if (Status().isValid() && Status().toInt() != 200) {
-    T.Error = StatusText();
-    return false;
-  }
-  if (Reply->error() != QNetworkReply::NoError) {
-    T.Error = Status().isValid()
-                  ? QStringLiteral("the transfer of %1 broke off: %2").arg(Shown, Reply->errorString())
-                  : QStringLiteral("could not reach %1: %2").arg(Shown, Reply->errorString());
-    return false;
-  }
-  if (!Status().isValid()) {
-    T.Error = QStringLiteral("no answer from %1").arg(Shown);
-    return false;
-  }
-  if (Expected() >= 0 && Expected() != T.Received) {
-    T.Error = QStringLiteral("the transfer of %1 broke off after %2 of %3 bytes")
-                  .arg(Shown, ThousandsText(T.Received), ThousandsText(Expected()));
-    return false;
-  }
-  return true;
+  auto Transfer = std::make_unique<TTransfer>(*Network, Kind, MaxBytes);
+  Transfer->UserAgent = config::Text(config::Title) + u'/' + CurrentVersion;
+  Transfer->TimeoutMs = TimeoutMs;
+  return Transfer;
 }
 
 bool TWebFileInfo::FetchPage(const QUrl& Url, QByteArray& Body, QUrl& FinalUrl) {
-  Transfer T;
-  T.Kind = Purpose::Page;
-  if (!Fetch(Url, T)) {
-    FLastError = T.Error;
+  const std::unique_ptr<TTransfer> Page = NewTransfer(TTransfer::TKind::Page, MaxInfoPageBytes);
+  if (!Page->Run(Url)) {
+    FLastError = Page->Error();
     return false;
   }
-  Body = T.Body;
+  Body = Page->Body();
   FinalUrl = Url;
   return true;
 }
@@ -407,9 +114,7 @@ bool TWebFileInfo::GetInfo() {
   const QStringList Tags = {AuthorTag,      AuthorEMailTag, DateTag,     DownloadTag,
                             ProductNameTag, ReadMeTag,      RedirectTag, RunParamsTag,
                             VersionTag,     Sha256Tag,      SizeTag,     SignatureTag};
-  bool AnyTag = false;
-  for (const QString& Tag : Tags) AnyTag = AnyTag || !Tag.isEmpty();
-  if (HomeURL.trimmed().isEmpty() || !AnyTag) {
+  if (HomeURL.trimmed().isEmpty()) {
     Notice(QMessageBox::Warning,
            QStringLiteral("No address or no tags are set for the version information."));
     return false;
@@ -429,7 +134,7 @@ bool TWebFileInfo::GetInfo() {
     FLastError = Error;
     return false;
   }
-  const QString Redirect = RedirectTag.isEmpty() ? QString() : Values.value(RedirectTag.toLower());
+  const QString Redirect = Values.value(RedirectTag);
   if (!Redirect.trimmed().isEmpty()) {
     const QUrl Next = PageUrl.resolved(QUrl(Redirect.trimmed(), QUrl::StrictMode));
     if (!FetchPage(Next, Body, PageUrl)) return false;
@@ -439,9 +144,7 @@ bool TWebFileInfo::GetInfo() {
     }
   }
 
-  const auto Value = [&](const QString& Tag) {
-    return Tag.isEmpty() ? QString() : Values.value(Tag.toLower());
-  };
+  const auto Value = [&](QLatin1String Tag) { return Values.value(Tag); };
   SignedInfo Info;
   Info.Name = Value(ProductNameTag);
   Info.Version = Value(VersionTag);
@@ -510,31 +213,28 @@ bool TWebFileInfo::DownloadTo(const QUrl& Url, const QString& Path, QString& Why
     return false;
   }
   QCryptographicHash Hash(QCryptographicHash::Sha256);
-  Transfer T;
-  T.Kind = Purpose::Download;
-  T.MaxBytes = FSize;
-  T.Sink = &File;
-  T.Hash = &Hash;
-  bool Fetched = Fetch(Url, T);
+  const std::unique_ptr<TTransfer> Download = NewTransfer(TTransfer::TKind::Download, FSize);
+  Download->WriteTo(&File, &Hash);
+  bool Fetched = Download->Run(Url);
+  QString Error = Download->Error();
   File.close();
   // The last buffered bytes reach the disk only at close; if that fails, the file is not
   // the data that was checked.
   if (Fetched && File.error() != QFileDevice::NoError) {
     Fetched = false;
-    T.Error =
-        QStringLiteral("could not write %1: %2").arg(QDir::toNativeSeparators(Path), File.errorString());
+    Error = QStringLiteral("could not write %1: %2").arg(QDir::toNativeSeparators(Path), File.errorString());
   }
-  if (!Fetched && !T.TooLarge) {
+  if (!Fetched && !Download->TooLarge()) {
     // An incomplete file is of no use and must not be mistaken for the update.
     File.remove();
-    Why = T.Error;
+    Why = Error;
     return false;
   }
   const QString Reason =
-      T.TooLarge
+      Download->TooLarge()
           ? QStringLiteral("it is larger than the %1 bytes the maker published").arg(ThousandsText(FSize))
-      : T.Received != FSize ? QStringLiteral("it has %1 bytes, the maker published %2")
-                                  .arg(ThousandsText(T.Received), ThousandsText(FSize))
+      : Download->Received() != FSize ? QStringLiteral("it has %1 bytes, the maker published %2")
+                                            .arg(ThousandsText(Download->Received()), ThousandsText(FSize))
       : Hash.result().toHex() != FSha256.toLatin1()
           ? QStringLiteral("its SHA-256 checksum is not the one the maker published")
           : QString();
@@ -579,13 +279,12 @@ bool TWebFileInfo::DownloadUpdate() {
                                .arg(CurrentVersion, Program, FProductVersion);
   if (!FReadMeURL.isEmpty() &&
       Ask(Versions + QStringLiteral("\r\n\r\nWould you like to read about the new version first?"))) {
-    Transfer T;
-    T.Kind = Purpose::ReadMe;
-    if (Fetch(QUrl(FReadMeURL, QUrl::StrictMode), T)) {
+    const std::unique_ptr<TTransfer> ReadMe = NewTransfer(TTransfer::TKind::ReadMe, MaxInfoPageBytes);
+    if (ReadMe->Run(QUrl(FReadMeURL, QUrl::StrictMode))) {
       QStringDecoder Decoder(QStringDecoder::Utf8);
-      ShowReadMe(Decoder(T.Body));
+      ShowReadMe(Decoder(ReadMe->Body()));
     } else {
-      Notice(QMessageBox::Warning, QStringLiteral("The read-me could not be read:\r\n") + T.Error);
+      Notice(QMessageBox::Warning, QStringLiteral("The read-me could not be read:\r\n") + ReadMe->Error());
     }
   }
   if (!Ask(Versions + QStringLiteral("\r\n\r\nDo you want to download the update now?"))) return false;

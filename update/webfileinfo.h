@@ -3,10 +3,14 @@
 // and its signature are described in infopage.h.
 #pragma once
 
+#include <QLatin1String>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
+
+#include "update/transfer.h"
 
 class QNetworkAccessManager;
 class QWidget;
@@ -27,18 +31,6 @@ class TWebFileInfo : public QObject {
   // Settings, in force from creation on (the defaults are the program's build settings).
   QString CurrentVersion;
   QString HomeURL;
-  QString AuthorTag = QStringLiteral("author");
-  QString AuthorEMailTag = QStringLiteral("email");
-  QString DateTag = QStringLiteral("date");
-  QString DownloadTag = QStringLiteral("url");
-  QString ProductNameTag = QStringLiteral("name");
-  QString ReadMeTag = QStringLiteral("readme");
-  QString RedirectTag = QStringLiteral("redirect");
-  QString RunParamsTag = QStringLiteral("runparams");
-  QString VersionTag = QStringLiteral("version");
-  QString Sha256Tag = QStringLiteral("sha256");
-  QString SizeTag = QStringLiteral("size");
-  QString SignatureTag = QStringLiteral("signature");
   // Ed25519 public key (64 hex digits) the page must be signed with.
   QString PublicKeyHex;
   // The only host downloads may come from (a loopback address is also accepted, for
@@ -86,9 +78,22 @@ class TWebFileInfo : public QObject {
   bool DownloadUpdate();
 
  private:
-  struct Transfer;
-  enum class Purpose { Page, ReadMe, Download };
-  bool Fetch(const QUrl& Url, Transfer& T);
+  // The names under which the page carries each value (see infopage.h).
+  static constexpr QLatin1String AuthorTag{"author"};
+  static constexpr QLatin1String AuthorEMailTag{"email"};
+  static constexpr QLatin1String DateTag{"date"};
+  static constexpr QLatin1String DownloadTag{"url"};
+  static constexpr QLatin1String ProductNameTag{"name"};
+  static constexpr QLatin1String ReadMeTag{"readme"};
+  static constexpr QLatin1String RedirectTag{"redirect"};
+  static constexpr QLatin1String RunParamsTag{"runparams"};
+  static constexpr QLatin1String VersionTag{"version"};
+  static constexpr QLatin1String Sha256Tag{"sha256"};
+  static constexpr QLatin1String SizeTag{"size"};
+  static constexpr QLatin1String SignatureTag{"signature"};
+
+  // A transfer through the component's network, proxy and user agent.
+  std::unique_ptr<TTransfer> NewTransfer(TTransfer::TKind Kind, qint64 MaxBytes);
   bool FetchPage(const QUrl& Url, QByteArray& Body, QUrl& FinalUrl);
   bool ReadPage(const QByteArray& Body, const QUrl& PageUrl);
   bool Notice(int Icon, const QString& Text);
@@ -103,10 +108,5 @@ class TWebFileInfo : public QObject {
       FRunParams, FSha256;
   qint64 FSize = -1;
 };
-
-// Whether Url may be read by the update check: HTTPS, or plain HTTP from a loopback address.
-bool IsAllowedUpdateUrl(const QUrl& Url);
-// Whether Url is a loopback IP literal.
-bool IsLoopbackUrl(const QUrl& Url);
 
 }  // namespace quorbel
