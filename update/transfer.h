@@ -1,20 +1,25 @@
-// One GET of the update client: a wait or progress window while it runs, the body kept
-// in memory or written to a file as it arrives, a byte limit and a time-out.
+// One GET of the update client over its own small HTTP/1.1 reader: a wait or progress
+// window while it runs, the body kept in memory or written out as it arrives.
+//
+// Everything it holds is bounded whatever the server sends: the socket's read buffer, the
+// answer's head (status line and header fields), and the body by the caller's limit, which
+// is checked as the body arrives. An idle time-out restarts with every piece that arrives;
+// a deadline bounds the whole of a page or read-me and the head of a download, so a
+// server that trickles cannot hold the caller either.
 #pragma once
 
 #include <QByteArray>
 #include <QEventLoop>
+#include <QNetworkProxy>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
-#include <QVariant>
 #include <memory>
 
 class QCryptographicHash;
 class QFileDevice;
-class QNetworkAccessManager;
-class QNetworkReply;
+class QTcpSocket;
 
 namespace quorbel {
 
@@ -29,12 +34,20 @@ class TTransfer : public QObject {
   // progress window with a byte count for a download.
   enum class TKind { Page, ReadMe, Download };
 
-  TTransfer(QNetworkAccessManager& Network, TKind Kind, qint64 MaxBytes);
+  // The most the head of an answer may take, and what the socket holds unread.
+  static constexpr qint64 MaxHeadBytes = 64 * 1024;
+  static constexpr qint64 ReadBufferBytes = 64 * 1024;
+
+  TTransfer(TKind Kind, qint64 MaxBytes);
   ~TTransfer() override;
 
   QString UserAgent;
+  QNetworkProxy Proxy{QNetworkProxy::NoProxy};
   // A transfer that receives nothing for this long fails.
   int TimeoutMs = 30000;
+  // A page or read-me not complete by then fails, and so does a download whose head has
+  // not arrived by then.
+  int DeadlineMs = 60000;
   // Writes the body to Sink (and feeds Hash with it) instead of keeping it in memory.
   void WriteTo(QFileDevice* Sink, QCryptographicHash* Hash);
 
@@ -49,44 +62,55 @@ class TTransfer : public QObject {
   const QString& Error() const { return FError; }
 
  private slots:
-  void MetaDataChanged();
+  void SendRequest();
   void ReadyRead();
+  void SocketError();
+  void EndOfStream();
   void IdleTimeout();
+  void DeadlineReached();
   void CancelRequested();
-  void AbortReply();
 
  private:
-  enum class TStop { None, TimedOut, Cancelled, Failed };
-  struct TDeleteLater {
-    void operator()(QObject* Object) const;
-  };
-
-  void Stop(TStop Why, const QString& Reason = QString());
-  void Take();
-  QVariant Status() const;
+  enum class TPhase { Head, Identity, ChunkSize, ChunkData, ChunkEnd, Trailer, Done };
+  void Fail(const QString& Reason);
+  void Finish();
+  void Feed(QByteArray Data);
+  bool ReadHead(QByteArray& Data);
+  bool ParseHead(const QByteArray& Head);
+  void ReadBody(const QByteArray& Data);
+  bool Take(const char* Data, qint64 Size);
   QString StatusText() const;
-  qint64 Expected() const;
   QString LargerThanText() const;
-  QString Verdict() const;
+  QString BrokeOffText() const;
 
-  QNetworkAccessManager& FNetwork;
   const TKind FKind;
   const qint64 FMaxBytes;
   QFileDevice* FSink = nullptr;
   QCryptographicHash* FHash = nullptr;
   QUrl FUrl;
   QString FShown;
-  std::unique_ptr<QNetworkReply, TDeleteLater> FReply;
+  std::unique_ptr<QTcpSocket> FSocket;
   std::unique_ptr<TTransferWindow> FWindow;
   TProgressWindow* FProgress = nullptr;
   QEventLoop FLoop;
   QTimer FIdle;
+  QTimer FDeadline;
+
+  bool FSent = false;
+  TPhase FPhase = TPhase::Head;
+  QByteArray FHead;
+  qint64 FTrailerBytes = 0;
+  QByteArray FLine;
+  int FStatus = 0;
+  QString FReason;
+  qint64 FLength = -1;
+  qint64 FChunkLeft = 0;
+
   QByteArray FBody;
   qint64 FReceived = 0;
   bool FTooLarge = false;
-  // The first reason to stop stands.
-  TStop FStopped = TStop::None;
-  QString FStopReason;
+  // Set once the transfer has ended, well or not; the first reason to stop stands.
+  bool FEnded = false;
   QString FError;
 };
 

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QStringDecoder>
 
@@ -55,8 +54,7 @@ TWebFileInfo::TWebFileInfo(QObject* Parent)
       OpenFile(&OpenThroughDesktop),
       ExitProgram([] { QCoreApplication::exit(0); }),
       AskSaveFile(&AskWithDialog),
-      ShowReadMe([this](const QString& Text) { TReadMeWindow(DialogParent(), Text).exec(); }),
-      Network(new QNetworkAccessManager(this)) {
+      ShowReadMe([this](const QString& Text) { TReadMeWindow(DialogParent(), Text).exec(); }) {
   setObjectName(QStringLiteral("WebFileInfo"));
 }
 
@@ -88,13 +86,11 @@ bool TWebFileInfo::Ask(const QString& Text) {
 }
 
 std::unique_ptr<TTransfer> TWebFileInfo::NewTransfer(TTransfer::TKind Kind, qint64 MaxBytes) {
-  if (ProxyHost.isEmpty())
-    Network->setProxy(QNetworkProxy::NoProxy);
-  else
-    Network->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, ProxyHost, ProxyPort));
-  auto Transfer = std::make_unique<TTransfer>(*Network, Kind, MaxBytes);
+  auto Transfer = std::make_unique<TTransfer>(Kind, MaxBytes);
+  if (!ProxyHost.isEmpty()) Transfer->Proxy = QNetworkProxy(QNetworkProxy::HttpProxy, ProxyHost, ProxyPort);
   Transfer->UserAgent = config::Text(config::Title) + u'/' + CurrentVersion;
   Transfer->TimeoutMs = TimeoutMs;
+  Transfer->DeadlineMs = DeadlineMs;
   return Transfer;
 }
 

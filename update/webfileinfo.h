@@ -12,7 +12,6 @@
 
 #include "update/transfer.h"
 
-class QNetworkAccessManager;
 class QWidget;
 
 namespace quorbel {
@@ -41,6 +40,9 @@ class TWebFileInfo : public QObject {
   quint16 ProxyPort = 0;
   // A transfer that receives nothing for this long fails.
   int TimeoutMs = 30000;
+  // A page or read-me that is not complete by then fails however steadily it trickles in,
+  // and so does a download that has not begun by then.
+  int DeadlineMs = 60000;
 
   // Opens a downloaded file through the desktop; false when it cannot be started.
   std::function<bool(const QString& File, const QString& Params)> OpenFile;
@@ -92,7 +94,7 @@ class TWebFileInfo : public QObject {
   static constexpr QLatin1String SizeTag{"size"};
   static constexpr QLatin1String SignatureTag{"signature"};
 
-  // A transfer through the component's network, proxy and user agent.
+  // A transfer with the component's proxy, user agent and time limits.
   std::unique_ptr<TTransfer> NewTransfer(TTransfer::TKind Kind, qint64 MaxBytes);
   bool FetchPage(const QUrl& Url, QByteArray& Body, QUrl& FinalUrl);
   bool ReadPage(const QByteArray& Body, const QUrl& PageUrl);
@@ -101,7 +103,6 @@ class TWebFileInfo : public QObject {
   QWidget* DialogParent() const;
   bool DownloadTo(const QUrl& Url, const QString& Path, QString& Why);
 
-  QNetworkAccessManager* Network;
   bool FActive = false;
   QString FLastError;
   QString FProductName, FProductVersion, FProductDateStr, FAuthor, FAuthorEMail, FDownloadURL, FReadMeURL,

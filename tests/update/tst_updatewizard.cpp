@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +98,7 @@ class tst_UpdateWizard : public QObject {
     Info = std::make_unique<TWebFileInfo>();
     Info->HomeURL = Server->Url(InfoPath);
     Info->PublicKeyHex = Key->PublicHex();
+    Info->DownloadHost = QStringLiteral("127.0.0.1");
     Opened.clear();
     Exits = 0;
     SaveQuestions.clear();
@@ -384,6 +386,14 @@ class tst_UpdateWizard : public QObject {
                               << "within";
     QTest::newRow("error status, body never ends") << "status-stalled"
                                                    << "500";
+    QTest::newRow("page trickles in, past the deadline") << "trickle"
+                                                         << "within";
+    QTest::newRow("compressed") << "compressed"
+                                << "compressed";
+    QTest::newRow("unknown transfer coding") << "coding"
+                                             << "transfer coding";
+    QTest::newRow("not HTTP") << "garbage"
+                              << "not valid HTTP";
   }
   void GetInfoFailures() {
     QFETCH(QString, Case);
@@ -436,6 +446,20 @@ class tst_UpdateWizard : public QObject {
       R = test::Answer(500, "Internal Server Error", QByteArray(4000, 'x'));
       R.Mode = test::Route::Kind::Stalled;
       Info->TimeoutMs = 300;
+    } else if (Case == u"compressed") {
+      R.Headers << qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip"));
+    } else if (Case == u"coding") {
+      R.Mode = test::Route::Kind::NoLength;
+      R.Headers << qMakePair(QByteArray("Transfer-Encoding"), QByteArray("gzip, chunked"));
+    } else if (Case == u"garbage") {
+      R.Preamble = "SSH-2.0-OpenSSH_9.2\r\n\r\n";
+    } else if (Case == u"trickle") {
+      // Never idle long enough for the time-out.
+      R.Mode = test::Route::Kind::Trickle;
+      R.Piece = 16;
+      R.GapMs = 50;
+      Info->TimeoutMs = 1000;
+      Info->DeadlineMs = 1000;
     }
     QVERIFY(!Info->GetInfo());
     QVERIFY(!Info->Active());
@@ -466,6 +490,115 @@ class tst_UpdateWizard : public QObject {
     QVERIFY2(Got, qPrintable(Fresh.LastError()));
     QCOMPARE(Fresh.ProductVersion(), QStringLiteral("1.6.18"));
     QCOMPARE(Secure.TotalHits(), 1);
+  }
+
+  // However much a server sends, the client takes in no more than its limits allow and
+  // gives up; what it did not read stays with the sender (bounded by the sockets' buffers).
+  void EndlessAnswersAreCut_data() {
+    QTest::addColumn<QString>("Case");
+    QTest::addColumn<bool>("Secure");
+    QTest::addColumn<QString>("Expected");
+    QTest::addColumn<qint64>("Limit");
+    const qint64 Head = 64 * 1024;
+    for (const bool Secure : {false, true}) {
+      const char* Over = Secure ? ", HTTPS" : ", HTTP";
+      QTest::addRow("page without end%s", Over) << "page" << Secure << "larger than" << MaxInfoPageBytes;
+      QTest::addRow("head without end%s", Over) << "head" << Secure << "header" << Head;
+      QTest::addRow("download without end%s", Over)
+          << "download" << Secure << "larger than" << qint64(150000);
+      QTest::addRow("download while the program is busy%s", Over)
+          << "busy" << Secure << "cancelled" << qint64(0);
+    }
+  }
+  void EndlessAnswersAreCut() {
+    QFETCH(QString, Case);
+    QFETCH(bool, Secure);
+    QFETCH(QString, Expected);
+    QFETCH(qint64, Limit);
+    const QSslConfiguration Tls = test::SelfSignedTls();
+    const QSslConfiguration Before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration Trusting = Before;
+    Trusting.addCaCertificate(Tls.localCertificate());
+    QSslConfiguration::setDefaultConfiguration(Trusting);
+    const auto Restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(Before); });
+    test::FloodServer Flood(
+        Case == u"head" ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 200 OK\r\n\r\n",
+        Case == u"head" ? "X-Filler: " + QByteArray(1000, 'h') + "\r\n" : QByteArray(64 * 1024, 'x'),
+        Secure ? &Tls : nullptr);
+    Info->TimeoutMs = 3000;
+    if (Case == u"download" || Case == u"busy") {
+      test::TestServer SecureServer(&Tls);
+      test::TestServer& S = Secure ? SecureServer : *Server;
+      SignedInfo Page = Published("1.6.18");
+      Page.Url = Flood.Url(FilePath);
+      // A large update: the program must not hold what it has not yet written.
+      if (Case == u"busy") Page.Size = QStringLiteral("1073741824");
+      S.Routes[InfoPath].Body = test::InfoPage(Page, Key.get());
+      Info->HomeURL = S.Url(InfoPath);
+      QVERIFY2(Info->GetInfo(), qPrintable(Info->LastError()));
+      Presenter->Answers = {QMessageBox::No, QMessageBox::Yes};
+      // The user's thread stops for a while (a slow disk, a busy machine), then the user
+      // cancels.
+      QTimer Driver;
+      connect(&Driver, &QTimer::timeout, this, [&] {
+        for (QWidget* Top : QApplication::topLevelWidgets())
+          if (Case == u"busy" && Top->objectName() == u"DownloadProgress" && Top->isVisible()) {
+            Driver.stop();
+            QThread::msleep(1500);
+            Top->findChild<QPushButton*>("btnCancel")->click();
+          }
+      });
+      Driver.start(10);
+      QVERIFY(!Info->DownloadUpdate());
+    } else {
+      Info->HomeURL = Flood.Url(InfoPath);
+      QVERIFY(!Info->GetInfo());
+    }
+    QVERIFY2(Info->LastError().contains(Expected), qPrintable(Info->LastError()));
+    QVERIFY2(Flood.Sent() < Limit + 64 * 1024 * 1024, qPrintable(QString::number(Flood.Sent())));
+    QVERIFY(Opened.isEmpty());
+  }
+
+  // The ways a server may frame a good answer.
+  void AnswersInEveryFraming_data() {
+    QTest::addColumn<QString>("Case");
+    QTest::newRow("chunked page") << "chunked";
+    QTest::newRow("chunked download") << "chunked download";
+    QTest::newRow("interim answer first") << "interim";
+    QTest::newRow("bare line ends") << "lf";
+    QTest::newRow("no length, ends with the connection") << "nolength";
+  }
+  void AnswersInEveryFraming() {
+    QFETCH(QString, Case);
+    Publish(Published("1.6.18"));
+    test::Route& Page = Server->Routes[InfoPath];
+    if (Case == u"chunked") {
+      Page.Mode = test::Route::Kind::Chunked;
+      Page.Piece = 100;
+    } else if (Case == u"chunked download") {
+      Server->Routes[FilePath].Mode = test::Route::Kind::Chunked;
+      Server->Routes[FilePath].Piece = 7000;
+    } else if (Case == u"interim") {
+      Page.Preamble = "HTTP/1.1 100 Continue\r\n\r\n";
+    } else if (Case == u"lf") {
+      Page.BareLf = true;
+    } else if (Case == u"nolength") {
+      Page.Mode = test::Route::Kind::NoLength;
+    }
+    QVERIFY2(Info->GetInfo(), qPrintable(Info->LastError()));
+    QCOMPARE(Info->ProductVersion(), QStringLiteral("1.6.18"));
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes};
+    QVERIFY2(Info->DownloadUpdate(), qPrintable(Info->LastError()));
+    QFile File(Dir->filePath("QuorbelSetup.EXE"));
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    QVERIFY(File.readAll() == Payload);
+    QCOMPARE(Opened.size(), 1);
+  }
+
+  void NothingIsMadeBeforeTheFirstCheck() {
+    // Program start pays nothing for the update machinery: no network objects until asked.
+    TWebFileInfo Fresh;
+    QVERIFY(Fresh.findChildren<QObject*>().isEmpty());
   }
 
   void EmptySettingsWarn() {
