@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QNetworkProxy>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include "config/quorbel_config.h"
@@ -203,27 +204,20 @@ bool TWebFileInfo::GetInfo() {
 }
 
 bool TWebFileInfo::DownloadTo(const QUrl& Url, const QString& Path, QString& Why) {
-  QFile File(Path);
-  if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  // The download goes to a temporary file beside Path, which takes Path's place only once
+  // its size and checksum are the published ones: unchecked bytes never stand under the
+  // chosen name, and whatever goes wrong leaves a file already there as it was.
+  QSaveFile File(Path);
+  if (!File.open(QIODevice::WriteOnly)) {
     Why = QStringLiteral("could not write %1: %2").arg(QDir::toNativeSeparators(Path), File.errorString());
     return false;
   }
   QCryptographicHash Hash(QCryptographicHash::Sha256);
   const std::unique_ptr<TTransfer> Download = NewTransfer(TTransfer::TKind::Download, FSize);
   Download->WriteTo(&File, &Hash);
-  bool Fetched = Download->Run(Url);
-  QString Error = Download->Error();
-  File.close();
-  // The last buffered bytes reach the disk only at close; if that fails, the file is not
-  // the data that was checked.
-  if (Fetched && File.error() != QFileDevice::NoError) {
-    Fetched = false;
-    Error = QStringLiteral("could not write %1: %2").arg(QDir::toNativeSeparators(Path), File.errorString());
-  }
-  if (!Fetched && !Download->TooLarge()) {
-    // An incomplete file is of no use and must not be mistaken for the update.
-    File.remove();
-    Why = Error;
+  if (!Download->Run(Url) && !Download->TooLarge()) {
+    File.cancelWriting();
+    Why = Download->Error();
     return false;
   }
   const QString Reason =
@@ -234,14 +228,23 @@ bool TWebFileInfo::DownloadTo(const QUrl& Url, const QString& Path, QString& Why
       : Hash.result().toHex() != FSha256.toLatin1()
           ? QStringLiteral("its SHA-256 checksum is not the one the maker published")
           : QString();
-  if (Reason.isEmpty()) return true;
-  FLastError = QStringLiteral("the downloaded file is not the published update: ") + Reason;
-  Notice(QMessageBox::Warning,
-         QStringLiteral("The downloaded file\r\n%1\r\nis not the update the maker published: %2.\r\n\r\n"
-                        "It has been kept where you saved it, but it will not be opened.")
-             .arg(QDir::toNativeSeparators(Path), Reason));
-  Why.clear();
-  return false;
+  if (!Reason.isEmpty()) {
+    File.cancelWriting();
+    FLastError = QStringLiteral("the downloaded file is not the published update: ") + Reason;
+    Notice(
+        QMessageBox::Warning,
+        QStringLiteral("The file downloaded for\r\n%1\r\nis not the update the maker published: %2.\r\n\r\n"
+                       "It has been discarded and will not be opened.")
+            .arg(QDir::toNativeSeparators(Path), Reason));
+    Why.clear();
+    return false;
+  }
+  // The last bytes reach the disk only here; if that fails, nothing replaces Path.
+  if (!File.commit()) {
+    Why = QStringLiteral("could not write %1: %2").arg(QDir::toNativeSeparators(Path), File.errorString());
+    return false;
+  }
+  return true;
 }
 
 bool TWebFileInfo::DownloadUpdate() {

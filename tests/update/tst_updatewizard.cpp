@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -733,7 +734,7 @@ class tst_UpdateWizard : public QObject {
       QVERIFY(SaveQuestions.isEmpty());
     } else {
       const QString Saved = Dir->filePath("QuorbelSetup.EXE");
-      QVERIFY(QFile::exists(Saved));  // kept where the user saved it
+      QCOMPARE(QDir(Dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
       const MessageRequest& Last = Presenter->Shown.back();
       QCOMPARE(Last.Icon, QMessageBox::Warning);
       QVERIFY2(Last.Text.contains(Reason), qPrintable(Last.Text));
@@ -742,6 +743,51 @@ class tst_UpdateWizard : public QObject {
     }
     QVERIFY(Opened.isEmpty());
     QCOMPARE(Exits, 0);
+  }
+
+  // The user agreed to replace a file of the chosen name: it changes only for the checked
+  // update, and nothing else is left in its folder.
+  void ReplacingKeepsTheOldFileUnlessTheUpdateIsGood_data() {
+    QTest::addColumn<QString>("Case");
+    for (const char* Case : {"good", "hash", "short", "long", "broken", "status", "cancel"})
+      QTest::newRow(Case) << QString::fromLatin1(Case);
+  }
+  void ReplacingKeepsTheOldFileUnlessTheUpdateIsGood() {
+    QFETCH(QString, Case);
+    Publish(Published("1.6.18"));
+    QVERIFY(Info->GetInfo());
+    SaveAnswer = {Dir->filePath("Setup.exe"), 2};
+    QFile Existing(SaveAnswer.Path);
+    QVERIFY(Existing.open(QIODevice::WriteOnly));
+    Existing.write("the user's own file");
+    Existing.close();
+    test::Route& File = Server->Routes[FilePath];
+    if (Case == u"hash")
+      File.Body[70000] = char(File.Body[70000] ^ 1);
+    else if (Case == u"short")
+      File.Body.chop(1);
+    else if (Case == u"long")
+      File.Body += 'x';
+    else if (Case == u"broken")
+      File.Mode = test::Route::Kind::Truncated;
+    else if (Case == u"status")
+      File = test::Answer(503, "Service Unavailable", "later");
+    else if (Case == u"cancel")
+      File.Mode = test::Route::Kind::Stalled;
+    QTimer Driver;
+    connect(&Driver, &QTimer::timeout, this, [&] {
+      for (QWidget* Top : QApplication::topLevelWidgets())
+        if (Top->objectName() == u"DownloadProgress" && Top->isVisible() &&
+            Top->findChild<QProgressBar*>("Progress")->value() > 0)
+          Top->findChild<QPushButton*>("btnCancel")->click();
+    });
+    if (Case == u"cancel") Driver.start(10);
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes /*replace*/, QMessageBox::No};
+    QCOMPARE(Info->DownloadUpdate(), Case == u"good");
+    QVERIFY(Existing.open(QIODevice::ReadOnly));
+    QCOMPARE(Existing.readAll(), Case == u"good" ? Payload : QByteArray("the user's own file"));
+    QCOMPARE(QDir(Dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Setup.exe"});
+    QVERIFY(Opened.isEmpty());
   }
 
   void DownloadOnlyFromTheMakersHost() {
