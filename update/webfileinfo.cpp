@@ -247,6 +247,13 @@ bool TWebFileInfo::DownloadTo(const QUrl& Url, const QString& Path, QString& Why
   return true;
 }
 
+bool TWebFileInfo::IsPublishedFile(const QString& Path) const {
+  QFile File(Path);
+  if (!File.open(QIODevice::ReadOnly) || File.size() != FSize) return false;
+  QCryptographicHash Hash(QCryptographicHash::Sha256);
+  return Hash.addData(&File) && File.atEnd() && Hash.result().toHex() == FSha256.toLatin1();
+}
+
 bool TWebFileInfo::DownloadUpdate() {
   const QString Program = config::Text(config::Title);
   if (!FActive) {
@@ -318,6 +325,16 @@ bool TWebFileInfo::DownloadUpdate() {
   if (Ask(QStringLiteral("The update has been downloaded to\r\n%1\r\n\r\nDo you want to install it now? "
                          "This closes %2.")
               .arg(QDir::toNativeSeparators(Path), Program))) {
+    // The file is opened by its name, and it may have been swapped while the question was
+    // up: it must still be the one that was checked.
+    if (!IsPublishedFile(Path)) {
+      FLastError = QStringLiteral("%1 has changed since it was checked").arg(QDir::toNativeSeparators(Path));
+      Notice(QMessageBox::Warning,
+             QStringLiteral("The update\r\n%1\r\nhas changed since it was downloaded and checked. "
+                            "It will not be opened.")
+                 .arg(QDir::toNativeSeparators(Path)));
+      return false;
+    }
     if (!OpenFile(Path, FRunParams)) {
       FLastError = QStringLiteral("%1 cannot be started").arg(QDir::toNativeSeparators(Path));
       Notice(QMessageBox::Warning,

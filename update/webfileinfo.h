@@ -102,6 +102,8 @@ class TWebFileInfo : public QObject {
   bool Ask(const QString& Text);
   QWidget* DialogParent() const;
   bool DownloadTo(const QUrl& Url, const QString& Path, QString& Why);
+  // Whether the file at Path has the published size and checksum.
+  bool IsPublishedFile(const QString& Path) const;
 
   bool FActive = false;
   QString FLastError;

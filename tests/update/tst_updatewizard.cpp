@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "config/quorbel_config.h"
 #include "tests/update/testserver.h"
@@ -59,7 +60,15 @@ class tst_UpdateWizard : public QObject {
 
   std::unique_ptr<test::TestServer> Server;
   std::unique_ptr<test::SigningKey> Key;
-  std::unique_ptr<RecordingPresenter> Presenter;
+  // Records the boxes, and lets a test act while one is up.
+  struct Presenting : RecordingPresenter {
+    std::function<void(const MessageRequest&)> WhileShown;
+    QMessageBox::StandardButton Show(QWidget* Parent, const MessageRequest& Request) override {
+      if (WhileShown) WhileShown(Request);
+      return RecordingPresenter::Show(Parent, Request);
+    }
+  };
+  std::unique_ptr<Presenting> Presenter;
   std::unique_ptr<TWebFileInfo> Info;
   std::unique_ptr<QTemporaryDir> Dir;
   QByteArray Payload;
@@ -90,7 +99,7 @@ class tst_UpdateWizard : public QObject {
   void init() {
     Server = std::make_unique<test::TestServer>();
     Key = std::make_unique<test::SigningKey>();
-    Presenter = std::make_unique<RecordingPresenter>();
+    Presenter = std::make_unique<Presenting>();
     Dir = std::make_unique<QTemporaryDir>();
     Payload.resize(150000);
     for (char& C : Payload) C = char(QRandomGenerator::global()->bounded(256));
@@ -788,6 +797,38 @@ class tst_UpdateWizard : public QObject {
     QCOMPARE(Existing.readAll(), Case == u"good" ? Payload : QByteArray("the user's own file"));
     QCOMPARE(QDir(Dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Setup.exe"});
     QVERIFY(Opened.isEmpty());
+  }
+
+  // Between the check and the opening the user is asked whether to install: a file put in
+  // the checked one's place meanwhile is not opened.
+  void SwappedFileIsNotOpened_data() {
+    QTest::addColumn<QString>("Case");
+    QTest::newRow("other bytes") << "other";
+    QTest::newRow("one byte changed") << "changed";
+    QTest::newRow("removed") << "removed";
+  }
+  void SwappedFileIsNotOpened() {
+    QFETCH(QString, Case);
+    Publish(Published("1.6.18"));
+    QVERIFY(Info->GetInfo());
+    const QString Saved = Dir->filePath("QuorbelSetup.EXE");
+    Presenter->WhileShown = [&](const MessageRequest& M) {
+      if (!M.Text.contains("install it now")) return;
+      QFile File(Saved);
+      if (Case == u"removed") {
+        File.remove();
+      } else if (File.open(QIODevice::ReadWrite)) {
+        if (Case == u"changed") File.seek(149999);
+        File.write(Case == u"changed" ? QByteArray(1, char(Payload[149999] ^ 1)) : QByteArray("#!/bin/sh\n"));
+      }
+    };
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes};
+    QVERIFY(!Info->DownloadUpdate());
+    QVERIFY(Opened.isEmpty());
+    QCOMPARE(Exits, 0);
+    QCOMPARE(Presenter->Shown.back().Icon, QMessageBox::Warning);
+    QVERIFY2(Presenter->Shown.back().Text.contains("changed since"),
+             qPrintable(Presenter->Shown.back().Text));
   }
 
   void DownloadOnlyFromTheMakersHost() {
