@@ -170,6 +170,13 @@ bool TWebFileInfo::GetInfo() {
                      .arg(PageUrl.toDisplayString());
     return false;
   }
+  // The maker's key signs the pages of all the maker's products.
+  const QString Program = config::Text(config::Title);
+  if (Info.Name != Program) {
+    FLastError = QStringLiteral("the information page at %1 is for \"%2\", not for %3")
+                     .arg(PageUrl.toDisplayString(), Info.Name, Program);
+    return false;
+  }
   qint64 Size = -1;
   if (!Info.Size.isEmpty()) {
     bool Ok = Info.Size.size() <= 15;

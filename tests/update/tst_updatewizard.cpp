@@ -386,6 +386,10 @@ class tst_UpdateWizard : public QObject {
                                << "signature";
     QTest::newRow("value changed after signing") << "changed"
                                                  << "signature";
+    QTest::newRow("signed page of another product") << "product"
+                                                    << "is for \"Tallymark\", not for Quorbel";
+    QTest::newRow("signed page naming no product") << "noproduct"
+                                                   << "is for \"\", not for Quorbel";
     QTest::newRow("redirect to a bad page") << "redirect404"
                                             << "404";
     QTest::newRow("refused connection") << "refused"
@@ -441,7 +445,11 @@ class tst_UpdateWizard : public QObject {
       R.Body = test::InfoPage(S, &Other);
     } else if (Case == u"changed")
       R.Body.replace("content=\"1.6.18\"", "content=\"1.6.19\"");
-    else if (Case == u"redirect404")
+    else if (Case == u"product" || Case == u"noproduct") {
+      SignedInfo Other = S;
+      Other.Name = Case == u"product" ? QStringLiteral("Tallymark") : QString();
+      R.Body = test::InfoPage(Other, Key.get());
+    } else if (Case == u"redirect404")
       R.Body = "<meta name=\"redirect\" content=\"/nowhere.htm\">";
     else if (Case == u"refused") {
       QTcpServer Closed;
