@@ -38,18 +38,22 @@ bool AllDigits(const QByteArray& Text, int Base) {
   return true;
 }
 
-}  // namespace
+bool PlainLoopbackAllowed = false;
 
 bool IsLoopbackUrl(const QUrl& Url) {
   QHostAddress Address;
   return Address.setAddress(Url.host()) && Address.isLoopback();
 }
 
+}  // namespace
+
 bool IsAllowedUpdateUrl(const QUrl& Url) {
   if (!Url.isValid() || Url.host().isEmpty()) return false;
   const QString Scheme = Url.scheme().toLower();
-  return Scheme == u"https" || (Scheme == u"http" && IsLoopbackUrl(Url));
+  return Scheme == u"https" || (PlainLoopbackAllowed && Scheme == u"http" && IsLoopbackUrl(Url));
 }
+
+void AllowPlainLoopbackForTests(bool Allow) { PlainLoopbackAllowed = Allow; }
 
 TTransfer::TTransfer(TKind Kind, qint64 MaxBytes) : FKind(Kind), FMaxBytes(MaxBytes) {
   FIdle.setSingleShot(true);

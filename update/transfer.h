@@ -114,9 +114,10 @@ class TTransfer : public QObject {
   QString FError;
 };
 
-// Whether Url may be read by the update check: HTTPS, or plain HTTP from a loopback address.
+// Whether Url may be read by the update check: HTTPS only.
 bool IsAllowedUpdateUrl(const QUrl& Url);
-// Whether Url is a loopback IP literal.
-bool IsLoopbackUrl(const QUrl& Url);
+// For tests, whose servers speak plain HTTP on a loopback address: lets IsAllowedUpdateUrl
+// accept plain HTTP from a loopback IP literal as well. Off unless a test turns it on.
+void AllowPlainLoopbackForTests(bool Allow);
 
 }  // namespace quorbel

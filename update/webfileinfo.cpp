@@ -274,7 +274,7 @@ bool TWebFileInfo::DownloadUpdate() {
             .arg(CurrentVersion, Program, FProductVersion));
   const QUrl Url(FDownloadURL, QUrl::StrictMode);
   if (FDownloadURL.isEmpty() || !IsAllowedUpdateUrl(Url) ||
-      (Url.host().compare(DownloadHost, Qt::CaseInsensitive) != 0 && !IsLoopbackUrl(Url))) {
+      Url.host().compare(DownloadHost, Qt::CaseInsensitive) != 0) {
     FLastError = QStringLiteral("the download address %1 is not on %2").arg(FDownloadURL, DownloadHost);
     return Notice(
         QMessageBox::Warning,

@@ -32,8 +32,7 @@ class TWebFileInfo : public QObject {
   QString HomeURL;
   // Ed25519 public key (64 hex digits) the page must be signed with.
   QString PublicKeyHex;
-  // The only host downloads may come from (a loopback address is also accepted, for
-  // local testing).
+  // The only host downloads may come from.
   QString DownloadHost;
   // Empty: no proxy at all (not even the system's).
   QString ProxyHost;

@@ -96,6 +96,10 @@ class tst_UpdateWizard : public QObject {
   TfrmUpdate* NewWizard() { return new TfrmUpdate(*Info); }
 
  private slots:
+  void initTestCase() {
+    // The test servers speak plain HTTP on 127.0.0.1.
+    AllowPlainLoopbackForTests(true);
+  }
   void init() {
     Server = std::make_unique<test::TestServer>();
     Key = std::make_unique<test::SigningKey>();
@@ -839,15 +843,28 @@ class tst_UpdateWizard : public QObject {
              qPrintable(Presenter->Shown.back().Text));
   }
 
+  void DownloadOnlyFromTheMakersHost_data() {
+    QTest::addColumn<QString>("Address");
+    QTest::addColumn<QString>("Host");
+    QTest::newRow("another host") << "https://downloads.example.net/QuorbelSetup.exe"
+                                  << "127.0.0.1";
+    QTest::newRow("loopback is no exception") << ""
+                                              << "www.harrowind.com";
+  }
   void DownloadOnlyFromTheMakersHost() {
+    QFETCH(QString, Address);
+    QFETCH(QString, Host);
     SignedInfo S = Published("1.6.18");
-    S.Url = QStringLiteral("https://downloads.example.net/QuorbelSetup.exe");
+    if (!Address.isEmpty()) S.Url = Address;
     Publish(S);
+    Info->DownloadHost = Host;
     QVERIFY(Info->GetInfo());
     QVERIFY(!Info->DownloadUpdate());
     QCOMPARE(Presenter->Shown.size(), size_t(1));
     QCOMPARE(Presenter->Shown[0].Icon, QMessageBox::Warning);
+    QVERIFY(Presenter->Shown[0].Text.contains(Host));
     QVERIFY(SaveQuestions.isEmpty());
+    QCOMPARE(Server->Hits.value(FilePath), 0);
     QVERIFY(Opened.isEmpty());
   }
 
