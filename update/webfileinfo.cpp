@@ -44,6 +44,19 @@ TWebFileInfo::SaveChoice AskWithDialog(const QString& DefaultName) {
           static_cast<int>(qMax<qsizetype>(0, Filters.indexOf(Dialog.selectedNameFilter())))};
 }
 
+// An address value of the page at PageUrl, resolved against it and kept encoded as the
+// page gave it (a "%20" stays "%20"). A value that is not a valid address is kept as it
+// stands, so that using it fails and says why.
+QString PageAddress(const QUrl& PageUrl, const QString& Value) {
+  const QString Text = Value.trimmed();
+  if (Text.isEmpty()) return {};
+  const QUrl Relative(Text, QUrl::StrictMode);
+  return Relative.isValid() ? PageUrl.resolved(Relative).toString(QUrl::FullyEncoded) : Text;
+}
+
+// An address kept by PageAddress; invalid when it was not valid on the page.
+QUrl EncodedUrl(const QString& Address) { return QUrl::fromEncoded(Address.toUtf8(), QUrl::StrictMode); }
+
 }  // namespace
 
 TWebFileInfo::TWebFileInfo(QObject* Parent)
@@ -131,9 +144,13 @@ bool TWebFileInfo::GetInfo() {
     FLastError = Error;
     return false;
   }
-  const QString Redirect = Values.value(RedirectTag);
-  if (!Redirect.trimmed().isEmpty()) {
-    const QUrl Next = PageUrl.resolved(QUrl(Redirect.trimmed(), QUrl::StrictMode));
+  const QString Redirect = PageAddress(PageUrl, Values.value(RedirectTag));
+  if (!Redirect.isEmpty()) {
+    const QUrl Next = EncodedUrl(Redirect);
+    if (!Next.isValid()) {
+      FLastError = QStringLiteral("%1 is not a valid address").arg(Redirect);
+      return false;
+    }
     if (!FetchPage(Next, Body, PageUrl)) return false;
     if (!ParseInfoPage(Body, Tags, Values, Error)) {
       FLastError = Error;
@@ -197,12 +214,8 @@ bool TWebFileInfo::GetInfo() {
   FProductDateStr = Info.Date;
   FAuthor = Info.Author;
   FAuthorEMail = Info.EMail;
-  FDownloadURL = Info.Url.trimmed().isEmpty()
-                     ? QString()
-                     : PageUrl.resolved(QUrl(Info.Url.trimmed(), QUrl::StrictMode)).toString();
-  FReadMeURL = Info.ReadMe.trimmed().isEmpty()
-                   ? QString()
-                   : PageUrl.resolved(QUrl(Info.ReadMe.trimmed(), QUrl::StrictMode)).toString();
+  FDownloadURL = PageAddress(PageUrl, Info.Url);
+  FReadMeURL = PageAddress(PageUrl, Info.ReadMe);
   FRunParams = Info.RunParams;
   FSha256 = Info.Sha256.toLower();
   FSize = Size;
@@ -272,7 +285,7 @@ bool TWebFileInfo::DownloadUpdate() {
         QMessageBox::Information,
         QStringLiteral("There is no update: you are running version %1 of %2, and the newest version is %3.")
             .arg(CurrentVersion, Program, FProductVersion));
-  const QUrl Url(FDownloadURL, QUrl::StrictMode);
+  const QUrl Url = EncodedUrl(FDownloadURL);
   if (FDownloadURL.isEmpty() || !IsAllowedUpdateUrl(Url) ||
       Url.host().compare(DownloadHost, Qt::CaseInsensitive) != 0) {
     FLastError = QStringLiteral("the download address %1 is not on %2").arg(FDownloadURL, DownloadHost);
@@ -292,12 +305,16 @@ bool TWebFileInfo::DownloadUpdate() {
                                .arg(CurrentVersion, Program, FProductVersion);
   if (!FReadMeURL.isEmpty() &&
       Ask(Versions + QStringLiteral("\r\n\r\nWould you like to read about the new version first?"))) {
+    const QUrl ReadMeUrl = EncodedUrl(FReadMeURL);
     const std::unique_ptr<TTransfer> ReadMe = NewTransfer(TTransfer::TKind::ReadMe, MaxInfoPageBytes);
-    if (ReadMe->Run(QUrl(FReadMeURL, QUrl::StrictMode))) {
+    if (ReadMeUrl.isValid() && ReadMe->Run(ReadMeUrl)) {
       QStringDecoder Decoder(QStringDecoder::Utf8);
       ShowReadMe(Decoder(ReadMe->Body()));
     } else {
-      Notice(QMessageBox::Warning, QStringLiteral("The read-me could not be read:\r\n") + ReadMe->Error());
+      Notice(QMessageBox::Warning,
+             QStringLiteral("The read-me could not be read:\r\n") +
+                 (ReadMeUrl.isValid() ? ReadMe->Error()
+                                      : QStringLiteral("%1 is not a valid address").arg(FReadMeURL)));
     }
   }
   if (!Ask(Versions + QStringLiteral("\r\n\r\nDo you want to download the update now?"))) return false;

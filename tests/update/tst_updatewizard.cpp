@@ -617,6 +617,35 @@ class tst_UpdateWizard : public QObject {
     QCOMPARE(Opened.size(), 1);
   }
 
+  void AddressesKeepTheirEncoding() {
+    SignedInfo S = Published("1.6.18");
+    S.Url = Server->Url("/files/Quorbel%20Setup.exe");
+    S.ReadMe = QStringLiteral("read%20me.txt");
+    Server->Routes["/files/Quorbel%20Setup.exe"].Body = Payload;
+    Server->Routes["/Vemtar/read%20me.txt"].Body = "Spaces in names.";
+    Publish(S);
+    QVERIFY(Info->GetInfo());
+    SaveAnswer = {Dir->filePath("Quorbel Setup.exe"), 2};
+    Presenter->Answers = {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes};
+    QVERIFY2(Info->DownloadUpdate(), qPrintable(Info->LastError()));
+    QCOMPARE(ReadMes, QStringList{"Spaces in names."});
+    QCOMPARE(SaveQuestions, QStringList{"Quorbel Setup.exe"});
+    QCOMPARE(Opened, QStringList{SaveAnswer.Path + "|/S"});
+  }
+
+  void InvalidReadMeAddressIsNamed() {
+    SignedInfo S = Published("1.6.18");
+    S.ReadMe = QStringLiteral("read me.txt");  // a blank is not allowed in an address
+    Publish(S);
+    QVERIFY(Info->GetInfo());
+    Presenter->Answers = {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::No};
+    QVERIFY(!Info->DownloadUpdate());
+    QVERIFY(ReadMes.isEmpty());
+    QCOMPARE(Presenter->Shown[1].Icon, QMessageBox::Warning);
+    QCOMPARE(Presenter->Shown[1].Text,
+             QStringLiteral("The read-me could not be read:\r\nread me.txt is not a valid address"));
+  }
+
   void NothingIsMadeBeforeTheFirstCheck() {
     // Program start pays nothing for the update machinery: no network objects until asked.
     TWebFileInfo Fresh;
