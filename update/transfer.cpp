@@ -47,6 +47,16 @@ bool IsLoopbackUrl(const QUrl& Url) {
 
 }  // namespace
 
+QString ReadableText(const QString& Text) {
+  QString Shown = Text.size() > MaxShownChars ? Text.left(MaxShownChars - 1) : Text;
+  // Never half a character.
+  if (Shown.size() < Text.size() && !Shown.isEmpty() && Shown.back().isHighSurrogate()) Shown.chop(1);
+  for (QChar& C : Shown)
+    if (C.category() == QChar::Other_Control) C = u' ';
+  if (Shown.size() < Text.size()) Shown += QChar(0x2026);
+  return Shown;
+}
+
 bool IsAllowedUpdateUrl(const QUrl& Url) {
   if (!Url.isValid() || Url.host().isEmpty()) return false;
   const QString Scheme = Url.scheme().toLower();
@@ -71,7 +81,7 @@ void TTransfer::WriteTo(QFileDevice* Sink, QCryptographicHash* Hash) {
 
 bool TTransfer::Run(const QUrl& Url) {
   FUrl = Url;
-  FShown = Url.toDisplayString();
+  FShown = ReadableText(Url.toDisplayString());
   if (!IsAllowedUpdateUrl(Url)) {
     FError = QStringLiteral("%1 is not a secure (HTTPS) address").arg(FShown);
     return false;
@@ -88,7 +98,7 @@ bool TTransfer::Run(const QUrl& Url) {
   } else {
     FWindow.reset(new TWaitWindow(
         nullptr, FKind == TKind::Page
-                     ? QStringLiteral("Reading version information from %1 ...").arg(Url.host())
+                     ? QStringLiteral("Reading version information from %1 ...").arg(ReadableText(Url.host()))
                      : QStringLiteral("Reading %1 ...").arg(FShown)));
   }
   connect(FWindow.get(), &TTransferWindow::CancelRequested, this, &TTransfer::CancelRequested);
@@ -178,13 +188,13 @@ QString TTransfer::BrokeOffText() const {
 
 void TTransfer::IdleTimeout() {
   Fail(QStringLiteral("no answer from %1 within %2 seconds")
-           .arg(FUrl.host())
+           .arg(ReadableText(FUrl.host()))
            .arg(TimeoutMs / 1000.0, 0, 'g', 3));
 }
 
 void TTransfer::DeadlineReached() {
   Fail(QStringLiteral("no complete answer from %1 within %2 seconds")
-           .arg(FUrl.host())
+           .arg(ReadableText(FUrl.host()))
            .arg(DeadlineMs / 1000.0, 0, 'g', 3));
 }
 
@@ -284,7 +294,7 @@ bool TTransfer::ParseHead(const QByteArray& Head) {
       !AllDigits(Status.mid(9, 3), 10) || (Status.size() > 12 && Status[12] != ' '))
     return Malformed();
   FStatus = Status.mid(9, 3).toInt();
-  FReason = QString::fromLatin1(Status.mid(13));
+  FReason = ReadableText(QString::fromLatin1(Status.mid(13)));
 
   qint64 Length = -1;
   QList<QByteArray> Codings, Encodings;

@@ -114,6 +114,12 @@ class TTransfer : public QObject {
   QString FError;
 };
 
+// Text from outside (a server's reason phrase, a value of the page, an address it names)
+// as a message shows it: control characters as blanks, and cut after MaxShownChars
+// characters, ending in an ellipsis, so that no message grows past the screen.
+inline constexpr qsizetype MaxShownChars = 200;
+QString ReadableText(const QString& Text);
+
 // Whether Url may be read by the update check: HTTPS only.
 bool IsAllowedUpdateUrl(const QUrl& Url);
 // For tests, whose servers speak plain HTTP on a loopback address: lets IsAllowedUpdateUrl

@@ -148,7 +148,7 @@ bool TWebFileInfo::GetInfo() {
   if (!Redirect.isEmpty()) {
     const QUrl Next = EncodedUrl(Redirect);
     if (!Next.isValid()) {
-      FLastError = QStringLiteral("%1 is not a valid address").arg(Redirect);
+      FLastError = QStringLiteral("%1 is not a valid address").arg(ReadableText(Redirect));
       return false;
     }
     if (!FetchPage(Next, Body, PageUrl)) return false;
@@ -178,20 +178,21 @@ bool TWebFileInfo::GetInfo() {
   }
   const QString SignatureHex = Value(SignatureTag);
   if (SignatureHex.isEmpty()) {
-    FLastError = QStringLiteral("the information page at %1 is not signed").arg(PageUrl.toDisplayString());
+    FLastError = QStringLiteral("the information page at %1 is not signed")
+                     .arg(ReadableText(PageUrl.toDisplayString()));
     return false;
   }
   const QByteArray Signature = HexToBytes(SignatureHex, 64);
   if (Signature.isEmpty() || !VerifyEd25519(Key, CanonicalInfoText(Info), Signature)) {
     FLastError = QStringLiteral("the signature of the information page at %1 does not match the maker's key")
-                     .arg(PageUrl.toDisplayString());
+                     .arg(ReadableText(PageUrl.toDisplayString()));
     return false;
   }
   // The maker's key signs the pages of all the maker's products.
   const QString Program = config::Text(config::Title);
   if (Info.Name != Program) {
     FLastError = QStringLiteral("the information page at %1 is for \"%2\", not for %3")
-                     .arg(PageUrl.toDisplayString(), Info.Name, Program);
+                     .arg(ReadableText(PageUrl.toDisplayString()), ReadableText(Info.Name), Program);
     return false;
   }
   qint64 Size = -1;
@@ -284,11 +285,12 @@ bool TWebFileInfo::DownloadUpdate() {
     return Notice(
         QMessageBox::Information,
         QStringLiteral("There is no update: you are running version %1 of %2, and the newest version is %3.")
-            .arg(CurrentVersion, Program, FProductVersion));
+            .arg(CurrentVersion, Program, ReadableText(FProductVersion)));
   const QUrl Url = EncodedUrl(FDownloadURL);
   if (FDownloadURL.isEmpty() || !IsAllowedUpdateUrl(Url) ||
       Url.host().compare(DownloadHost, Qt::CaseInsensitive) != 0) {
-    FLastError = QStringLiteral("the download address %1 is not on %2").arg(FDownloadURL, DownloadHost);
+    FLastError =
+        QStringLiteral("the download address %1 is not on %2").arg(ReadableText(FDownloadURL), DownloadHost);
     return Notice(
         QMessageBox::Warning,
         QStringLiteral("The update cannot be downloaded: its address is not a secure address on %1.")
@@ -302,7 +304,7 @@ bool TWebFileInfo::DownloadUpdate() {
   }
 
   const QString Versions = QStringLiteral("You are running version %1 of %2. Version %3 is available.")
-                               .arg(CurrentVersion, Program, FProductVersion);
+                               .arg(CurrentVersion, Program, ReadableText(FProductVersion));
   if (!FReadMeURL.isEmpty() &&
       Ask(Versions + QStringLiteral("\r\n\r\nWould you like to read about the new version first?"))) {
     const QUrl ReadMeUrl = EncodedUrl(FReadMeURL);
@@ -313,8 +315,9 @@ bool TWebFileInfo::DownloadUpdate() {
     } else {
       Notice(QMessageBox::Warning,
              QStringLiteral("The read-me could not be read:\r\n") +
-                 (ReadMeUrl.isValid() ? ReadMe->Error()
-                                      : QStringLiteral("%1 is not a valid address").arg(FReadMeURL)));
+                 (ReadMeUrl.isValid()
+                      ? ReadMe->Error()
+                      : QStringLiteral("%1 is not a valid address").arg(ReadableText(FReadMeURL))));
     }
   }
   if (!Ask(Versions + QStringLiteral("\r\n\r\nDo you want to download the update now?"))) return false;

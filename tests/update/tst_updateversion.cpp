@@ -75,6 +75,27 @@ class tst_UpdateVersion : public QObject {
     QCOMPARE(InTests, AllowedInTests);
   }
 
+  void ReadableText_data() {
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<QString>("Shown");
+    const QString Long(200, u'a');
+    QTest::newRow("short") << "Not Found"
+                           << "Not Found";
+    QTest::newRow("at the limit") << Long << Long;
+    QTest::newRow("one over") << Long + u'b' << Long.left(199) + QChar(0x2026);
+    QTest::newRow("far over") << QString(100000, u'x') << QString(199, u'x') + QChar(0x2026);
+    QTest::newRow("controls") << "a\tb\r\nc"
+                              << "a b  c";
+    const QString Clef = QString::fromUtf8("\xF0\x9D\x84\x9E");  // one character, two halves
+    QTest::newRow("no half character")
+        << QString(198, u'a') + Clef + u'z' << QString(198, u'a') + QChar(0x2026);
+  }
+  void ReadableText() {
+    QFETCH(QString, Text);
+    QFETCH(QString, Shown);
+    QCOMPARE(quorbel::ReadableText(Text), Shown);
+  }
+
   void IsNewerVersion_data() {
     QTest::addColumn<QString>("Server");
     QTest::addColumn<bool>("Newer");

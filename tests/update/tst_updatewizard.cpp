@@ -2,11 +2,13 @@
 // 127.0.0.1, with pages signed by a key made for the test.
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -644,6 +646,33 @@ class tst_UpdateWizard : public QObject {
     QCOMPARE(Presenter->Shown[1].Icon, QMessageBox::Warning);
     QCOMPARE(Presenter->Shown[1].Text,
              QStringLiteral("The read-me could not be read:\r\nread me.txt is not a valid address"));
+  }
+
+  void LongServerTextFitsTheScreen() {
+    QByteArray Reason;
+    while (Reason.size() < 40000) Reason += "Service Unavailable ";
+    Server->Routes[InfoPath] = test::Answer(503, Reason.trimmed(), "");
+    // The program's own boxes, as the user sees them.
+    MessagePresenter::Install(nullptr);
+    const auto Restore = qScopeGuard([&] { MessagePresenter::Install(Presenter.get()); });
+    QSize Box;
+    QString Text;
+    QTimer Driver;
+    connect(&Driver, &QTimer::timeout, this, [&] {
+      auto* M = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!M || !M->isVisible()) return;
+      Box = M->frameGeometry().size();
+      Text = M->text();
+      M->accept();
+    });
+    Driver.start(10);
+    std::unique_ptr<TfrmUpdate> W(NewWizard());
+    W->CheckUpdate();
+    QVERIFY(Text.startsWith("Get Info failed due to:"));
+    const QSize Screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QVERIFY2(Box.width() <= Screen.width() && Box.height() <= Screen.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(Box.width()).arg(Box.height())));
+    QVERIFY(Text.contains(QChar(0x2026)));
   }
 
   void NothingIsMadeBeforeTheFirstCheck() {
