@@ -60,6 +60,8 @@ TProgressWindow::TProgressWindow(QWidget* Parent, const QString& Text) : TTransf
   Bytes->setObjectName(QStringLiteral("ByteCount"));
   auto* Cancel = new QPushButton(QStringLiteral("Cancel"), this);
   Cancel->setObjectName(QStringLiteral("btnCancel"));
+  // Only a deliberate click (or Escape) cancels: Enter pressed by chance must not.
+  Cancel->setAutoDefault(false);
   connect(Cancel, &QPushButton::clicked, this, &TProgressWindow::reject);
   auto* Row = new QHBoxLayout;
   Row->addStretch();

@@ -926,6 +926,31 @@ class tst_UpdateWizard : public QObject {
     QVERIFY(Opened.isEmpty());
   }
 
+  void EnterDoesNotCancelTheDownload() {
+    Publish(Published("1.6.18"));
+    QVERIFY(Info->GetInfo());
+    test::Route& File = Server->Routes[FilePath];
+    File.Mode = test::Route::Kind::Trickle;
+    File.Piece = 5000;
+    File.GapMs = 40;
+    int Pressed = 0;
+    QTimer Driver;
+    connect(&Driver, &QTimer::timeout, this, [&] {
+      for (QWidget* Top : QApplication::topLevelWidgets())
+        if (Top->objectName() == u"DownloadProgress" && Top->isVisible() && !Pressed) {
+          ++Pressed;
+          for (QWidget* Target : {Top, Top->focusWidget()})
+            if (Target)
+              for (const Qt::Key Key : {Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(Target, Key);
+        }
+    });
+    Driver.start(10);
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes};
+    QVERIFY2(Info->DownloadUpdate(), qPrintable(Info->LastError()));
+    QCOMPARE(Pressed, 1);
+    QCOMPARE(Opened.size(), 1);
+  }
+
   void CancellingTheDownload() {
     Publish(Published("1.6.18"));
     QVERIFY(Info->GetInfo());
