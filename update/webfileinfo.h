@@ -3,12 +3,15 @@
 // and its signature are described in infopage.h.
 #pragma once
 
+#include <QLatin1String>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
-class QNetworkAccessManager;
+#include "update/transfer.h"
+
 class QWidget;
 
 namespace quorbel {
@@ -27,28 +30,18 @@ class TWebFileInfo : public QObject {
   // Settings, in force from creation on (the defaults are the program's build settings).
   QString CurrentVersion;
   QString HomeURL;
-  QString AuthorTag = QStringLiteral("author");
-  QString AuthorEMailTag = QStringLiteral("email");
-  QString DateTag = QStringLiteral("date");
-  QString DownloadTag = QStringLiteral("url");
-  QString ProductNameTag = QStringLiteral("name");
-  QString ReadMeTag = QStringLiteral("readme");
-  QString RedirectTag = QStringLiteral("redirect");
-  QString RunParamsTag = QStringLiteral("runparams");
-  QString VersionTag = QStringLiteral("version");
-  QString Sha256Tag = QStringLiteral("sha256");
-  QString SizeTag = QStringLiteral("size");
-  QString SignatureTag = QStringLiteral("signature");
   // Ed25519 public key (64 hex digits) the page must be signed with.
   QString PublicKeyHex;
-  // The only host downloads may come from (a loopback address is also accepted, for
-  // local testing).
+  // The only host downloads may come from.
   QString DownloadHost;
   // Empty: no proxy at all (not even the system's).
   QString ProxyHost;
   quint16 ProxyPort = 0;
   // A transfer that receives nothing for this long fails.
   int TimeoutMs = 30000;
+  // A page or read-me that is not complete by then fails however steadily it trickles in,
+  // and so does a download that has not begun by then.
+  int DeadlineMs = 60000;
 
   // Opens a downloaded file through the desktop; false when it cannot be started.
   std::function<bool(const QString& File, const QString& Params)> OpenFile;
@@ -86,27 +79,36 @@ class TWebFileInfo : public QObject {
   bool DownloadUpdate();
 
  private:
-  struct Transfer;
-  enum class Purpose { Page, ReadMe, Download };
-  bool Fetch(const QUrl& Url, Transfer& T);
+  // The names under which the page carries each value (see infopage.h).
+  static constexpr QLatin1String AuthorTag{"author"};
+  static constexpr QLatin1String AuthorEMailTag{"email"};
+  static constexpr QLatin1String DateTag{"date"};
+  static constexpr QLatin1String DownloadTag{"url"};
+  static constexpr QLatin1String ProductNameTag{"name"};
+  static constexpr QLatin1String ReadMeTag{"readme"};
+  static constexpr QLatin1String RedirectTag{"redirect"};
+  static constexpr QLatin1String RunParamsTag{"runparams"};
+  static constexpr QLatin1String VersionTag{"version"};
+  static constexpr QLatin1String Sha256Tag{"sha256"};
+  static constexpr QLatin1String SizeTag{"size"};
+  static constexpr QLatin1String SignatureTag{"signature"};
+
+  // A transfer with the component's proxy, user agent and time limits.
+  std::unique_ptr<TTransfer> NewTransfer(TTransfer::TKind Kind, qint64 MaxBytes);
   bool FetchPage(const QUrl& Url, QByteArray& Body, QUrl& FinalUrl);
   bool ReadPage(const QByteArray& Body, const QUrl& PageUrl);
   bool Notice(int Icon, const QString& Text);
   bool Ask(const QString& Text);
   QWidget* DialogParent() const;
   bool DownloadTo(const QUrl& Url, const QString& Path, QString& Why);
+  // Whether the file at Path has the published size and checksum.
+  bool IsPublishedFile(const QString& Path) const;
 
-  QNetworkAccessManager* Network;
   bool FActive = false;
   QString FLastError;
   QString FProductName, FProductVersion, FProductDateStr, FAuthor, FAuthorEMail, FDownloadURL, FReadMeURL,
       FRunParams, FSha256;
   qint64 FSize = -1;
 };
-
-// Whether Url may be read by the update check: HTTPS, or plain HTTP from a loopback address.
-bool IsAllowedUpdateUrl(const QUrl& Url);
-// Whether Url is a loopback IP literal.
-bool IsLoopbackUrl(const QUrl& Url);
 
 }  // namespace quorbel

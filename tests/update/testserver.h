@@ -14,7 +14,9 @@
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <memory>
 
 #include "update/infopage.h"
@@ -25,8 +27,17 @@ struct Route {
   int Status = 200;
   QByteArray Reason = "OK";
   QByteArray Body;
-  enum class Kind { Normal, Truncated, Stalled, NoLength } Mode = Kind::Normal;
+  // Truncated: half the announced length, then the end. Stalled: half, then nothing.
+  // Chunked: in chunks of Piece bytes with an extension each, then a trailer field.
+  // Trickle: Body in pieces of Piece bytes every GapMs.
+  enum class Kind { Normal, Truncated, Stalled, NoLength, Chunked, Trickle } Mode = Kind::Normal;
   QList<QPair<QByteArray, QByteArray>> Headers;
+  int Piece = 64;
+  int GapMs = 50;
+  // Sent before the answer (an interim answer, say).
+  QByteArray Preamble;
+  // Line ends of the head as bare LF.
+  bool BareLf = false;
 };
 
 inline Route Answer(int Status, const QByteArray& Reason, const QByteArray& Body) {
@@ -72,8 +83,26 @@ class TestServer : public QObject {
 
   QHash<QString, Route> Routes;
   QHash<QString, int> Hits;
+  // Bytes handed to the connection, per path.
+  QHash<QString, qint64> Sent;
 
  private:
+  void Trickle(QTcpSocket* Socket, const QString& Path, const QByteArray& Body, int Piece, int GapMs) {
+    auto* Timer = new QTimer(Socket);
+    auto Offset = std::make_shared<qsizetype>(0);
+    connect(Timer, &QTimer::timeout, Socket, [=, this] {
+      const QByteArray Next = Body.mid(*Offset, Piece);
+      *Offset += Next.size();
+      Socket->write(Next);
+      Sent[Path] += Next.size();
+      if (*Offset >= Body.size()) {
+        Timer->stop();
+        Socket->disconnectFromHost();
+      }
+    });
+    Timer->start(GapMs);
+  }
+
   void Serve(QTcpSocket* Socket) {
     QByteArray& Buffer = Pending[Socket];
     Buffer += Socket->readAll();
@@ -87,16 +116,110 @@ class TestServer : public QObject {
     QByteArray Head = "HTTP/1.1 " + QByteArray::number(R.Status) + ' ' + R.Reason + "\r\n";
     if (R.Mode == Route::Kind::Truncated || R.Mode == Route::Kind::Stalled)
       Head += "Content-Length: " + QByteArray::number(R.Body.size() * 2) + "\r\n";
-    else if (R.Mode == Route::Kind::Normal)
+    else if (R.Mode == Route::Kind::Normal || R.Mode == Route::Kind::Trickle)
       Head += "Content-Length: " + QByteArray::number(R.Body.size()) + "\r\n";
+    else if (R.Mode == Route::Kind::Chunked)
+      Head += "Transfer-Encoding: chunked\r\n";
     for (const auto& [Name, Value] : R.Headers) Head += Name + ": " + Value + "\r\n";
     Head += "Connection: close\r\n\r\n";
-    Socket->write(Head + R.Body);
+    if (R.BareLf) Head.replace("\r\n", "\n");
+    Head.prepend(R.Preamble);
+    if (R.Mode == Route::Kind::Trickle) {
+      Socket->write(Head);
+      Trickle(Socket, Path, R.Body, R.Piece, R.GapMs);
+      return;
+    }
+    QByteArray Body = R.Body;
+    if (R.Mode == Route::Kind::Chunked) {
+      Body.clear();
+      for (qsizetype At = 0; At < R.Body.size(); At += R.Piece) {
+        const QByteArray Piece = R.Body.mid(At, R.Piece);
+        Body += QByteArray::number(Piece.size(), 16) + ";piece=" + QByteArray::number(At) + "\r\n" + Piece +
+                "\r\n";
+      }
+      Body += "0\r\nX-Checked: yes\r\n\r\n";
+    }
+    Socket->write(Head + Body);
+    Sent[Path] += Body.size();
     if (R.Mode != Route::Kind::Stalled) Socket->disconnectFromHost();
   }
 
   QTcpServer* Server;
   QHash<QTcpSocket*, QByteArray> Pending;
+};
+
+// A server on a thread of its own that answers every request with Head and then Filler,
+// for ever and as fast as the client takes it, whatever the client's own thread is doing.
+// What the client holds of it then shows in the client's memory, and what it does not
+// read stays in the sockets' buffers.
+class FloodServer {
+ public:
+  FloodServer(const QByteArray& Head, const QByteArray& Filler, const QSslConfiguration* Tls = nullptr)
+      : Secure(Tls != nullptr) {
+    Thread.start();
+    QMetaObject::invokeMethod(
+        &Context,
+        [&] {
+          QTcpServer* Server;
+          if (Tls) {
+            auto* SslServer = new QSslServer(&Context);
+            SslServer->setSslConfiguration(*Tls);
+            Server = SslServer;
+          } else {
+            Server = new QTcpServer(&Context);
+          }
+          QObject::connect(Server, &QTcpServer::pendingConnectionAvailable, &Context, [=, this] {
+            while (QTcpSocket* Socket = Server->nextPendingConnection()) Serve(Socket, Head, Filler);
+          });
+          if (!Server->listen(QHostAddress::LocalHost)) qFatal("cannot listen on 127.0.0.1");
+          Port = Server->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
+  }
+  ~FloodServer() {
+    QMetaObject::invokeMethod(
+        &Context, [this] { qDeleteAll(Context.children()); }, Qt::BlockingQueuedConnection);
+    Thread.quit();
+    Thread.wait();
+  }
+  QString Url(const QString& Path) const {
+    return QStringLiteral("%1://127.0.0.1:%2%3").arg(Secure ? "https" : "http").arg(Port).arg(Path);
+  }
+  qint64 Sent() const { return FSent; }
+
+ private:
+  struct Worker : QObject {
+    explicit Worker(QThread* Thread) { moveToThread(Thread); }
+  };
+  void Serve(QTcpSocket* Socket, const QByteArray& Head, const QByteArray& Filler) {
+    Socket->setParent(&Context);
+    auto Request = std::make_shared<QByteArray>();
+    const auto Fill = [=, this] {
+      const auto* Ssl = qobject_cast<QSslSocket*>(Socket);
+      while (Socket->state() == QAbstractSocket::ConnectedState &&
+             Socket->bytesToWrite() + (Ssl ? Ssl->encryptedBytesToWrite() : 0) < 1024 * 1024) {
+        Socket->write(Filler);
+        FSent += Filler.size();
+      }
+    };
+    QObject::connect(Socket, &QTcpSocket::readyRead, &Context, [=, this] {
+      if (Request->endsWith("\r\n\r\n")) return;
+      *Request += Socket->readAll();
+      if (!Request->endsWith("\r\n\r\n")) return;
+      Socket->write(Head);
+      QObject::connect(Socket, &QTcpSocket::bytesWritten, &Context, Fill);
+      if (auto* Ssl = qobject_cast<QSslSocket*>(Socket))
+        QObject::connect(Ssl, &QSslSocket::encryptedBytesWritten, &Context, Fill);
+      Fill();
+    });
+    QObject::connect(Socket, &QTcpSocket::disconnected, Socket, &QObject::deleteLater);
+  }
+
+  const bool Secure;
+  QThread Thread;
+  Worker Context{&Thread};
+  quint16 Port = 0;
+  std::atomic<qint64> FSent{0};
 };
 
 // A certificate for 127.0.0.1 signed by itself, so that no one trusts it unless told to,

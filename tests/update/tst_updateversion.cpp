@@ -1,8 +1,9 @@
-// Version comparison, the text-to-integer conversion under it, and the strict reading of
-// the information page.
+// Version comparison, the text-to-integer conversion under it, the strict reading of the
+// information page, and which addresses the update check may read.
 #include <QTest>
 
 #include "update/infopage.h"
+#include "update/transfer.h"
 #include "update/versioncompare.h"
 
 using namespace quorbel;
@@ -47,6 +48,52 @@ class tst_UpdateVersion : public QObject {
     QCOMPARE(quorbel::StrToIntDef(Text, 0), Value);
     // Every row giving 0 here is a text that does not convert, so the default shows.
     QCOMPARE(quorbel::StrToIntDef(Text, -99), Value == 0 ? -99 : Value);
+  }
+
+  void AllowedAddresses_data() {
+    QTest::addColumn<QString>("Url");
+    QTest::addColumn<bool>("Allowed");
+    QTest::addColumn<bool>("AllowedInTests");
+    QTest::newRow("HTTPS") << "https://www.harrowind.com/Vemtar/Vemtar.htm" << true << true;
+    QTest::newRow("HTTPS, loopback") << "https://127.0.0.1:8443/x" << true << true;
+    QTest::newRow("HTTP, loopback") << "http://127.0.0.1:8080/x" << false << true;
+    QTest::newRow("HTTP, IPv6 loopback") << "http://[::1]/x" << false << true;
+    QTest::newRow("HTTP, a name for loopback") << "http://localhost/x" << false << false;
+    QTest::newRow("HTTP elsewhere") << "http://www.harrowind.com/x" << false << false;
+    QTest::newRow("other scheme") << "ftp://127.0.0.1/x" << false << false;
+    QTest::newRow("no host") << "https:///x" << false << false;
+    QTest::newRow("local file") << "file:///tmp/x" << false << false;
+  }
+  void AllowedAddresses() {
+    QFETCH(QString, Url);
+    QFETCH(bool, Allowed);
+    QFETCH(bool, AllowedInTests);
+    QCOMPARE(IsAllowedUpdateUrl(QUrl(Url)), Allowed);
+    AllowPlainLoopbackForTests(true);
+    const bool InTests = IsAllowedUpdateUrl(QUrl(Url));
+    AllowPlainLoopbackForTests(false);
+    QCOMPARE(InTests, AllowedInTests);
+  }
+
+  void ReadableText_data() {
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<QString>("Shown");
+    const QString Long(200, u'a');
+    QTest::newRow("short") << "Not Found"
+                           << "Not Found";
+    QTest::newRow("at the limit") << Long << Long;
+    QTest::newRow("one over") << Long + u'b' << Long.left(199) + QChar(0x2026);
+    QTest::newRow("far over") << QString(100000, u'x') << QString(199, u'x') + QChar(0x2026);
+    QTest::newRow("controls") << "a\tb\r\nc"
+                              << "a b  c";
+    const QString Clef = QString::fromUtf8("\xF0\x9D\x84\x9E");  // one character, two halves
+    QTest::newRow("no half character")
+        << QString(198, u'a') + Clef + u'z' << QString(198, u'a') + QChar(0x2026);
+  }
+  void ReadableText() {
+    QFETCH(QString, Text);
+    QFETCH(QString, Shown);
+    QCOMPARE(quorbel::ReadableText(Text), Shown);
   }
 
   void IsNewerVersion_data() {

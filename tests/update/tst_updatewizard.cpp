@@ -2,11 +2,16 @@
 // 127.0.0.1, with pages signed by a key made for the test.
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "config/quorbel_config.h"
 #include "tests/update/testserver.h"
@@ -57,7 +62,15 @@ class tst_UpdateWizard : public QObject {
 
   std::unique_ptr<test::TestServer> Server;
   std::unique_ptr<test::SigningKey> Key;
-  std::unique_ptr<RecordingPresenter> Presenter;
+  // Records the boxes, and lets a test act while one is up.
+  struct Presenting : RecordingPresenter {
+    std::function<void(const MessageRequest&)> WhileShown;
+    QMessageBox::StandardButton Show(QWidget* Parent, const MessageRequest& Request) override {
+      if (WhileShown) WhileShown(Request);
+      return RecordingPresenter::Show(Parent, Request);
+    }
+  };
+  std::unique_ptr<Presenting> Presenter;
   std::unique_ptr<TWebFileInfo> Info;
   std::unique_ptr<QTemporaryDir> Dir;
   QByteArray Payload;
@@ -85,10 +98,14 @@ class tst_UpdateWizard : public QObject {
   TfrmUpdate* NewWizard() { return new TfrmUpdate(*Info); }
 
  private slots:
+  void initTestCase() {
+    // The test servers speak plain HTTP on 127.0.0.1.
+    AllowPlainLoopbackForTests(true);
+  }
   void init() {
     Server = std::make_unique<test::TestServer>();
     Key = std::make_unique<test::SigningKey>();
-    Presenter = std::make_unique<RecordingPresenter>();
+    Presenter = std::make_unique<Presenting>();
     Dir = std::make_unique<QTemporaryDir>();
     Payload.resize(150000);
     for (char& C : Payload) C = char(QRandomGenerator::global()->bounded(256));
@@ -97,6 +114,7 @@ class tst_UpdateWizard : public QObject {
     Info = std::make_unique<TWebFileInfo>();
     Info->HomeURL = Server->Url(InfoPath);
     Info->PublicKeyHex = Key->PublicHex();
+    Info->DownloadHost = QStringLiteral("127.0.0.1");
     Opened.clear();
     Exits = 0;
     SaveQuestions.clear();
@@ -374,6 +392,10 @@ class tst_UpdateWizard : public QObject {
                                << "signature";
     QTest::newRow("value changed after signing") << "changed"
                                                  << "signature";
+    QTest::newRow("signed page of another product") << "product"
+                                                    << "is for \"Tallymark\", not for Quorbel";
+    QTest::newRow("signed page naming no product") << "noproduct"
+                                                   << "is for \"\", not for Quorbel";
     QTest::newRow("redirect to a bad page") << "redirect404"
                                             << "404";
     QTest::newRow("refused connection") << "refused"
@@ -384,6 +406,14 @@ class tst_UpdateWizard : public QObject {
                               << "within";
     QTest::newRow("error status, body never ends") << "status-stalled"
                                                    << "500";
+    QTest::newRow("page trickles in, past the deadline") << "trickle"
+                                                         << "within";
+    QTest::newRow("compressed") << "compressed"
+                                << "compressed";
+    QTest::newRow("unknown transfer coding") << "coding"
+                                             << "transfer coding";
+    QTest::newRow("not HTTP") << "garbage"
+                              << "not valid HTTP";
   }
   void GetInfoFailures() {
     QFETCH(QString, Case);
@@ -421,7 +451,11 @@ class tst_UpdateWizard : public QObject {
       R.Body = test::InfoPage(S, &Other);
     } else if (Case == u"changed")
       R.Body.replace("content=\"1.6.18\"", "content=\"1.6.19\"");
-    else if (Case == u"redirect404")
+    else if (Case == u"product" || Case == u"noproduct") {
+      SignedInfo Other = S;
+      Other.Name = Case == u"product" ? QStringLiteral("Tallymark") : QString();
+      R.Body = test::InfoPage(Other, Key.get());
+    } else if (Case == u"redirect404")
       R.Body = "<meta name=\"redirect\" content=\"/nowhere.htm\">";
     else if (Case == u"refused") {
       QTcpServer Closed;
@@ -436,6 +470,20 @@ class tst_UpdateWizard : public QObject {
       R = test::Answer(500, "Internal Server Error", QByteArray(4000, 'x'));
       R.Mode = test::Route::Kind::Stalled;
       Info->TimeoutMs = 300;
+    } else if (Case == u"compressed") {
+      R.Headers << qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip"));
+    } else if (Case == u"coding") {
+      R.Mode = test::Route::Kind::NoLength;
+      R.Headers << qMakePair(QByteArray("Transfer-Encoding"), QByteArray("gzip, chunked"));
+    } else if (Case == u"garbage") {
+      R.Preamble = "SSH-2.0-OpenSSH_9.2\r\n\r\n";
+    } else if (Case == u"trickle") {
+      // Never idle long enough for the time-out.
+      R.Mode = test::Route::Kind::Trickle;
+      R.Piece = 16;
+      R.GapMs = 50;
+      Info->TimeoutMs = 1000;
+      Info->DeadlineMs = 1000;
     }
     QVERIFY(!Info->GetInfo());
     QVERIFY(!Info->Active());
@@ -466,6 +514,171 @@ class tst_UpdateWizard : public QObject {
     QVERIFY2(Got, qPrintable(Fresh.LastError()));
     QCOMPARE(Fresh.ProductVersion(), QStringLiteral("1.6.18"));
     QCOMPARE(Secure.TotalHits(), 1);
+  }
+
+  // However much a server sends, the client takes in no more than its limits allow and
+  // gives up; what it did not read stays with the sender (bounded by the sockets' buffers).
+  void EndlessAnswersAreCut_data() {
+    QTest::addColumn<QString>("Case");
+    QTest::addColumn<bool>("Secure");
+    QTest::addColumn<QString>("Expected");
+    QTest::addColumn<qint64>("Limit");
+    const qint64 Head = 64 * 1024;
+    for (const bool Secure : {false, true}) {
+      const char* Over = Secure ? ", HTTPS" : ", HTTP";
+      QTest::addRow("page without end%s", Over) << "page" << Secure << "larger than" << MaxInfoPageBytes;
+      QTest::addRow("head without end%s", Over) << "head" << Secure << "header" << Head;
+      QTest::addRow("download without end%s", Over)
+          << "download" << Secure << "larger than" << qint64(150000);
+      QTest::addRow("download while the program is busy%s", Over)
+          << "busy" << Secure << "cancelled" << qint64(0);
+    }
+  }
+  void EndlessAnswersAreCut() {
+    QFETCH(QString, Case);
+    QFETCH(bool, Secure);
+    QFETCH(QString, Expected);
+    QFETCH(qint64, Limit);
+    const QSslConfiguration Tls = test::SelfSignedTls();
+    const QSslConfiguration Before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration Trusting = Before;
+    Trusting.addCaCertificate(Tls.localCertificate());
+    QSslConfiguration::setDefaultConfiguration(Trusting);
+    const auto Restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(Before); });
+    test::FloodServer Flood(
+        Case == u"head" ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 200 OK\r\n\r\n",
+        Case == u"head" ? "X-Filler: " + QByteArray(1000, 'h') + "\r\n" : QByteArray(64 * 1024, 'x'),
+        Secure ? &Tls : nullptr);
+    Info->TimeoutMs = 3000;
+    if (Case == u"download" || Case == u"busy") {
+      test::TestServer SecureServer(&Tls);
+      test::TestServer& S = Secure ? SecureServer : *Server;
+      SignedInfo Page = Published("1.6.18");
+      Page.Url = Flood.Url(FilePath);
+      // A large update: the program must not hold what it has not yet written.
+      if (Case == u"busy") Page.Size = QStringLiteral("1073741824");
+      S.Routes[InfoPath].Body = test::InfoPage(Page, Key.get());
+      Info->HomeURL = S.Url(InfoPath);
+      QVERIFY2(Info->GetInfo(), qPrintable(Info->LastError()));
+      Presenter->Answers = {QMessageBox::No, QMessageBox::Yes};
+      // The user's thread stops for a while (a slow disk, a busy machine), then the user
+      // cancels.
+      QTimer Driver;
+      connect(&Driver, &QTimer::timeout, this, [&] {
+        for (QWidget* Top : QApplication::topLevelWidgets())
+          if (Case == u"busy" && Top->objectName() == u"DownloadProgress" && Top->isVisible()) {
+            Driver.stop();
+            QThread::msleep(1500);
+            Top->findChild<QPushButton*>("btnCancel")->click();
+          }
+      });
+      Driver.start(10);
+      QVERIFY(!Info->DownloadUpdate());
+    } else {
+      Info->HomeURL = Flood.Url(InfoPath);
+      QVERIFY(!Info->GetInfo());
+    }
+    QVERIFY2(Info->LastError().contains(Expected), qPrintable(Info->LastError()));
+    QVERIFY2(Flood.Sent() < Limit + 64 * 1024 * 1024, qPrintable(QString::number(Flood.Sent())));
+    QVERIFY(Opened.isEmpty());
+  }
+
+  // The ways a server may frame a good answer.
+  void AnswersInEveryFraming_data() {
+    QTest::addColumn<QString>("Case");
+    QTest::newRow("chunked page") << "chunked";
+    QTest::newRow("chunked download") << "chunked download";
+    QTest::newRow("interim answer first") << "interim";
+    QTest::newRow("bare line ends") << "lf";
+    QTest::newRow("no length, ends with the connection") << "nolength";
+  }
+  void AnswersInEveryFraming() {
+    QFETCH(QString, Case);
+    Publish(Published("1.6.18"));
+    test::Route& Page = Server->Routes[InfoPath];
+    if (Case == u"chunked") {
+      Page.Mode = test::Route::Kind::Chunked;
+      Page.Piece = 100;
+    } else if (Case == u"chunked download") {
+      Server->Routes[FilePath].Mode = test::Route::Kind::Chunked;
+      Server->Routes[FilePath].Piece = 7000;
+    } else if (Case == u"interim") {
+      Page.Preamble = "HTTP/1.1 100 Continue\r\n\r\n";
+    } else if (Case == u"lf") {
+      Page.BareLf = true;
+    } else if (Case == u"nolength") {
+      Page.Mode = test::Route::Kind::NoLength;
+    }
+    QVERIFY2(Info->GetInfo(), qPrintable(Info->LastError()));
+    QCOMPARE(Info->ProductVersion(), QStringLiteral("1.6.18"));
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes};
+    QVERIFY2(Info->DownloadUpdate(), qPrintable(Info->LastError()));
+    QFile File(Dir->filePath("QuorbelSetup.EXE"));
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    QVERIFY(File.readAll() == Payload);
+    QCOMPARE(Opened.size(), 1);
+  }
+
+  void AddressesKeepTheirEncoding() {
+    SignedInfo S = Published("1.6.18");
+    S.Url = Server->Url("/files/Quorbel%20Setup.exe");
+    S.ReadMe = QStringLiteral("read%20me.txt");
+    Server->Routes["/files/Quorbel%20Setup.exe"].Body = Payload;
+    Server->Routes["/Vemtar/read%20me.txt"].Body = "Spaces in names.";
+    Publish(S);
+    QVERIFY(Info->GetInfo());
+    SaveAnswer = {Dir->filePath("Quorbel Setup.exe"), 2};
+    Presenter->Answers = {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes};
+    QVERIFY2(Info->DownloadUpdate(), qPrintable(Info->LastError()));
+    QCOMPARE(ReadMes, QStringList{"Spaces in names."});
+    QCOMPARE(SaveQuestions, QStringList{"Quorbel Setup.exe"});
+    QCOMPARE(Opened, QStringList{SaveAnswer.Path + "|/S"});
+  }
+
+  void InvalidReadMeAddressIsNamed() {
+    SignedInfo S = Published("1.6.18");
+    S.ReadMe = QStringLiteral("read me.txt");  // a blank is not allowed in an address
+    Publish(S);
+    QVERIFY(Info->GetInfo());
+    Presenter->Answers = {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::No};
+    QVERIFY(!Info->DownloadUpdate());
+    QVERIFY(ReadMes.isEmpty());
+    QCOMPARE(Presenter->Shown[1].Icon, QMessageBox::Warning);
+    QCOMPARE(Presenter->Shown[1].Text,
+             QStringLiteral("The read-me could not be read:\r\nread me.txt is not a valid address"));
+  }
+
+  void LongServerTextFitsTheScreen() {
+    QByteArray Reason;
+    while (Reason.size() < 40000) Reason += "Service Unavailable ";
+    Server->Routes[InfoPath] = test::Answer(503, Reason.trimmed(), "");
+    // The program's own boxes, as the user sees them.
+    MessagePresenter::Install(nullptr);
+    const auto Restore = qScopeGuard([&] { MessagePresenter::Install(Presenter.get()); });
+    QSize Box;
+    QString Text;
+    QTimer Driver;
+    connect(&Driver, &QTimer::timeout, this, [&] {
+      auto* M = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!M || !M->isVisible()) return;
+      Box = M->frameGeometry().size();
+      Text = M->text();
+      M->accept();
+    });
+    Driver.start(10);
+    std::unique_ptr<TfrmUpdate> W(NewWizard());
+    W->CheckUpdate();
+    QVERIFY(Text.startsWith("Get Info failed due to:"));
+    const QSize Screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QVERIFY2(Box.width() <= Screen.width() && Box.height() <= Screen.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(Box.width()).arg(Box.height())));
+    QVERIFY(Text.contains(QChar(0x2026)));
+  }
+
+  void NothingIsMadeBeforeTheFirstCheck() {
+    // Program start pays nothing for the update machinery: no network objects until asked.
+    TWebFileInfo Fresh;
+    QVERIFY(Fresh.findChildren<QObject*>().isEmpty());
   }
 
   void EmptySettingsWarn() {
@@ -600,7 +813,7 @@ class tst_UpdateWizard : public QObject {
       QVERIFY(SaveQuestions.isEmpty());
     } else {
       const QString Saved = Dir->filePath("QuorbelSetup.EXE");
-      QVERIFY(QFile::exists(Saved));  // kept where the user saved it
+      QCOMPARE(QDir(Dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
       const MessageRequest& Last = Presenter->Shown.back();
       QCOMPARE(Last.Icon, QMessageBox::Warning);
       QVERIFY2(Last.Text.contains(Reason), qPrintable(Last.Text));
@@ -611,16 +824,131 @@ class tst_UpdateWizard : public QObject {
     QCOMPARE(Exits, 0);
   }
 
+  // The user agreed to replace a file of the chosen name: it changes only for the checked
+  // update, and nothing else is left in its folder.
+  void ReplacingKeepsTheOldFileUnlessTheUpdateIsGood_data() {
+    QTest::addColumn<QString>("Case");
+    for (const char* Case : {"good", "hash", "short", "long", "broken", "status", "cancel"})
+      QTest::newRow(Case) << QString::fromLatin1(Case);
+  }
+  void ReplacingKeepsTheOldFileUnlessTheUpdateIsGood() {
+    QFETCH(QString, Case);
+    Publish(Published("1.6.18"));
+    QVERIFY(Info->GetInfo());
+    SaveAnswer = {Dir->filePath("Setup.exe"), 2};
+    QFile Existing(SaveAnswer.Path);
+    QVERIFY(Existing.open(QIODevice::WriteOnly));
+    Existing.write("the user's own file");
+    Existing.close();
+    test::Route& File = Server->Routes[FilePath];
+    if (Case == u"hash")
+      File.Body[70000] = char(File.Body[70000] ^ 1);
+    else if (Case == u"short")
+      File.Body.chop(1);
+    else if (Case == u"long")
+      File.Body += 'x';
+    else if (Case == u"broken")
+      File.Mode = test::Route::Kind::Truncated;
+    else if (Case == u"status")
+      File = test::Answer(503, "Service Unavailable", "later");
+    else if (Case == u"cancel")
+      File.Mode = test::Route::Kind::Stalled;
+    QTimer Driver;
+    connect(&Driver, &QTimer::timeout, this, [&] {
+      for (QWidget* Top : QApplication::topLevelWidgets())
+        if (Top->objectName() == u"DownloadProgress" && Top->isVisible() &&
+            Top->findChild<QProgressBar*>("Progress")->value() > 0)
+          Top->findChild<QPushButton*>("btnCancel")->click();
+    });
+    if (Case == u"cancel") Driver.start(10);
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes /*replace*/, QMessageBox::No};
+    QCOMPARE(Info->DownloadUpdate(), Case == u"good");
+    QVERIFY(Existing.open(QIODevice::ReadOnly));
+    QCOMPARE(Existing.readAll(), Case == u"good" ? Payload : QByteArray("the user's own file"));
+    QCOMPARE(QDir(Dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Setup.exe"});
+    QVERIFY(Opened.isEmpty());
+  }
+
+  // Between the check and the opening the user is asked whether to install: a file put in
+  // the checked one's place meanwhile is not opened.
+  void SwappedFileIsNotOpened_data() {
+    QTest::addColumn<QString>("Case");
+    QTest::newRow("other bytes") << "other";
+    QTest::newRow("one byte changed") << "changed";
+    QTest::newRow("removed") << "removed";
+  }
+  void SwappedFileIsNotOpened() {
+    QFETCH(QString, Case);
+    Publish(Published("1.6.18"));
+    QVERIFY(Info->GetInfo());
+    const QString Saved = Dir->filePath("QuorbelSetup.EXE");
+    Presenter->WhileShown = [&](const MessageRequest& M) {
+      if (!M.Text.contains("install it now")) return;
+      QFile File(Saved);
+      if (Case == u"removed") {
+        File.remove();
+      } else if (File.open(QIODevice::ReadWrite)) {
+        if (Case == u"changed") File.seek(149999);
+        File.write(Case == u"changed" ? QByteArray(1, char(Payload[149999] ^ 1)) : QByteArray("#!/bin/sh\n"));
+      }
+    };
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes};
+    QVERIFY(!Info->DownloadUpdate());
+    QVERIFY(Opened.isEmpty());
+    QCOMPARE(Exits, 0);
+    QCOMPARE(Presenter->Shown.back().Icon, QMessageBox::Warning);
+    QVERIFY2(Presenter->Shown.back().Text.contains("changed since"),
+             qPrintable(Presenter->Shown.back().Text));
+  }
+
+  void DownloadOnlyFromTheMakersHost_data() {
+    QTest::addColumn<QString>("Address");
+    QTest::addColumn<QString>("Host");
+    QTest::newRow("another host") << "https://downloads.example.net/QuorbelSetup.exe"
+                                  << "127.0.0.1";
+    QTest::newRow("loopback is no exception") << ""
+                                              << "www.harrowind.com";
+  }
   void DownloadOnlyFromTheMakersHost() {
+    QFETCH(QString, Address);
+    QFETCH(QString, Host);
     SignedInfo S = Published("1.6.18");
-    S.Url = QStringLiteral("https://downloads.example.net/QuorbelSetup.exe");
+    if (!Address.isEmpty()) S.Url = Address;
     Publish(S);
+    Info->DownloadHost = Host;
     QVERIFY(Info->GetInfo());
     QVERIFY(!Info->DownloadUpdate());
     QCOMPARE(Presenter->Shown.size(), size_t(1));
     QCOMPARE(Presenter->Shown[0].Icon, QMessageBox::Warning);
+    QVERIFY(Presenter->Shown[0].Text.contains(Host));
     QVERIFY(SaveQuestions.isEmpty());
+    QCOMPARE(Server->Hits.value(FilePath), 0);
     QVERIFY(Opened.isEmpty());
+  }
+
+  void EnterDoesNotCancelTheDownload() {
+    Publish(Published("1.6.18"));
+    QVERIFY(Info->GetInfo());
+    test::Route& File = Server->Routes[FilePath];
+    File.Mode = test::Route::Kind::Trickle;
+    File.Piece = 5000;
+    File.GapMs = 40;
+    int Pressed = 0;
+    QTimer Driver;
+    connect(&Driver, &QTimer::timeout, this, [&] {
+      for (QWidget* Top : QApplication::topLevelWidgets())
+        if (Top->objectName() == u"DownloadProgress" && Top->isVisible() && !Pressed) {
+          ++Pressed;
+          for (QWidget* Target : {Top, Top->focusWidget()})
+            if (Target)
+              for (const Qt::Key Key : {Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(Target, Key);
+        }
+    });
+    Driver.start(10);
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes};
+    QVERIFY2(Info->DownloadUpdate(), qPrintable(Info->LastError()));
+    QCOMPARE(Pressed, 1);
+    QCOMPARE(Opened.size(), 1);
   }
 
   void CancellingTheDownload() {
