@@ -83,7 +83,7 @@ QString TNumEdit::DisplayText() const {
 }
 
 QString TNumEdit::EditText() const {
-  return QString::fromStdString(FormatFixed(Stored, Digits(), Decimals(), Loc));
+  return QString::fromStdString(FormatFixed(Stored, Digits(), Decimals(), Loc.Money()));
 }
 
 void TNumEdit::ShowValue() {
@@ -100,8 +100,8 @@ bool TNumEdit::ParseAmount(const QString& Text, const NumberLocale& Locale, long
   }
   const QString Symbol = QString::fromStdString(Locale.CurrencySymbol);
   if (!Symbol.isEmpty()) T.remove(Symbol);
-  const QString Thousands = QString::fromStdString(Locale.ThousandSeparator);
-  const QString Decimal = QString::fromStdString(Locale.DecimalSeparator);
+  const QString Thousands = QString::fromStdString(Locale.MonThousandSeparator);
+  const QString Decimal = QString::fromStdString(Locale.MonDecimalSeparator);
   if (!Thousands.isEmpty() && Thousands != Decimal) T.remove(Thousands);
   T.remove(QLatin1Char(' '));
   T.remove(QChar(0x00A0));
@@ -116,7 +116,7 @@ bool TNumEdit::ParseAmount(const QString& Text, const NumberLocale& Locale, long
   }
   if (T.isEmpty() || T.startsWith(QLatin1Char('-')) || T.startsWith(QLatin1Char('+'))) return false;
   try {
-    const long double V = ParseFloat(T.toStdString(), Locale);
+    const long double V = ParseFloat(T.toStdString(), Locale.Money());
     *Value = Negative ? -V : V;
     return true;
   } catch (const EConvertError&) {

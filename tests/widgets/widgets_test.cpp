@@ -12,6 +12,19 @@ using namespace quorbel;
 
 namespace {
 const QColor Yellow(255, 255, 0);
+const QString Euro = QString(QChar(0x20AC));
+
+// Numbers written the English way, money the German way.
+NumberLocale EnglishNumbersGermanMoney() {
+  NumberLocale L = NumberLocale::UnitedStates();
+  L.MonDecimalSeparator = std::string(",");
+  L.MonThousandSeparator = std::string(".");
+  L.CurrencySymbol = std::string("\xE2\x82\xAC");
+  L.CurrencyFormat = 3;
+  L.NegCurrFormat = 8;
+  return L;
+}
+
 const QColor Red(255, 0, 0);
 const QColor Blue(0, 0, 255);
 const QColor Green(0, 255, 0);
@@ -27,6 +40,7 @@ class WidgetsTest : public QObject {
   void numEditShowsCurrencyAndKeepsItsValue();
   void numEditReadsTypedAmounts_data();
   void numEditReadsTypedAmounts();
+  void numEditEditsAmountsInTheMoneySettings();
   void numericEditFixedDecimalsAndBounds();
   void radioGroupRaisesClickOnlyForANewItem();
   void radioGroupIsOneTabStopAtItsSelectedItem();
@@ -180,6 +194,37 @@ void WidgetsTest::numEditReadsTypedAmounts() {
   long double Got = -1;
   QCOMPARE(TNumEdit::ParseAmount(Text, NumberLocale::UnitedStates(), &Got), Ok);
   if (Ok) QCOMPARE(static_cast<double>(Got), Value);
+}
+
+void WidgetsTest::numEditEditsAmountsInTheMoneySettings() {
+  // What the field shows, while it is edited as well, it reads back.
+  const NumberLocale Mixed = EnglishNumbersGermanMoney();
+  QWidget Host;
+  auto* E = new TNumEdit(Mixed, &Host);
+  auto* Other = new QLineEdit(&Host);
+  E->setGeometry(0, 0, 100, 22);
+  Other->setGeometry(0, 30, 100, 22);
+  Host.show();
+  QVERIFY(QTest::qWaitForWindowActive(&Host));
+  Other->setFocus();
+  E->SetValue(100000.5L);
+  QCOMPARE(E->text(), QStringLiteral("100.000,50 ") + Euro);
+  E->setFocus(Qt::TabFocusReason);
+  QCOMPARE(E->text(), QStringLiteral("100000,50"));
+  const QString Shown = E->text();
+  E->selectAll();
+  QTest::keyClicks(E, Shown);
+  Other->setFocus(Qt::TabFocusReason);
+  QCOMPARE(E->Value(), 100000.5L);
+  for (const QString& Symbol : {QString(), Euro}) {
+    E->setFocus(Qt::TabFocusReason);
+    E->selectAll();
+    QTest::keyClicks(E, QStringLiteral("1.234,50 "));
+    E->insert(Symbol);  // typed as well, though no key sends it here
+    Other->setFocus(Qt::TabFocusReason);
+    QCOMPARE(E->Value(), 1234.5L);
+    QCOMPARE(E->text(), QStringLiteral("1.234,50 ") + Euro);
+  }
 }
 
 void WidgetsTest::numericEditFixedDecimalsAndBounds() {
