@@ -100,23 +100,54 @@ bool TNumEdit::ParseAmount(const QString& Text, const NumberLocale& Locale, long
   }
   const QString Symbol = QString::fromStdString(Locale.CurrencySymbol);
   if (!Symbol.isEmpty()) T.remove(Symbol);
-  const QString Thousands = QString::fromStdString(Locale.MonThousandSeparator);
-  const QString Decimal = QString::fromStdString(Locale.MonDecimalSeparator);
-  if (!Thousands.isEmpty() && Thousands != Decimal) T.remove(Thousands);
-  T.remove(QLatin1Char(' '));
-  T.remove(QChar(0x00A0));
-  T.remove(QChar(0x202F));
+  T = T.trimmed();
   if (T.endsWith(QLatin1Char('-'))) {
     Negative = !Negative;
     T.chop(1);
+    T = T.trimmed();
   }
   if (T.startsWith(QLatin1Char('-'))) {
     Negative = !Negative;
     T.remove(0, 1);
+    T = T.trimmed();
   }
   if (T.isEmpty() || T.startsWith(QLatin1Char('-')) || T.startsWith(QLatin1Char('+'))) return false;
+
+  // Grouping marks (the separator, or blanks) stand only where grouping puts them: one to
+  // three digits, then groups of exactly three up to the decimals. Anywhere else they
+  // are the other convention's decimal separator, and the text is no amount of ours.
+  const QString Decimal = QString::fromStdString(Locale.MonDecimalSeparator);
+  QString Thousands = QString::fromStdString(Locale.MonThousandSeparator);
+  if (Thousands == Decimal) Thousands.clear();
+  qsizetype IntegerEnd = Decimal.isEmpty() ? -1 : T.indexOf(Decimal);
+  if (IntegerEnd < 0) {
+    IntegerEnd = 0;
+    while (IntegerEnd < T.size() && T[IntegerEnd] != QLatin1Char('e') && T[IntegerEnd] != QLatin1Char('E'))
+      ++IntegerEnd;
+  }
+  QString Plain;
+  int Group = 0;
+  bool Grouped = false;
+  for (qsizetype I = 0; I < IntegerEnd;) {
+    qsizetype Mark = 0;
+    if (!Thousands.isEmpty() && QStringView(T).mid(I, Thousands.size()) == Thousands)
+      Mark = Thousands.size();
+    else if (T[I].isSpace())
+      Mark = 1;
+    if (Mark == 0) {
+      Plain += T[I++];
+      ++Group;
+      continue;
+    }
+    if (Group == 0 || Group > 3 || (Grouped && Group != 3)) return false;
+    Grouped = true;
+    Group = 0;
+    I += Mark;
+  }
+  if (Grouped && Group != 3) return false;
+  Plain += QStringView(T).mid(IntegerEnd);
   try {
-    const long double V = ParseFloat(T.toStdString(), Locale.Money());
+    const long double V = ParseFloat(Plain.toStdString(), Locale.Money());
     *Value = Negative ? -V : V;
     return true;
   } catch (const EConvertError&) {

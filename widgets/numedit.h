@@ -27,8 +27,8 @@ class TNumEdit : public QLineEdit {
   QString EditText() const;
 
   // Reads a text the user typed, in the money settings: blanks, the currency symbol,
-  // thousands separators and a leading or trailing minus or brackets are accepted.
-  // False when it is no number.
+  // a leading or trailing minus or brackets, and thousands separators (or blanks) where
+  // grouping in threes puts them are accepted. False when it is no amount.
   static bool ParseAmount(const QString& Text, const NumberLocale& Locale, long double* Value);
 
  signals:

@@ -172,27 +172,81 @@ void WidgetsTest::numEditShowsCurrencyAndKeepsItsValue() {
 }
 
 void WidgetsTest::numEditReadsTypedAmounts_data() {
+  QTest::addColumn<QString>("Locale");
   QTest::addColumn<QString>("Text");
   QTest::addColumn<bool>("Ok");
   QTest::addColumn<double>("Value");
-  QTest::newRow("plain") << "786.70" << true << 786.70;
-  QTest::newRow("currency") << "$100,000.00" << true << 100000.0;
-  QTest::newRow("blanks") << "  $ 2 500 " << true << 2500.0;
-  QTest::newRow("minus") << "-$75" << true << -75.0;
-  QTest::newRow("brackets") << "($75.00)" << true << -75.0;
-  QTest::newRow("trailing minus") << "75-" << true << -75.0;
-  QTest::newRow("empty") << "" << false << 0.0;
-  QTest::newRow("letters") << "abc" << false << 0.0;
-  QTest::newRow("two points") << "1.2.3" << false << 0.0;
-  QTest::newRow("double sign") << "--5" << false << 0.0;
+  QTest::newRow("plain") << "us"
+                         << "786.70" << true << 786.70;
+  QTest::newRow("currency") << "us"
+                            << "$100,000.00" << true << 100000.0;
+  QTest::newRow("blanks") << "us"
+                          << "  $ 2 500 " << true << 2500.0;
+  QTest::newRow("minus") << "us"
+                         << "-$75" << true << -75.0;
+  QTest::newRow("brackets") << "us"
+                            << "($75.00)" << true << -75.0;
+  QTest::newRow("trailing minus") << "us"
+                                  << "75-" << true << -75.0;
+  QTest::newRow("empty") << "us"
+                         << "" << false << 0.0;
+  QTest::newRow("letters") << "us"
+                           << "abc" << false << 0.0;
+  QTest::newRow("two points") << "us"
+                              << "1.2.3" << false << 0.0;
+  QTest::newRow("double sign") << "us"
+                               << "--5" << false << 0.0;
+  // A grouping separator only where grouping puts it: threes before the decimals. Any
+  // other place means the other convention, and that is no amount, never a hundredfold.
+  QTest::newRow("groups of three") << "us"
+                                   << "1,234,567.5" << true << 1234567.5;
+  QTest::newRow("one group") << "us"
+                             << "1,234" << true << 1234.0;
+  QTest::newRow("comma decimals") << "us"
+                                  << "786,70" << false << 0.0;
+  QTest::newRow("comma two digits") << "us"
+                                    << "12,34" << false << 0.0;
+  QTest::newRow("first group too long") << "us"
+                                        << "1234,567" << false << 0.0;
+  QTest::newRow("groups of two") << "us"
+                                 << "1,23,456" << false << 0.0;
+  QTest::newRow("leading separator") << "us"
+                                     << ",123" << false << 0.0;
+  QTest::newRow("trailing separator") << "us"
+                                      << "1,234," << false << 0.0;
+  QTest::newRow("separator in the decimals") << "us"
+                                             << "1,234.56,7" << false << 0.0;
+  QTest::newRow("blank groups of two") << "us"
+                                       << "25 00" << false << 0.0;
+  QTest::newRow("German amount") << "de"
+                                 << "1.234,50" << true << 1234.5;
+  QTest::newRow("German decimals") << "de"
+                                   << "8,75" << true << 8.75;
+  QTest::newRow("German point decimals") << "de"
+                                         << "8.75" << false << 0.0;
+  QTest::newRow("German point two digits") << "de"
+                                           << "12.34" << false << 0.0;
+  QTest::newRow("German money, English numbers") << "mixed"
+                                                 << "786.70" << false << 0.0;
+  QTest::newRow("German money typed its way") << "mixed"
+                                              << "1.000,5" << true << 1000.5;
 }
 
 void WidgetsTest::numEditReadsTypedAmounts() {
+  QFETCH(QString, Locale);
   QFETCH(QString, Text);
   QFETCH(bool, Ok);
   QFETCH(double, Value);
+  NumberLocale L = NumberLocale::UnitedStates();
+  if (Locale == QStringLiteral("de")) {
+    L = EnglishNumbersGermanMoney();
+    L.DecimalSeparator = std::string(",");
+    L.ThousandSeparator = std::string(".");
+  } else if (Locale == QStringLiteral("mixed")) {
+    L = EnglishNumbersGermanMoney();
+  }
   long double Got = -1;
-  QCOMPARE(TNumEdit::ParseAmount(Text, NumberLocale::UnitedStates(), &Got), Ok);
+  QCOMPARE(TNumEdit::ParseAmount(Text, L, &Got), Ok);
   if (Ok) QCOMPARE(static_cast<double>(Got), Value);
 }
 
