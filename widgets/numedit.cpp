@@ -60,11 +60,38 @@ class TDigitsValidator : public QValidator {
   bool WithSep;
 };
 
+// An amount holds at most so many digits before its decimals; whether the text is an
+// amount at all is judged when the field is left, with a beep, not while it is typed.
+class TAmountValidator : public QValidator {
+ public:
+  TAmountValidator(const NumberLocale& Locale, int IntegerDigits, QObject* Parent)
+      : QValidator(Parent), Loc(Locale), MaxDigits(IntegerDigits) {}
+
+  State validate(QString& Input, int&) const override {
+    const QString Decimal = QString::fromStdString(Loc.MonDecimalSeparator);
+    qsizetype End = Decimal.isEmpty() ? -1 : Input.indexOf(Decimal);
+    if (End < 0) End = Input.size();
+    int Digits = 0;
+    for (qsizetype I = 0; I < End; ++I) {
+      if (Input[I] == QLatin1Char('e') || Input[I] == QLatin1Char('E')) break;
+      if (Input[I].isDigit()) ++Digits;
+    }
+    if (Digits > MaxDigits) return Invalid;
+    long double Value = 0;
+    return TNumEdit::ParseAmount(Input, Loc, &Value) ? Acceptable : Intermediate;
+  }
+
+ private:
+  const NumberLocale& Loc;
+  int MaxDigits;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- TNumEdit
 
 TNumEdit::TNumEdit(const NumberLocale& Locale, QWidget* Parent) : QLineEdit(Parent), Loc(Locale) {
+  setValidator(new TAmountValidator(Loc, Digits(), this));
   ShowValue();
 }
 

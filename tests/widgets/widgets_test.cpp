@@ -165,6 +165,24 @@ void WidgetsTest::numEditShowsCurrencyAndKeepsItsValue() {
   Other->setFocus(Qt::TabFocusReason);
   QCOMPARE(E->Value(), 1500.25L);
   QCOMPARE(E->text(), QStringLiteral("$1,500.25"));
+  // At most twelve digits before the decimals: a thirteenth is refused as it is typed.
+  const std::pair<const char*, const char*> Refused[] = {{"1234567890123", "123456789012"},
+                                                         {"123,456,789,0123", "123,456,789,012"},
+                                                         {"$1234567890123.45", "$123456789012.45"}};
+  for (const auto& [Typed, Shown] : Refused) {
+    E->setFocus(Qt::TabFocusReason);
+    E->selectAll();
+    QTest::keyClicks(E, QString::fromLatin1(Typed));
+    QCOMPARE(E->text(), QString::fromLatin1(Shown));
+    Other->setFocus(Qt::TabFocusReason);
+  }
+  QCOMPARE(E->Value(), 123456789012.45L);
+  E->setFocus(Qt::TabFocusReason);
+  E->selectAll();
+  QTest::keyClicks(E, QStringLiteral("-123,456,789,012.999"));
+  Other->setFocus(Qt::TabFocusReason);
+  QCOMPARE(E->Value(), -123456789012.999L);
+  E->SetValue(1500.25L);
   // A read-only field keeps its currency text while focused.
   E->setReadOnly(true);
   E->setFocus(Qt::MouseFocusReason);
