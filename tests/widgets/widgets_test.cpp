@@ -37,6 +37,7 @@ class WidgetsTest : public QObject {
   void gridColoursFollowTheirPrecedence();
   void gridSelectionAndClicks();
   void gridFillsLastColumnAndStaysOutOfTabOrder();
+  void gridCellTooNarrowKeepsTheNumbersStart();
   void numEditShowsCurrencyAndKeepsItsValue();
   void numEditReadsTypedAmounts_data();
   void numEditReadsTypedAmounts();
@@ -121,6 +122,36 @@ void WidgetsTest::gridFillsLastColumnAndStaysOutOfTabOrder() {
   QTest::keyClick(Before, Qt::Key_Tab);
   QVERIFY(After->hasFocus());
   QCOMPARE(G->focusPolicy(), Qt::ClickFocus);
+}
+
+void WidgetsTest::gridCellTooNarrowKeepsTheNumbersStart() {
+  // A cut number must never read as another one: its sign and leading digits stay, the
+  // cut is marked, and an exponent is kept with them.
+  TStringAlignGrid G(nullptr, 8, 12);
+  QFont Font(QStringLiteral("Arial"));  // the main window's grid
+  Font.setPixelSize(11);
+  G.setFont(Font);
+  const QString Ellipsis(QChar(0x2026));
+  struct Case {
+    QString Text, Start, End;
+  };
+  const Case Cases[] = {
+      {QStringLiteral(" 7.867004056E305"), QStringLiteral(" 7.8"), Ellipsis + QStringLiteral("E305")},
+      {QStringLiteral(" -7.867004056E-305"), QStringLiteral(" -7."), Ellipsis + QStringLiteral("E-305")},
+      {QStringLiteral(" -$1,234,567,890.12"), QStringLiteral(" -$1,2"), Ellipsis},
+      {QStringLiteral(" $786.70"), QStringLiteral(" $786.70"), QStringLiteral(" $786.70")}};
+  for (const Case& C : Cases) {
+    G.SetCell(1, 1, C.Text);
+    const QString Shown = G.ShownText(1, 1);
+    QVERIFY2(Shown.startsWith(C.Start), qPrintable(Shown));
+    QVERIFY2(Shown.endsWith(C.End), qPrintable(Shown));
+    QVERIFY2(G.fontMetrics().horizontalAdvance(Shown) <= G.ColWidth(1) - 4, qPrintable(Shown));
+    QCOMPARE(G.Cell(1, 1), C.Text);  // the cell keeps its whole text
+  }
+  // Too narrow even for that: only the mark.
+  G.SetColWidth(1, 12);
+  G.SetCell(1, 1, QStringLiteral(" 7.867004056E305"));
+  QCOMPARE(G.ShownText(1, 1), Ellipsis);
 }
 
 void WidgetsTest::numEditShowsCurrencyAndKeepsItsValue() {
