@@ -1,5 +1,6 @@
 #include "main/lastvalues.h"
 
+#include <cmath>
 #include <exception>
 
 #include "main/inifile.h"
@@ -20,14 +21,52 @@ QString NotAFloat(const QString& Text) {
   return QStringLiteral("'%1' is not a valid floating point value").arg(Text);
 }
 
+// The file's numbers have no grouping, so a point and a comma can only be the decimal
+// separator: a file written under another locale still reads.
+long double ParseValue(const QString& Text, const NumberLocale& Locale) {
+  const std::string Plain = Text.toStdString();
+  try {
+    return ParseFloat(Plain, Locale);
+  } catch (const EConvertError&) {
+    for (const char* Separator : {".", ","}) {
+      if (Locale.DecimalSeparator == Separator) continue;
+      NumberLocale Other = Locale;
+      Other.DecimalSeparator = Separator;
+      try {
+        return ParseFloat(Plain, Other);
+      } catch (const EConvertError&) {
+      }
+    }
+    throw;
+  }
+}
+
+// A term as the window's term field takes one: in whole months (halves away from zero,
+// as the field shows it), from 1 to 999.
+bool TermTaken(double Term) {
+  const double Months = std::round(Term);
+  return Months >= 1 && Months <= 999;
+}
+
+QString BadTerm(const QString& Text) {
+  return QStringLiteral("'%1' is not a valid term. The number of months must be between 1 and 999.")
+      .arg(Text);
+}
+
 // A key's value, or its default when the key is missing; a bad value is reported and
 // the default kept, so one bad line costs only that value.
 void ReadKey(const TIniFile& Ini, const QString& Key, const NumberLocale& Locale, double& Field,
-             QStringList& Problems) {
+             QStringList& Problems, bool IsTerm = false) {
   const std::optional<QString> Text = Ini.ReadString(Section, Key);
   if (!Text) return;
   try {
-    Field = static_cast<double>(ParseFloat(Text->toStdString(), Locale));
+    const double Value = static_cast<double>(ParseValue(*Text, Locale));
+    // What the window would refuse if it were typed is refused here as well.
+    if (IsTerm && !TermTaken(Value)) {
+      Problems << BadTerm(*Text);
+      return;
+    }
+    Field = Value;
   } catch (const EConvertError& E) {
     Problems << QString::fromStdString(E.what());
   } catch (const std::exception&) {
@@ -75,7 +114,7 @@ LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale)
     const TIniFile Ini(File.Contents);
     ReadKey(Ini, QStringLiteral("Loan"), Locale, R.Values.Loan, R.Problems);
     ReadKey(Ini, QStringLiteral("Interest"), Locale, R.Values.Interest, R.Problems);
-    ReadKey(Ini, QStringLiteral("Term"), Locale, R.Values.Term, R.Problems);
+    ReadKey(Ini, QStringLiteral("Term"), Locale, R.Values.Term, R.Problems, true);
     ReadKey(Ini, QStringLiteral("Payment"), Locale, R.Values.Payment, R.Problems);
   } catch (const std::exception& E) {
     // Start-up must go on with numbers in every field whatever happened here.
@@ -96,7 +135,17 @@ QString SaveLastValues(const QString& AppDir, const LastValues& Values, const Nu
     TIniFile Ini(File.Status == TIniLoad::Ok ? File.Contents : QByteArray());
     Ini.WriteString(Section, QStringLiteral("Loan"), NumberText(Values.Loan, Locale));
     Ini.WriteString(Section, QStringLiteral("Interest"), NumberText(Values.Interest, Locale));
-    Ini.WriteString(Section, QStringLiteral("Term"), NumberText(Values.Term, Locale));
+    // A term the window refused is not kept: the file keeps the last one it took.
+    const QString Term = QStringLiteral("Term");
+    if (TermTaken(Values.Term)) {
+      Ini.WriteString(Section, Term, NumberText(Values.Term, Locale));
+    } else {
+      LastValues Stored;
+      QStringList Ignored;
+      ReadKey(Ini, Term, Locale, Stored.Term, Ignored, true);
+      if (!Ignored.isEmpty() || !Ini.ReadString(Section, Term))
+        Ini.WriteString(Section, Term, NumberText(Stored.Term, Locale));
+    }
     Ini.WriteString(Section, QStringLiteral("Payment"), NumberText(Values.Payment, Locale));
     if (!SaveIniFile(Path, Ini.Contents())) return QStringLiteral("Unable to write to %1").arg(Path);
     return QString();

@@ -198,6 +198,8 @@ TEST_F(LastValuesFile, FirstRunReadsDefaultsAndWritesTheFiveLines) {
 
 TEST_F(LastValuesFile, ReadingTable) {
   const QString Bad = QStringLiteral("'%1' is not a valid floating point value");
+  const QString BadTerm =
+      QStringLiteral("'%1' is not a valid term. The number of months must be between 1 and 999.");
   struct Case {
     const char* Name;
     QByteArray In;
@@ -232,10 +234,32 @@ TEST_F(LastValuesFile, ReadingTable) {
        "[LastValues]\nPayment=1,234.5\n",
        Make(100000, 8.75, 360, 786.7),
        {Bad.arg("1,234.5")}},
+      // Written where the locale had a comma: the file's numbers have no grouping, so a
+      // comma can only be the decimal separator.
       {"comma decimal in a point locale",
-       "[LastValues]\nInterest=8,75\n",
+       "[LastValues]\nInterest=8,75\nPayment=786,7004056\n",
+       Make(100000, 8.75, 360, 786.7004056),
+       {}},
+      {"two separators",
+       "[LastValues]\nLoan=1.234,5\n",
        Make(100000, 8.75, 360, 786.7),
-       {Bad.arg("8,75")}},
+       {Bad.arg("1.234,5")}},
+      // A term the window would refuse if it were typed.
+      {"terms outside 1..999",
+       "[LastValues]\nLoan=5\nTerm=0\n",
+       Make(5, 8.75, 360, 786.7),
+       {BadTerm.arg("0")}},
+      {"term above 999", "[LastValues]\nTerm=1000\n", Make(100000, 8.75, 360, 786.7), {BadTerm.arg("1000")}},
+      {"term beyond a whole number",
+       "[LastValues]\nTerm=3000000000\n",
+       Make(100000, 8.75, 360, 786.7),
+       {BadTerm.arg("3000000000")}},
+      {"negative term", "[LastValues]\nTerm=-12\n", Make(100000, 8.75, 360, 786.7), {BadTerm.arg("-12")}},
+      {"term that rounds to 0",
+       "[LastValues]\nTerm=0.4\n",
+       Make(100000, 8.75, 360, 786.7),
+       {BadTerm.arg("0.4")}},
+      {"terms that round into the range", "[LastValues]\nTerm=999.4\n", Make(100000, 8.75, 999.4, 786.7), {}},
       {"trailing text",
        "[LastValues]\nLoan=100000 $\n",
        Make(100000, 8.75, 360, 786.7),
@@ -250,7 +274,7 @@ TEST_F(LastValuesFile, ReadingTable) {
     const LastValuesRead R = ReadLastValues(Dir(), Us);
     SCOPED_TRACE(C.Name);
     ExpectValues(R.Values, C.Want);
-    EXPECT_EQ(R.Problems, C.Problems);
+    EXPECT_EQ(S(R.Problems.join(QLatin1Char('\n'))), S(C.Problems.join(QLatin1Char('\n'))));
     EXPECT_EQ(S(ReadFile(Ini())), S(C.In)) << "reading must leave the file as it is";
   }
 }
@@ -278,6 +302,38 @@ TEST_F(LastValuesFile, CommaDecimalLocaleRoundTrip) {
   R = ReadLastValues(Dir(), Comma);
   ExpectValues(R.Values, V);
   EXPECT_TRUE(R.Problems.isEmpty());
+
+  // Written where the locale had a point.
+  WriteFile(Ini(), "[LastValues]\nLoan=1234.5\nPayment=786.7004056\n");
+  R = ReadLastValues(Dir(), Comma);
+  ExpectValues(R.Values, Make(1234.5, 8.75, 360, 786.7004056));
+  EXPECT_TRUE(R.Problems.isEmpty());
+}
+
+TEST_F(LastValuesFile, ARefusedTermIsNeverWrittenBack) {
+  // The window refuses such a term; the file keeps the last one it took.
+  struct Case {
+    const char* Name;
+    QByteArray In;
+    double Term;
+    QByteArray Out;
+  };
+  const Case Cases[] = {
+      {"kept", "[LastValues]\nTerm=240\n", 0, "[LastValues]\nTerm=240\nLoan=1\nInterest=2\nPayment=4\n"},
+      {"above", "[LastValues]\nTerm=240\n", 1000, "[LastValues]\nTerm=240\nLoan=1\nInterest=2\nPayment=4\n"},
+      {"a refused one in the file gives way to the default", "[LastValues]\nTerm=0\n", -3,
+       "[LastValues]\nTerm=360\nLoan=1\nInterest=2\nPayment=4\n"},
+      {"no file", "", 0, "[LastValues]\nLoan=1\nInterest=2\nTerm=360\nPayment=4\n"},
+      {"a taken one is written", "[LastValues]\nTerm=240\n", 999,
+       "[LastValues]\nTerm=999\nLoan=1\nInterest=2\nPayment=4\n"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    QFile::remove(Ini());
+    if (!C.In.isEmpty()) WriteFile(Ini(), C.In);
+    EXPECT_EQ(S(SaveLastValues(Dir(), Make(1, 2, C.Term, 4), Us)), "");
+    EXPECT_EQ(S(ReadFile(Ini())), S(C.Out));
+  }
 }
 
 TEST_F(LastValuesFile, RoundTripToFifteenSignificantDigits) {
@@ -285,10 +341,11 @@ TEST_F(LastValuesFile, RoundTripToFifteenSignificantDigits) {
   const double Exact[] = {786.7004056, 123456789012345, 0.000123456789012345, -5.5, 0,
                           1e20,        2.5e-7,          99.9999999999999};
   for (double X : Exact) {
-    ASSERT_EQ(S(SaveLastValues(Dir(), Make(X, X, X, X), Us)), "");
+    // The term is held to the months the window takes.
+    ASSERT_EQ(S(SaveLastValues(Dir(), Make(X, X, 360, X), Us)), "");
     const LastValuesRead R = ReadLastValues(Dir(), Us);
     EXPECT_TRUE(R.Problems.isEmpty()) << X;
-    ExpectValues(R.Values, Make(X, X, X, X));
+    ExpectValues(R.Values, Make(X, X, 360, X));
   }
   // Others agree with the value in their first 15 significant digits.
   const double Long[] = {1.0 / 3, 2.0 / 3 * 1e10, 786.70040561654123, 1e-7 / 3, -1e20 / 7};
@@ -389,7 +446,9 @@ TEST_F(LastValuesFile, SaveInterruptedBeforeReplaceLeavesTheOldFile) {
     const QStringList Now = Entries();
     EXPECT_LE(Now.size(), 2);
     for (const QString& E : Now) {
-      if (E != QStringLiteral("Vemtar.ini")) EXPECT_EQ(S(ReadFile(Dir() + E)), S(New));
+      if (E != QStringLiteral("Vemtar.ini")) {
+        EXPECT_EQ(S(ReadFile(Dir() + E)), S(New));
+      }
     }
     return false;
   });
