@@ -1,5 +1,6 @@
 #include "main/lastvalues.h"
 
+#include <QFileInfo>
 #include <cmath>
 #include <exception>
 
@@ -78,6 +79,17 @@ QString NumberText(double Value, const NumberLocale& Locale) {
   return QString::fromStdString(FormatGeneral(Value, 15, Locale));
 }
 
+// A name beside the file that nothing has yet: "<name>.bak", else "<name>.1.bak", ...
+QString BackupPath(const QString& Path) {
+  auto Taken = [](const QString& Candidate) {
+    const QFileInfo Info(Candidate);
+    return Info.exists() || Info.isSymLink();
+  };
+  QString Candidate = Path + QStringLiteral(".bak");
+  for (int N = 1; N < 100 && Taken(Candidate); ++N) Candidate = Path + QStringLiteral(".%1.bak").arg(N);
+  return Candidate;
+}
+
 }  // namespace
 
 QString LastValuesPath(const QString& AppDir) {
@@ -99,14 +111,15 @@ LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale)
       case TIniLoad::TooLarge:
         R.Problems << QStringLiteral(
                           "%1 is too large to be a settings file (over 1 MB). The default values "
-                          "are used, and the file will be replaced when the program closes.")
-                          .arg(Path);
+                          "are used, and when the program closes the file is kept as %2 and a new one "
+                          "written.")
+                          .arg(Path, BackupPath(Path));
         return R;
       case TIniLoad::NotText:
         R.Problems << QStringLiteral(
-                          "%1 is not a text file. The default values are used, and the file "
-                          "will be replaced when the program closes.")
-                          .arg(Path);
+                          "%1 is not a text file. The default values are used, and when the program "
+                          "closes the file is kept as %2 and a new one written.")
+                          .arg(Path, BackupPath(Path));
         return R;
       case TIniLoad::Ok:
         break;
@@ -131,7 +144,9 @@ QString SaveLastValues(const QString& AppDir, const LastValues& Values, const Nu
     const TIniFileRead File = LoadIniFile(Path);
     // What cannot be read cannot be merged: writing over it would lose its other lines.
     if (File.Status == TIniLoad::Unreadable) return QStringLiteral("Unable to write to %1").arg(Path);
-    // A file that is not text or far too large was reported at start-up and is replaced.
+    // A file that is not text or far too large was reported at start-up: it is kept
+    // beside the new one, whatever it holds.
+    const bool Foreign = File.Status == TIniLoad::NotText || File.Status == TIniLoad::TooLarge;
     TIniFile Ini(File.Status == TIniLoad::Ok ? File.Contents : QByteArray());
     Ini.WriteString(Section, QStringLiteral("Loan"), NumberText(Values.Loan, Locale));
     Ini.WriteString(Section, QStringLiteral("Interest"), NumberText(Values.Interest, Locale));
@@ -147,7 +162,8 @@ QString SaveLastValues(const QString& AppDir, const LastValues& Values, const Nu
         Ini.WriteString(Section, Term, NumberText(Stored.Term, Locale));
     }
     Ini.WriteString(Section, QStringLiteral("Payment"), NumberText(Values.Payment, Locale));
-    if (!SaveIniFile(Path, Ini.Contents())) return QStringLiteral("Unable to write to %1").arg(Path);
+    if (!SaveIniFile(Path, Ini.Contents(), Foreign ? BackupPath(Path) : QString()))
+      return QStringLiteral("Unable to write to %1").arg(Path);
     return QString();
   } catch (const std::exception&) {
     return QStringLiteral("Unable to write to %1").arg(Path);
