@@ -2,10 +2,8 @@
 // local socket; a later start asks it to come to the front and ends.
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
-#include <memory>
 
 class QLocalServer;
 
@@ -20,8 +18,10 @@ class TJustOne : public QObject {
   explicit TJustOne(const QString& Key, QObject* Parent = nullptr);
   ~TJustOne() override;
 
-  // True when this process is the first: it then holds the guard until destroyed.
-  // False when another instance runs; that one has been asked to come to the front.
+  // False only when another instance runs and answered: it has been asked to come to
+  // the front. True otherwise: this process is the first and holds the guard until
+  // destroyed, or the guard cannot work here (no lock or socket possible), and the
+  // program starts all the same.
   bool Claim();
   bool IsPrimary() const { return Primary; }
 
@@ -33,11 +33,15 @@ class TJustOne : public QObject {
   void SwitchRequested();
 
  private:
+  enum class TLockResult { Locked, Held, Unavailable };
+  TLockResult TryLock();
+  void Listen();
   bool AskPrimary();
+  void TakeOver();
 
   QString Name;
   QString LockFilePath;
-  std::unique_ptr<QLockFile> Lock;
+  int LockFd = -1;
   QLocalServer* Server = nullptr;
   bool Primary = false;
 };

@@ -8,6 +8,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -217,8 +218,8 @@ struct Writer {
 
 template <class Fn>
 void AppendBuilt(std::string& Out, const NumberLocale& Locale, Fn Build) {
-  const size_t Bound = 64 + Locale.DecimalSeparator.size() + 6 * Locale.ThousandSeparator.size() +
-                       Locale.CurrencySymbol.size();
+  const size_t Bound = 64 + std::max(Locale.DecimalSeparator.size(), Locale.MonDecimalSeparator.size()) +
+                       6 * Locale.MonThousandSeparator.size() + Locale.CurrencySymbol.size();
   char Stack[160];
   std::string Heap;
   char* Buf = Stack;
@@ -254,7 +255,7 @@ void PutExponent(Writer& W, int E) {
   while (Len) W.Put(Buf[--Len]);
 }
 
-void PutGeneral(Writer& W, long double X, int P, const NumberLocale& Locale) {
+void PutGeneral(Writer& W, long double X, int P, const std::string& Decimal) {
   if (!std::isfinite(X)) return PutNonFinite(W, X);
   if (X == 0) return W.Put('0');
   uint64_t N;
@@ -266,7 +267,7 @@ void PutGeneral(Writer& W, long double X, int P, const NumberLocale& Locale) {
   if (R.Point <= P && R.Point >= -3) {
     if (R.Point <= 0) {
       W.Put('0');
-      W.Put(Locale.DecimalSeparator);
+      W.Put(Decimal);
       W.Zeros(-R.Point);
       W.Put(R.Digit, static_cast<size_t>(R.Len));
     } else if (R.Len <= R.Point) {
@@ -274,14 +275,14 @@ void PutGeneral(Writer& W, long double X, int P, const NumberLocale& Locale) {
       W.Zeros(R.Point - R.Len);
     } else {
       W.Put(R.Digit, static_cast<size_t>(R.Point));
-      W.Put(Locale.DecimalSeparator);
+      W.Put(Decimal);
       W.Put(R.Digit + R.Point, static_cast<size_t>(R.Len - R.Point));
     }
     return;
   }
   W.Put(R.Digit[0]);
   if (R.Len > 1) {
-    W.Put(Locale.DecimalSeparator);
+    W.Put(Decimal);
     W.Put(R.Digit + 1, static_cast<size_t>(R.Len - 1));
   }
   W.Put('E');
@@ -309,9 +310,9 @@ bool FixedDigits(long double X, int P, int D, Rounded& R, bool& Negative) {
 
 char DigitAt(const Rounded& R, int Index) { return (Index >= 0 && Index < R.Len) ? R.Digit[Index] : '0'; }
 
-void PutFraction(Writer& W, const Rounded& R, int D, const NumberLocale& Locale) {
+void PutFraction(Writer& W, const Rounded& R, int D, const std::string& Decimal) {
   if (D <= 0) return;
-  W.Put(Locale.DecimalSeparator);
+  W.Put(Decimal);
   for (int I = 0; I < D; ++I) W.Put(DigitAt(R, R.Point + I));
 }
 
@@ -333,6 +334,13 @@ constexpr const char* kNegativePatterns[] = {"($1)", "-$1",  "$-1",   "$1-",  "(
 
 NumberLocale NumberLocale::UnitedStates() { return NumberLocale{}; }
 
+NumberLocale NumberLocale::Money() const {
+  NumberLocale M = *this;
+  M.DecimalSeparator = MonDecimalSeparator;
+  M.ThousandSeparator = MonThousandSeparator;
+  return M;
+}
+
 namespace {
 
 // The classic negative pattern nearest to the C library's description.
@@ -348,14 +356,25 @@ int NegativePattern(bool SymbolFirst, int Space, int SignPosition) {
   return kTable[Row][(SymbolFirst ? 2 : 0) + (Spaced ? 1 : 0)];
 }
 
-// The C library's texts come in the locale's own character set; ours are UTF-8.
-std::string ToUtf8(const char* Text) {
+// The character set of the locale a category is set to: the C library's texts of that
+// category come in it.
+std::string CodesetOf(int Category) {
+  const char* Current = std::setlocale(Category, nullptr);
+  const std::string Name = Current ? Current : "C";
+  locale_t Locale = newlocale(LC_CTYPE_MASK, Name.c_str(), static_cast<locale_t>(0));
+  if (!Locale) return nl_langinfo(CODESET);
+  const std::string Codeset = nl_langinfo_l(CODESET, Locale);
+  freelocale(Locale);
+  return Codeset;
+}
+
+// Ours are UTF-8.
+std::string ToUtf8(const char* Text, const std::string& Codeset) {
   const std::string In = Text ? Text : "";
-  const char* Codeset = nl_langinfo(CODESET);
   bool Ascii = true;
   for (unsigned char C : In) Ascii = Ascii && C < 0x80;
-  if (Ascii || !Codeset || !std::strcmp(Codeset, "UTF-8")) return In;
-  iconv_t Cd = iconv_open("UTF-8", Codeset);
+  if (Ascii || Codeset.empty() || Codeset == "UTF-8") return In;
+  iconv_t Cd = iconv_open("UTF-8", Codeset.c_str());
   if (Cd == reinterpret_cast<iconv_t>(-1)) return In;
   std::string Out(In.size() * 4 + 4, '\0');
   char* Src = const_cast<char*>(In.data());
@@ -369,23 +388,34 @@ std::string ToUtf8(const char* Text) {
   return Out;
 }
 
+bool Given(const char* Text) { return Text && *Text; }
+
 }  // namespace
 
 NumberLocale NumberLocale::FromSystem() {
+  NumberLocale L = UnitedStates();
   const lconv* Conv = std::localeconv();
-  if (!Conv || !Conv->currency_symbol || !*Conv->currency_symbol) return UnitedStates();
-  NumberLocale L;
-  if (Conv->decimal_point && *Conv->decimal_point) L.DecimalSeparator = ToUtf8(Conv->decimal_point);
-  const char* Thousands = Conv->thousands_sep;
-  if (!Thousands || !*Thousands) Thousands = Conv->mon_thousands_sep;
-  L.ThousandSeparator = ToUtf8(Thousands);
-  L.CurrencySymbol = ToUtf8(Conv->currency_symbol);
-  const bool PosFirst = Conv->p_cs_precedes == 1;
-  const bool PosSpace = Conv->p_sep_by_space == 1;
-  L.CurrencyFormat = (PosFirst ? 0 : 1) + (PosSpace ? 2 : 0);
-  L.NegCurrFormat =
-      NegativePattern(Conv->n_cs_precedes == 1, Conv->n_sep_by_space == CHAR_MAX ? 0 : Conv->n_sep_by_space,
-                      Conv->n_sign_posn == CHAR_MAX ? 1 : Conv->n_sign_posn);
+  if (!Conv) return L;
+  const std::string Numeric = CodesetOf(LC_NUMERIC);
+  const std::string Monetary = CodesetOf(LC_MONETARY);
+  if (Given(Conv->decimal_point)) L.DecimalSeparator = ToUtf8(Conv->decimal_point, Numeric);
+  // The whole currency format comes from the money settings, which may follow another
+  // convention than the number settings; without a currency there it stays that of the
+  // United States.
+  if (Given(Conv->currency_symbol)) {
+    L.CurrencySymbol = ToUtf8(Conv->currency_symbol, Monetary);
+    L.MonDecimalSeparator =
+        Given(Conv->mon_decimal_point) ? ToUtf8(Conv->mon_decimal_point, Monetary) : L.DecimalSeparator;
+    L.MonThousandSeparator = ToUtf8(Conv->mon_thousands_sep, Monetary);
+    const bool PosFirst = Conv->p_cs_precedes == 1;
+    const bool PosSpace = Conv->p_sep_by_space == 1;
+    L.CurrencyFormat = (PosFirst ? 0 : 1) + (PosSpace ? 2 : 0);
+    L.NegCurrFormat =
+        NegativePattern(Conv->n_cs_precedes == 1, Conv->n_sep_by_space == CHAR_MAX ? 0 : Conv->n_sep_by_space,
+                        Conv->n_sign_posn == CHAR_MAX ? 1 : Conv->n_sign_posn);
+  }
+  L.ThousandSeparator =
+      Given(Conv->thousands_sep) ? ToUtf8(Conv->thousands_sep, Numeric) : L.MonThousandSeparator;
   return L;
 }
 
@@ -393,7 +423,7 @@ namespace detail {
 
 void AppendGeneral(std::string& Out, long double x, int P, const NumberLocale& Locale) {
   P = ClampP(P);
-  AppendBuilt(Out, Locale, [&](Writer& W) { PutGeneral(W, x, P, Locale); });
+  AppendBuilt(Out, Locale, [&](Writer& W) { PutGeneral(W, x, P, Locale.DecimalSeparator); });
 }
 
 void AppendFixed(std::string& Out, long double x, int P, int D, const NumberLocale& Locale) {
@@ -402,10 +432,10 @@ void AppendFixed(std::string& Out, long double x, int P, int D, const NumberLoca
   AppendBuilt(Out, Locale, [&](Writer& W) {
     Rounded R;
     bool Negative;
-    if (!FixedDigits(x, P, D, R, Negative)) return PutGeneral(W, x, P, Locale);
+    if (!FixedDigits(x, P, D, R, Negative)) return PutGeneral(W, x, P, Locale.DecimalSeparator);
     if (Negative) W.Put('-');
     PutInteger(W, R, nullptr);
-    PutFraction(W, R, D, Locale);
+    PutFraction(W, R, D, Locale.DecimalSeparator);
   });
 }
 
@@ -415,7 +445,8 @@ void AppendCurrency(std::string& Out, long double x, int P, int D, const NumberL
   AppendBuilt(Out, Locale, [&](Writer& W) {
     Rounded R;
     bool Negative;
-    if (!FixedDigits(x, P, D, R, Negative)) return PutGeneral(W, x, P, Locale);
+    // An amount too large for the style is still money: it keeps the money separator.
+    if (!FixedDigits(x, P, D, R, Negative)) return PutGeneral(W, x, P, Locale.MonDecimalSeparator);
     const int Format = Negative ? Locale.NegCurrFormat : Locale.CurrencyFormat;
     const char* Pattern = Negative ? kNegativePatterns[(Format >= 0 && Format < 16) ? Format : 1]
                                    : kPositivePatterns[(Format >= 0 && Format < 4) ? Format : 0];
@@ -423,8 +454,8 @@ void AppendCurrency(std::string& Out, long double x, int P, int D, const NumberL
       if (*C == '$') {
         W.Put(Locale.CurrencySymbol);
       } else if (*C == '1') {
-        PutInteger(W, R, &Locale.ThousandSeparator);
-        PutFraction(W, R, D, Locale);
+        PutInteger(W, R, &Locale.MonThousandSeparator);
+        PutFraction(W, R, D, Locale.MonDecimalSeparator);
       } else {
         W.Put(*C);
       }

@@ -10,8 +10,12 @@
 namespace quorbel {
 
 struct NumberLocale {
+  // Plain numbers: rates, terms, the settings file.
   std::string DecimalSeparator = ".";
   std::string ThousandSeparator = ",";
+  // Money, which may follow another convention than plain numbers.
+  std::string MonDecimalSeparator = ".";
+  std::string MonThousandSeparator = ",";
   std::string CurrencySymbol = "$";
   // Positive pattern: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $".
   int CurrencyFormat = 0;
@@ -20,9 +24,14 @@ struct NumberLocale {
   // 14 "($ 1)", 15 "(1 $)".
   int NegCurrFormat = 1;
 
+  // The same settings with the money separators in place of the number ones: how an
+  // amount is written and read without its currency symbol (an amount field being edited).
+  NumberLocale Money() const;
+
   static NumberLocale UnitedStates();
-  // The process locale (localeconv()); the C/POSIX locale has no currency and gives
-  // UnitedStates().
+  // The process locale (localeconv()): numbers from its number settings, the whole
+  // currency format from its money settings; money settings without a currency (the C
+  // and POSIX locales) give those of UnitedStates().
   static NumberLocale FromSystem();
 };
 

@@ -71,18 +71,22 @@ struct TIniFileRead {
 TIniFileRead LoadIniFile(const QString& Path);
 
 // Writes Contents to a temporary file in the same folder and puts it in place of Path
-// only once it is complete and flushed, so a crash or a full disk leaves the previous
-// file whole. The existing file's permissions are kept. Returns false on any failure,
-// leaving no temporary file behind. Never throws.
-bool SaveIniFile(const QString& Path, const QByteArray& Contents);
+// only once it is complete, synced and closed without an error, so a crash, a full disk
+// or a quota leaves the previous file whole. The existing file keeps its permissions,
+// owner and group; where a new file could not be given them (a file shared by a group),
+// or the folder takes no new file, the existing file is written in place instead, after
+// its room is reserved. With KeepOldAs, the existing file is first kept under that name
+// (which must not exist). Leftovers of our own saves that were killed are removed first.
+// Returns false on any failure, leaving no temporary file behind. Never throws.
+bool SaveIniFile(const QString& Path, const QByteArray& Contents, const QString& KeepOldAs = QString());
 
 // The entry of Folder whose name equals Name without regard to case ("VEMTAR.INI" for
 // "Vemtar.ini"); Name itself when it exists under exactly that spelling or when none does.
 QString FindFileNoCase(const QString& Folder, const QString& Name);
 
 // For tests: called by SaveIniFile once the new contents are written and before they
-// replace the file. Returning false abandons the save at that point. An empty function
-// removes the hook.
+// replace the file (or, in place, before they are written). Returning false abandons the save at that point.
+// An empty function removes the hook.
 void SetIniSaveBeforeReplaceHook(std::function<bool()> Hook);
 
 }  // namespace quorbel

@@ -1,5 +1,7 @@
 #include "main/lastvalues.h"
 
+#include <QFileInfo>
+#include <cmath>
 #include <exception>
 
 #include "main/inifile.h"
@@ -20,14 +22,52 @@ QString NotAFloat(const QString& Text) {
   return QStringLiteral("'%1' is not a valid floating point value").arg(Text);
 }
 
+// The file's numbers have no grouping, so a point and a comma can only be the decimal
+// separator: a file written under another locale still reads.
+long double ParseValue(const QString& Text, const NumberLocale& Locale) {
+  const std::string Plain = Text.toStdString();
+  try {
+    return ParseFloat(Plain, Locale);
+  } catch (const EConvertError&) {
+    for (const char* Separator : {".", ","}) {
+      if (Locale.DecimalSeparator == Separator) continue;
+      NumberLocale Other = Locale;
+      Other.DecimalSeparator = Separator;
+      try {
+        return ParseFloat(Plain, Other);
+      } catch (const EConvertError&) {
+      }
+    }
+    throw;
+  }
+}
+
+// A term as the window's term field takes one: in whole months (halves away from zero,
+// as the field shows it), from 1 to 999.
+bool TermTaken(double Term) {
+  const double Months = std::round(Term);
+  return Months >= 1 && Months <= 999;
+}
+
+QString BadTerm(const QString& Text) {
+  return QStringLiteral("'%1' is not a valid term. The number of months must be between 1 and 999.")
+      .arg(Text);
+}
+
 // A key's value, or its default when the key is missing; a bad value is reported and
 // the default kept, so one bad line costs only that value.
 void ReadKey(const TIniFile& Ini, const QString& Key, const NumberLocale& Locale, double& Field,
-             QStringList& Problems) {
+             QStringList& Problems, bool IsTerm = false) {
   const std::optional<QString> Text = Ini.ReadString(Section, Key);
   if (!Text) return;
   try {
-    Field = static_cast<double>(ParseFloat(Text->toStdString(), Locale));
+    const double Value = static_cast<double>(ParseValue(*Text, Locale));
+    // What the window would refuse if it were typed is refused here as well.
+    if (IsTerm && !TermTaken(Value)) {
+      Problems << BadTerm(*Text);
+      return;
+    }
+    Field = Value;
   } catch (const EConvertError& E) {
     Problems << QString::fromStdString(E.what());
   } catch (const std::exception&) {
@@ -37,6 +77,17 @@ void ReadKey(const TIniFile& Ini, const QString& Key, const NumberLocale& Locale
 
 QString NumberText(double Value, const NumberLocale& Locale) {
   return QString::fromStdString(FormatGeneral(Value, 15, Locale));
+}
+
+// A name beside the file that nothing has yet: "<name>.bak", else "<name>.1.bak", ...
+QString BackupPath(const QString& Path) {
+  auto Taken = [](const QString& Candidate) {
+    const QFileInfo Info(Candidate);
+    return Info.exists() || Info.isSymLink();
+  };
+  QString Candidate = Path + QStringLiteral(".bak");
+  for (int N = 1; N < 100 && Taken(Candidate); ++N) Candidate = Path + QStringLiteral(".%1.bak").arg(N);
+  return Candidate;
 }
 
 }  // namespace
@@ -60,14 +111,15 @@ LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale)
       case TIniLoad::TooLarge:
         R.Problems << QStringLiteral(
                           "%1 is too large to be a settings file (over 1 MB). The default values "
-                          "are used, and the file will be replaced when the program closes.")
-                          .arg(Path);
+                          "are used, and when the program closes the file is kept as %2 and a new one "
+                          "written.")
+                          .arg(Path, BackupPath(Path));
         return R;
       case TIniLoad::NotText:
         R.Problems << QStringLiteral(
-                          "%1 is not a text file. The default values are used, and the file "
-                          "will be replaced when the program closes.")
-                          .arg(Path);
+                          "%1 is not a text file. The default values are used, and when the program "
+                          "closes the file is kept as %2 and a new one written.")
+                          .arg(Path, BackupPath(Path));
         return R;
       case TIniLoad::Ok:
         break;
@@ -75,7 +127,7 @@ LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale)
     const TIniFile Ini(File.Contents);
     ReadKey(Ini, QStringLiteral("Loan"), Locale, R.Values.Loan, R.Problems);
     ReadKey(Ini, QStringLiteral("Interest"), Locale, R.Values.Interest, R.Problems);
-    ReadKey(Ini, QStringLiteral("Term"), Locale, R.Values.Term, R.Problems);
+    ReadKey(Ini, QStringLiteral("Term"), Locale, R.Values.Term, R.Problems, true);
     ReadKey(Ini, QStringLiteral("Payment"), Locale, R.Values.Payment, R.Problems);
   } catch (const std::exception& E) {
     // Start-up must go on with numbers in every field whatever happened here.
@@ -92,13 +144,26 @@ QString SaveLastValues(const QString& AppDir, const LastValues& Values, const Nu
     const TIniFileRead File = LoadIniFile(Path);
     // What cannot be read cannot be merged: writing over it would lose its other lines.
     if (File.Status == TIniLoad::Unreadable) return QStringLiteral("Unable to write to %1").arg(Path);
-    // A file that is not text or far too large was reported at start-up and is replaced.
+    // A file that is not text or far too large was reported at start-up: it is kept
+    // beside the new one, whatever it holds.
+    const bool Foreign = File.Status == TIniLoad::NotText || File.Status == TIniLoad::TooLarge;
     TIniFile Ini(File.Status == TIniLoad::Ok ? File.Contents : QByteArray());
     Ini.WriteString(Section, QStringLiteral("Loan"), NumberText(Values.Loan, Locale));
     Ini.WriteString(Section, QStringLiteral("Interest"), NumberText(Values.Interest, Locale));
-    Ini.WriteString(Section, QStringLiteral("Term"), NumberText(Values.Term, Locale));
+    // A term the window refused is not kept: the file keeps the last one it took.
+    const QString Term = QStringLiteral("Term");
+    if (TermTaken(Values.Term)) {
+      Ini.WriteString(Section, Term, NumberText(Values.Term, Locale));
+    } else {
+      LastValues Stored;
+      QStringList Ignored;
+      ReadKey(Ini, Term, Locale, Stored.Term, Ignored, true);
+      if (!Ignored.isEmpty() || !Ini.ReadString(Section, Term))
+        Ini.WriteString(Section, Term, NumberText(Stored.Term, Locale));
+    }
     Ini.WriteString(Section, QStringLiteral("Payment"), NumberText(Values.Payment, Locale));
-    if (!SaveIniFile(Path, Ini.Contents())) return QStringLiteral("Unable to write to %1").arg(Path);
+    if (!SaveIniFile(Path, Ini.Contents(), Foreign ? BackupPath(Path) : QString()))
+      return QStringLiteral("Unable to write to %1").arg(Path);
     return QString();
   } catch (const std::exception&) {
     return QStringLiteral("Unable to write to %1").arg(Path);

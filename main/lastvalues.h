@@ -20,11 +20,14 @@ struct LastValuesRead {
   QStringList Problems;  // one message per problem, to be shown once at start-up
 };
 
-// AppDir ends in a path separator. Never throws.
+// AppDir ends in a path separator. A point and a comma both read as the decimal
+// separator; a term the window would refuse (outside 1..999 months) is a bad value.
+// Never throws.
 LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale);
 
-// Atomic: the previous file survives any failure. Returns an empty text on success,
-// else the message to show ("Unable to write to <path>"). Never throws.
+// Atomic: the previous file survives any failure. A term the window would refuse is not
+// written: the file keeps the one it has, or gets the default. Returns an empty text on
+// success, else the message to show ("Unable to write to <path>"). Never throws.
 QString SaveLastValues(const QString& AppDir, const LastValues& Values, const NumberLocale& Locale);
 
 // The full path of the file both of the above use: an existing entry of AppDir named

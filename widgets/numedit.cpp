@@ -60,11 +60,38 @@ class TDigitsValidator : public QValidator {
   bool WithSep;
 };
 
+// An amount holds at most so many digits before its decimals; whether the text is an
+// amount at all is judged when the field is left, with a beep, not while it is typed.
+class TAmountValidator : public QValidator {
+ public:
+  TAmountValidator(const NumberLocale& Locale, int IntegerDigits, QObject* Parent)
+      : QValidator(Parent), Loc(Locale), MaxDigits(IntegerDigits) {}
+
+  State validate(QString& Input, int&) const override {
+    const QString Decimal = QString::fromStdString(Loc.MonDecimalSeparator);
+    qsizetype End = Decimal.isEmpty() ? -1 : Input.indexOf(Decimal);
+    if (End < 0) End = Input.size();
+    int Digits = 0;
+    for (qsizetype I = 0; I < End; ++I) {
+      if (Input[I] == QLatin1Char('e') || Input[I] == QLatin1Char('E')) break;
+      if (Input[I].isDigit()) ++Digits;
+    }
+    if (Digits > MaxDigits) return Invalid;
+    long double Value = 0;
+    return TNumEdit::ParseAmount(Input, Loc, &Value) ? Acceptable : Intermediate;
+  }
+
+ private:
+  const NumberLocale& Loc;
+  int MaxDigits;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- TNumEdit
 
 TNumEdit::TNumEdit(const NumberLocale& Locale, QWidget* Parent) : QLineEdit(Parent), Loc(Locale) {
+  setValidator(new TAmountValidator(Loc, Digits(), this));
   ShowValue();
 }
 
@@ -83,7 +110,7 @@ QString TNumEdit::DisplayText() const {
 }
 
 QString TNumEdit::EditText() const {
-  return QString::fromStdString(FormatFixed(Stored, Digits(), Decimals(), Loc));
+  return QString::fromStdString(FormatFixed(Stored, Digits(), Decimals(), Loc.Money()));
 }
 
 void TNumEdit::ShowValue() {
@@ -100,23 +127,54 @@ bool TNumEdit::ParseAmount(const QString& Text, const NumberLocale& Locale, long
   }
   const QString Symbol = QString::fromStdString(Locale.CurrencySymbol);
   if (!Symbol.isEmpty()) T.remove(Symbol);
-  const QString Thousands = QString::fromStdString(Locale.ThousandSeparator);
-  const QString Decimal = QString::fromStdString(Locale.DecimalSeparator);
-  if (!Thousands.isEmpty() && Thousands != Decimal) T.remove(Thousands);
-  T.remove(QLatin1Char(' '));
-  T.remove(QChar(0x00A0));
-  T.remove(QChar(0x202F));
+  T = T.trimmed();
   if (T.endsWith(QLatin1Char('-'))) {
     Negative = !Negative;
     T.chop(1);
+    T = T.trimmed();
   }
   if (T.startsWith(QLatin1Char('-'))) {
     Negative = !Negative;
     T.remove(0, 1);
+    T = T.trimmed();
   }
   if (T.isEmpty() || T.startsWith(QLatin1Char('-')) || T.startsWith(QLatin1Char('+'))) return false;
+
+  // Grouping marks (the separator, or blanks) stand only where grouping puts them: one to
+  // three digits, then groups of exactly three up to the decimals. Anywhere else they
+  // are the other convention's decimal separator, and the text is no amount of ours.
+  const QString Decimal = QString::fromStdString(Locale.MonDecimalSeparator);
+  QString Thousands = QString::fromStdString(Locale.MonThousandSeparator);
+  if (Thousands == Decimal) Thousands.clear();
+  qsizetype IntegerEnd = Decimal.isEmpty() ? -1 : T.indexOf(Decimal);
+  if (IntegerEnd < 0) {
+    IntegerEnd = 0;
+    while (IntegerEnd < T.size() && T[IntegerEnd] != QLatin1Char('e') && T[IntegerEnd] != QLatin1Char('E'))
+      ++IntegerEnd;
+  }
+  QString Plain;
+  int Group = 0;
+  bool Grouped = false;
+  for (qsizetype I = 0; I < IntegerEnd;) {
+    qsizetype Mark = 0;
+    if (!Thousands.isEmpty() && QStringView(T).mid(I, Thousands.size()) == Thousands)
+      Mark = Thousands.size();
+    else if (T[I].isSpace())
+      Mark = 1;
+    if (Mark == 0) {
+      Plain += T[I++];
+      ++Group;
+      continue;
+    }
+    if (Group == 0 || Group > 3 || (Grouped && Group != 3)) return false;
+    Grouped = true;
+    Group = 0;
+    I += Mark;
+  }
+  if (Grouped && Group != 3) return false;
+  Plain += QStringView(T).mid(IntegerEnd);
   try {
-    const long double V = ParseFloat(T.toStdString(), Locale);
+    const long double V = ParseFloat(Plain.toStdString(), Locale.Money());
     *Value = Negative ? -V : V;
     return true;
   } catch (const EConvertError&) {

@@ -23,11 +23,12 @@ class TNumEdit : public QLineEdit {
   int Digits() const { return 12; }
   // The text shown while the field is not being edited.
   QString DisplayText() const;
-  // The text offered for editing.
+  // The text offered for editing: the amount without its symbol and grouping.
   QString EditText() const;
 
-  // Reads a text the user typed: blanks, the currency symbol, thousands separators and
-  // a leading or trailing minus or brackets are accepted. False when it is no number.
+  // Reads a text the user typed, in the money settings: blanks, the currency symbol,
+  // a leading or trailing minus or brackets, and thousands separators (or blanks) where
+  // grouping in threes puts them are accepted. False when it is no amount.
   static bool ParseAmount(const QString& Text, const NumberLocale& Locale, long double* Value);
 
  signals:

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolTip>
@@ -9,6 +10,27 @@
 #include "widgets/hints.h"
 
 namespace quorbel {
+namespace {
+
+// The space a cell's text is drawn in.
+QRect TextArea(const QRect& Cell) { return Cell.adjusted(2, 2, -2, -2); }
+
+// A text cut to Width. A number cut anywhere but at its end reads as another number, and
+// one cut before its exponent as a smaller one: the start stays, then the ellipsis, then
+// the exponent.
+QString FitText(const QFontMetrics& Metrics, const QString& Text, int Width) {
+  if (Metrics.horizontalAdvance(Text) <= Width) return Text;
+  static const QRegularExpression Exponent(QStringLiteral("[eE][-+]?[0-9]+\\s*$"));
+  const QRegularExpressionMatch Match = Exponent.match(Text);
+  const QString Tail = QString(QChar(0x2026)) + (Match.hasMatch() ? Match.captured().trimmed() : QString());
+  QString Head = Match.hasMatch() ? Text.left(Match.capturedStart()) : Text;
+  while (!Head.isEmpty() && Metrics.horizontalAdvance(Head + Tail) > Width) Head.chop(1);
+  // Not even one digit with its exponent: the mark alone, never a digit that misleads.
+  if (Head.trimmed().isEmpty() || Head.trimmed() == QLatin1String("-")) return QString(QChar(0x2026));
+  return Head + Tail;
+}
+
+}  // namespace
 
 TStringAlignGrid::TStringAlignGrid(QWidget* Parent, int ColCount, int RowCount)
     : QFrame(Parent), Cols(ColCount), Rows(RowCount) {
@@ -55,6 +77,12 @@ void TStringAlignGrid::SetCell(int Col, int Row, const QString& Text) {
   if (Slot == Text) return;
   Slot = Text;
   update(CellRect(Col, Row));
+}
+
+QString TStringAlignGrid::ShownText(int Col, int Row) const {
+  if (!Valid(Col, Row)) return QString();
+  return FitText(fontMetrics(), Texts[static_cast<size_t>(Index(Col, Row))],
+                 TextArea(CellRect(Col, Row)).width());
 }
 
 int TStringAlignGrid::ColWidth(int Col) const {
@@ -237,7 +265,9 @@ void TStringAlignGrid::paintEvent(QPaintEvent* Event) {
         const QString& Text = Texts[static_cast<size_t>(Index(C, R))];
         if (!Text.isEmpty()) {
           P.setPen(EffectiveTextColor(C, R));
-          P.drawText(Cell.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextSingleLine, Text);
+          const QRect Area = TextArea(Cell);
+          P.drawText(Area, Qt::AlignCenter | Qt::TextSingleLine,
+                     FitText(P.fontMetrics(), Text, Area.width()));
         }
       }
       X += W;

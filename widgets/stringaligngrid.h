@@ -24,6 +24,9 @@ class TStringAlignGrid : public QFrame {
 
   QString Cell(int Col, int Row) const;
   void SetCell(int Col, int Row, const QString& Text);
+  // What the cell shows: its text, or, when that is too wide for the cell, its start
+  // (sign and leading digits) up to an ellipsis, and an exponent after it.
+  QString ShownText(int Col, int Row) const;
 
   int ColWidth(int Col) const;
   void SetColWidth(int Col, int Width);

@@ -1,13 +1,18 @@
 #include "app/justone.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 #include "config/quorbel_config.h"
 #include "config/settingtext.h"
@@ -29,17 +34,63 @@ QProcessEnvironment Offscreen() {
 // The settings file beside the executable, as a start would write it.
 QString SettingsFile() { return QFileInfo(Exe).absolutePath() + QStringLiteral("/Vemtar.ini"); }
 
+// Whether someone answers on the guard's socket, in this process or another: it reads
+// the request and hangs up.
+bool Answers(const QString& Server) {
+  QLocalSocket Probe;
+  Probe.connectToServer(Server);
+  if (!Probe.waitForConnected(500)) return false;
+  Probe.write("switch\n");
+  Probe.flush();
+  return QTest::qWaitFor([&] { return Probe.state() == QLocalSocket::UnconnectedState; }, 2000);
+}
+
+// Tells a socket put in place of another from it.
+ino_t Inode(const QString& Path) {
+  struct stat St {};
+  return ::stat(QFile::encodeName(Path).constData(), &St) == 0 ? St.st_ino : 0;
+}
+
+// Points this process's runtime folder elsewhere while it lives.
+class TRuntimeFolder {
+ public:
+  explicit TRuntimeFolder(const QString& Path) : Old(qgetenv("XDG_RUNTIME_DIR")) {
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Path));
+  }
+  ~TRuntimeFolder() { qputenv("XDG_RUNTIME_DIR", Old); }
+
+ private:
+  QByteArray Old;
+};
+
 }  // namespace
 
 class JustOneTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void secondClaimAsksTheFirst();
   void staleGuardNeverBlocks();
+  void brokenLockFilesNeverBlock();
+  void runtimeFolderThatCannotHoldTheGuardStillStarts();
+  void programStartTakesOverFromAnOwnerThatDoesNotAnswer();
   void secondProgramStartRaisesTheFirstAndEnds();
   void killedProgramLeavesNoBlockingGuard();
+
+ private:
+  QTemporaryDir Runtime;
 };
+
+void JustOneTest::initTestCase() {
+  // The guards of this test and of the programs it starts live in a runtime folder of
+  // their own, away from a real instance of the user's and from other test runs.
+  QVERIFY(Runtime.isValid());
+  QVERIFY(QFile::setPermissions(Runtime.path(),
+                                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
+  QVERIFY(TJustOne(Title()).ServerName().startsWith(Runtime.path()));
+}
 
 void JustOneTest::secondClaimAsksTheFirst() {
   const QString Key = QStringLiteral("QuorbelTest-%1").arg(QCoreApplication::applicationPid());
@@ -74,6 +125,110 @@ void JustOneTest::staleGuardNeverBlocks() {
   QVERIFY(Fresh.Claim());
 }
 
+void JustOneTest::brokenLockFilesNeverBlock() {
+  // What a crash or a power cut between creating the lock and writing it leaves, and
+  // other lock files whose owner cannot be read: none of them may keep the program away.
+  struct Case {
+    const char* Name;
+    QByteArray Contents;
+    QFileDevice::Permissions Mode;
+  };
+  const QFileDevice::Permissions Normal = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const Case Cases[] = {{"empty", "", Normal},
+                        {"garbage", "\x01\x02 not a lock\n", Normal},
+                        {"no permissions", "1\nquorbel\nhost\n", {}}};
+  for (const Case& C : Cases) {
+    const QString Key =
+        QStringLiteral("QuorbelBroken-%1-%2").arg(QCoreApplication::applicationPid()).arg(C.Name);
+    TJustOne Probe(Key);
+    {
+      QFile Lock(Probe.LockPath());
+      QVERIFY(Lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      Lock.write(C.Contents);
+    }
+    QVERIFY(QFile::setPermissions(Probe.LockPath(), C.Mode));
+    TJustOne Fresh(Key);
+    QVERIFY2(Fresh.Claim(), C.Name);
+    QVERIFY2(Fresh.IsPrimary(), C.Name);
+    QVERIFY2(Answers(Fresh.ServerName()), C.Name);
+  }
+}
+
+void JustOneTest::runtimeFolderThatCannotHoldTheGuardStillStarts() {
+  QTemporaryDir Tmp;
+  QVERIFY(Tmp.isValid());
+  const QString Key = QStringLiteral("QuorbelFolder-%1").arg(QCoreApplication::applicationPid());
+
+  // A socket path longer than a local socket can be: the guard is lost, the program is not.
+  {
+    QString Long = Tmp.path();
+    while (Long.size() < 120) Long += QStringLiteral("/runtime-folder-with-a-long-name");
+    QVERIFY(QDir().mkpath(Long));
+    QVERIFY(QFile::setPermissions(Long,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const TRuntimeFolder Runtime(Long);
+    TJustOne First(Key);
+    QVERIFY(First.ServerName().startsWith(Long));
+    QVERIFY(First.Claim());
+    TJustOne Second(Key);
+    QVERIFY(Second.Claim());
+  }
+
+  // A lock that cannot be created (something else has its name).
+  {
+    TJustOne Probe(Key);
+    QVERIFY(QDir().mkdir(Probe.LockPath()));
+    TJustOne First(Key);
+    const bool Started = First.Claim();
+    QDir().rmdir(Probe.LockPath());
+    QVERIFY(Started);
+  }
+
+  // A full folder: the lock can be created but nothing written into it.
+  {
+    TJustOne First(Key + QStringLiteral("-full"));
+    rlimit Saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &Saved), 0);
+    const auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit Full = Saved;
+    Full.rlim_cur = 0;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &Full), 0);
+    const bool Started = First.Claim();
+    setrlimit(RLIMIT_FSIZE, &Saved);
+    std::signal(SIGXFSZ, OldHandler);
+    QVERIFY(Started);
+  }
+}
+
+void JustOneTest::programStartTakesOverFromAnOwnerThatDoesNotAnswer() {
+  const QString Server = TJustOne(Title()).ServerName();
+  // A running instance that hangs: it holds the guard but never answers.
+  QProcess Hung;
+  Hung.setProcessEnvironment(Offscreen());
+  Hung.start(Exe, {});
+  QVERIFY(Hung.waitForStarted(5000));
+  QTRY_VERIFY_WITH_TIMEOUT(Answers(Server), 10000);
+  QCOMPARE(::kill(static_cast<pid_t>(Hung.processId()), SIGSTOP), 0);
+  QVERIFY(!Answers(Server));
+
+  QProcess Next;
+  Next.setProcessEnvironment(Offscreen());
+  const ino_t HungSocket = Inode(Server);
+  Next.start(Exe, {});
+  QVERIFY(Next.waitForStarted(5000));
+  // It starts and is the instance a later start finds (asking the hung one again would
+  // only fill its queue).
+  QTRY_VERIFY_WITH_TIMEOUT(Next.state() == QProcess::NotRunning || Inode(Server) != HungSocket, 20000);
+  QCOMPARE(Next.state(), QProcess::Running);
+  QTRY_VERIFY_WITH_TIMEOUT(Answers(Server), 10000);
+
+  ::kill(static_cast<pid_t>(Hung.processId()), SIGCONT);
+  Hung.kill();
+  Hung.waitForFinished(5000);
+  Next.kill();
+  Next.waitForFinished(5000);
+}
+
 void JustOneTest::secondProgramStartRaisesTheFirstAndEnds() {
   const QFileInfo Before(SettingsFile());
   const bool Existed = Before.exists();
@@ -81,7 +236,7 @@ void JustOneTest::secondProgramStartRaisesTheFirstAndEnds() {
 
   // This test plays the running program: it holds the program's own guard.
   TJustOne Running(Title());
-  if (!Running.Claim()) QSKIP("a real instance of the program is running for this user");
+  QVERIFY(Running.Claim());
   QSignalSpy Asked(&Running, &TJustOne::SwitchRequested);
 
   QProcess Second;
@@ -105,7 +260,7 @@ void JustOneTest::killedProgramLeavesNoBlockingGuard() {
     Probe.connectToServer(Server);
     return Probe.waitForConnected(200);
   };
-  if (Listening()) QSKIP("a real instance of the program is running for this user");
+  QVERIFY(!Listening());
 
   QProcess First;
   First.setProcessEnvironment(Offscreen());

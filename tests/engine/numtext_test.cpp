@@ -16,8 +16,8 @@ const NumberLocale kUs = NumberLocale::UnitedStates();
 
 NumberLocale German() {
   NumberLocale L;
-  L.DecimalSeparator = ",";
-  L.ThousandSeparator = ".";
+  L.DecimalSeparator = L.MonDecimalSeparator = ",";
+  L.ThousandSeparator = L.MonThousandSeparator = ".";
   L.CurrencySymbol = "\xE2\x82\xAC";  // the euro sign
   L.CurrencyFormat = 3;
   L.NegCurrFormat = 8;
@@ -261,6 +261,45 @@ TEST(NumberLocaleTest, GermanLocaleWhenInstalled) {
   EXPECT_EQ(L.CurrencySymbol, "\xE2\x82\xAC");
   EXPECT_EQ(L.CurrencyFormat, 3);
   EXPECT_EQ(L.NegCurrFormat, 8);
+}
+
+// Numbers and money may follow different conventions: amounts take everything from the
+// money settings, rates and terms from the number settings.
+TEST(NumberLocaleTest, MoneyFollowsTheMoneySettings) {
+  const std::string Euro = "\xE2\x82\xAC";
+  const std::string Narrow = "\xE2\x80\xAF";  // the French grouping space
+  struct Case {
+    const char* Numeric;
+    const char* Monetary;
+    std::string Rate;      // FormatGeneral(8.75, 15)
+    std::string Amount;    // FormatCurrency(100000, 10, 2)
+    std::string Negative;  // FormatCurrency(-1234.5, 10, 2)
+    std::string Edited;    // FormatFixed(1234.5, 12, 2) in the money settings
+  };
+  const Case Cases[] = {
+      {"en_US.UTF-8", "de_DE.UTF-8", "8.75", "100.000,00 " + Euro, "-1.234,50 " + Euro, "1234,50"},
+      {"de_DE.UTF-8", "en_US.UTF-8", "8,75", "$100,000.00", "-$1,234.50", "1234.50"},
+      {"fr_FR.UTF-8", "fr_FR.UTF-8", "8,75", "100" + Narrow + "000,00 " + Euro,
+       "-1" + Narrow + "234,50 " + Euro, "1234,50"},
+      // Money settings without a currency are those of the United States.
+      {"de_DE.UTF-8", "C", "8,75", "$100,000.00", "-$1,234.50", "1234.50"},
+  };
+  const std::string Saved = std::setlocale(LC_ALL, nullptr);
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(std::string(C.Numeric) + " / " + C.Monetary);
+    if (!std::setlocale(LC_ALL, "C.UTF-8") || !std::setlocale(LC_NUMERIC, C.Numeric) ||
+        !std::setlocale(LC_MONETARY, C.Monetary)) {
+      std::setlocale(LC_ALL, Saved.c_str());
+      GTEST_SKIP() << "locale not installed";
+    }
+    const NumberLocale L = NumberLocale::FromSystem();
+    std::setlocale(LC_ALL, Saved.c_str());
+    EXPECT_EQ(FormatGeneral(8.75, 15, L), C.Rate);
+    EXPECT_EQ(FormatCurrency(100000, 10, 2, L), C.Amount);
+    EXPECT_EQ(FormatCurrency(-1234.5, 10, 2, L), C.Negative);
+    EXPECT_EQ(FormatFixed(1234.5, 12, 2, L.Money()), C.Edited);
+    EXPECT_EQ(ParseFloat(C.Edited, L.Money()), 1234.5L);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,19 @@ using namespace quorbel;
 
 namespace {
 const QColor Yellow(255, 255, 0);
+const QString Euro = QString(QChar(0x20AC));
+
+// Numbers written the English way, money the German way.
+NumberLocale EnglishNumbersGermanMoney() {
+  NumberLocale L = NumberLocale::UnitedStates();
+  L.MonDecimalSeparator = std::string(",");
+  L.MonThousandSeparator = std::string(".");
+  L.CurrencySymbol = std::string("\xE2\x82\xAC");
+  L.CurrencyFormat = 3;
+  L.NegCurrFormat = 8;
+  return L;
+}
+
 const QColor Red(255, 0, 0);
 const QColor Blue(0, 0, 255);
 const QColor Green(0, 255, 0);
@@ -24,9 +37,11 @@ class WidgetsTest : public QObject {
   void gridColoursFollowTheirPrecedence();
   void gridSelectionAndClicks();
   void gridFillsLastColumnAndStaysOutOfTabOrder();
+  void gridCellTooNarrowKeepsTheNumbersStart();
   void numEditShowsCurrencyAndKeepsItsValue();
   void numEditReadsTypedAmounts_data();
   void numEditReadsTypedAmounts();
+  void numEditEditsAmountsInTheMoneySettings();
   void numericEditFixedDecimalsAndBounds();
   void radioGroupRaisesClickOnlyForANewItem();
   void radioGroupIsOneTabStopAtItsSelectedItem();
@@ -109,6 +124,36 @@ void WidgetsTest::gridFillsLastColumnAndStaysOutOfTabOrder() {
   QCOMPARE(G->focusPolicy(), Qt::ClickFocus);
 }
 
+void WidgetsTest::gridCellTooNarrowKeepsTheNumbersStart() {
+  // A cut number must never read as another one: its sign and leading digits stay, the
+  // cut is marked, and an exponent is kept with them.
+  TStringAlignGrid G(nullptr, 8, 12);
+  QFont Font(QStringLiteral("Arial"));  // the main window's grid
+  Font.setPixelSize(11);
+  G.setFont(Font);
+  const QString Ellipsis(QChar(0x2026));
+  struct Case {
+    QString Text, Start, End;
+  };
+  const Case Cases[] = {
+      {QStringLiteral(" 7.867004056E305"), QStringLiteral(" 7.8"), Ellipsis + QStringLiteral("E305")},
+      {QStringLiteral(" -7.867004056E-305"), QStringLiteral(" -7."), Ellipsis + QStringLiteral("E-305")},
+      {QStringLiteral(" -$1,234,567,890.12"), QStringLiteral(" -$1,2"), Ellipsis},
+      {QStringLiteral(" $786.70"), QStringLiteral(" $786.70"), QStringLiteral(" $786.70")}};
+  for (const Case& C : Cases) {
+    G.SetCell(1, 1, C.Text);
+    const QString Shown = G.ShownText(1, 1);
+    QVERIFY2(Shown.startsWith(C.Start), qPrintable(Shown));
+    QVERIFY2(Shown.endsWith(C.End), qPrintable(Shown));
+    QVERIFY2(G.fontMetrics().horizontalAdvance(Shown) <= G.ColWidth(1) - 4, qPrintable(Shown));
+    QCOMPARE(G.Cell(1, 1), C.Text);  // the cell keeps its whole text
+  }
+  // Too narrow even for that: only the mark.
+  G.SetColWidth(1, 12);
+  G.SetCell(1, 1, QStringLiteral(" 7.867004056E305"));
+  QCOMPARE(G.ShownText(1, 1), Ellipsis);
+}
+
 void WidgetsTest::numEditShowsCurrencyAndKeepsItsValue() {
   NumberLocale Us = NumberLocale::UnitedStates();
   QWidget Host;
@@ -151,6 +196,24 @@ void WidgetsTest::numEditShowsCurrencyAndKeepsItsValue() {
   Other->setFocus(Qt::TabFocusReason);
   QCOMPARE(E->Value(), 1500.25L);
   QCOMPARE(E->text(), QStringLiteral("$1,500.25"));
+  // At most twelve digits before the decimals: a thirteenth is refused as it is typed.
+  const std::pair<const char*, const char*> Refused[] = {{"1234567890123", "123456789012"},
+                                                         {"123,456,789,0123", "123,456,789,012"},
+                                                         {"$1234567890123.45", "$123456789012.45"}};
+  for (const auto& [Typed, Shown] : Refused) {
+    E->setFocus(Qt::TabFocusReason);
+    E->selectAll();
+    QTest::keyClicks(E, QString::fromLatin1(Typed));
+    QCOMPARE(E->text(), QString::fromLatin1(Shown));
+    Other->setFocus(Qt::TabFocusReason);
+  }
+  QCOMPARE(E->Value(), 123456789012.45L);
+  E->setFocus(Qt::TabFocusReason);
+  E->selectAll();
+  QTest::keyClicks(E, QStringLiteral("-123,456,789,012.999"));
+  Other->setFocus(Qt::TabFocusReason);
+  QCOMPARE(E->Value(), -123456789012.999L);
+  E->SetValue(1500.25L);
   // A read-only field keeps its currency text while focused.
   E->setReadOnly(true);
   E->setFocus(Qt::MouseFocusReason);
@@ -158,28 +221,113 @@ void WidgetsTest::numEditShowsCurrencyAndKeepsItsValue() {
 }
 
 void WidgetsTest::numEditReadsTypedAmounts_data() {
+  QTest::addColumn<QString>("Locale");
   QTest::addColumn<QString>("Text");
   QTest::addColumn<bool>("Ok");
   QTest::addColumn<double>("Value");
-  QTest::newRow("plain") << "786.70" << true << 786.70;
-  QTest::newRow("currency") << "$100,000.00" << true << 100000.0;
-  QTest::newRow("blanks") << "  $ 2 500 " << true << 2500.0;
-  QTest::newRow("minus") << "-$75" << true << -75.0;
-  QTest::newRow("brackets") << "($75.00)" << true << -75.0;
-  QTest::newRow("trailing minus") << "75-" << true << -75.0;
-  QTest::newRow("empty") << "" << false << 0.0;
-  QTest::newRow("letters") << "abc" << false << 0.0;
-  QTest::newRow("two points") << "1.2.3" << false << 0.0;
-  QTest::newRow("double sign") << "--5" << false << 0.0;
+  QTest::newRow("plain") << "us"
+                         << "786.70" << true << 786.70;
+  QTest::newRow("currency") << "us"
+                            << "$100,000.00" << true << 100000.0;
+  QTest::newRow("blanks") << "us"
+                          << "  $ 2 500 " << true << 2500.0;
+  QTest::newRow("minus") << "us"
+                         << "-$75" << true << -75.0;
+  QTest::newRow("brackets") << "us"
+                            << "($75.00)" << true << -75.0;
+  QTest::newRow("trailing minus") << "us"
+                                  << "75-" << true << -75.0;
+  QTest::newRow("empty") << "us"
+                         << "" << false << 0.0;
+  QTest::newRow("letters") << "us"
+                           << "abc" << false << 0.0;
+  QTest::newRow("two points") << "us"
+                              << "1.2.3" << false << 0.0;
+  QTest::newRow("double sign") << "us"
+                               << "--5" << false << 0.0;
+  // A grouping separator only where grouping puts it: threes before the decimals. Any
+  // other place means the other convention, and that is no amount, never a hundredfold.
+  QTest::newRow("groups of three") << "us"
+                                   << "1,234,567.5" << true << 1234567.5;
+  QTest::newRow("one group") << "us"
+                             << "1,234" << true << 1234.0;
+  QTest::newRow("comma decimals") << "us"
+                                  << "786,70" << false << 0.0;
+  QTest::newRow("comma two digits") << "us"
+                                    << "12,34" << false << 0.0;
+  QTest::newRow("first group too long") << "us"
+                                        << "1234,567" << false << 0.0;
+  QTest::newRow("groups of two") << "us"
+                                 << "1,23,456" << false << 0.0;
+  QTest::newRow("leading separator") << "us"
+                                     << ",123" << false << 0.0;
+  QTest::newRow("trailing separator") << "us"
+                                      << "1,234," << false << 0.0;
+  QTest::newRow("separator in the decimals") << "us"
+                                             << "1,234.56,7" << false << 0.0;
+  QTest::newRow("blank groups of two") << "us"
+                                       << "25 00" << false << 0.0;
+  QTest::newRow("German amount") << "de"
+                                 << "1.234,50" << true << 1234.5;
+  QTest::newRow("German decimals") << "de"
+                                   << "8,75" << true << 8.75;
+  QTest::newRow("German point decimals") << "de"
+                                         << "8.75" << false << 0.0;
+  QTest::newRow("German point two digits") << "de"
+                                           << "12.34" << false << 0.0;
+  QTest::newRow("German money, English numbers") << "mixed"
+                                                 << "786.70" << false << 0.0;
+  QTest::newRow("German money typed its way") << "mixed"
+                                              << "1.000,5" << true << 1000.5;
 }
 
 void WidgetsTest::numEditReadsTypedAmounts() {
+  QFETCH(QString, Locale);
   QFETCH(QString, Text);
   QFETCH(bool, Ok);
   QFETCH(double, Value);
+  NumberLocale L = NumberLocale::UnitedStates();
+  if (Locale == QStringLiteral("de")) {
+    L = EnglishNumbersGermanMoney();
+    L.DecimalSeparator = std::string(",");
+    L.ThousandSeparator = std::string(".");
+  } else if (Locale == QStringLiteral("mixed")) {
+    L = EnglishNumbersGermanMoney();
+  }
   long double Got = -1;
-  QCOMPARE(TNumEdit::ParseAmount(Text, NumberLocale::UnitedStates(), &Got), Ok);
+  QCOMPARE(TNumEdit::ParseAmount(Text, L, &Got), Ok);
   if (Ok) QCOMPARE(static_cast<double>(Got), Value);
+}
+
+void WidgetsTest::numEditEditsAmountsInTheMoneySettings() {
+  // What the field shows, while it is edited as well, it reads back.
+  const NumberLocale Mixed = EnglishNumbersGermanMoney();
+  QWidget Host;
+  auto* E = new TNumEdit(Mixed, &Host);
+  auto* Other = new QLineEdit(&Host);
+  E->setGeometry(0, 0, 100, 22);
+  Other->setGeometry(0, 30, 100, 22);
+  Host.show();
+  QVERIFY(QTest::qWaitForWindowActive(&Host));
+  Other->setFocus();
+  E->SetValue(100000.5L);
+  QCOMPARE(E->text(), QStringLiteral("100.000,50 ") + Euro);
+  E->setFocus(Qt::TabFocusReason);
+  QCOMPARE(E->text(), QStringLiteral("100000,50"));
+  const QString Shown = E->text();
+  E->selectAll();
+  QTest::keyClicks(E, Shown);
+  Other->setFocus(Qt::TabFocusReason);
+  QCOMPARE(E->Value(), 100000.5L);
+  for (const QString& Symbol : {QString(), Euro}) {
+    E->setFocus(Qt::TabFocusReason);
+    E->selectAll();
+    QTest::keyClicks(E, QStringLiteral("1.234,50 "));
+    E->insert(Symbol);  // typed as well, though no key sends it here
+    Other->setFocus(Qt::TabFocusReason);
+    QCOMPARE(E->Value(), 1234.5L);
+    QCOMPARE(E->text(), QStringLiteral("1.234,50 ") + Euro);
+  }
 }
 
 void WidgetsTest::numericEditFixedDecimalsAndBounds() {

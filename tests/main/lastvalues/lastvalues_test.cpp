@@ -1,9 +1,13 @@
 // The INI editor and the last values file: files in, files out.
 #include "main/lastvalues.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -13,13 +17,18 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "main/inifile.h"
 
 using namespace quorbel;
+
+// Texts and lists of names read as text in failure messages.
+void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
 
 namespace {
 
@@ -61,6 +70,57 @@ LastValues Make(double Loan, double Interest, double Term, double Payment) {
   V.Term = Term;
   V.Payment = Payment;
   return V;
+}
+
+// The test program itself, to run one of its tests again in a child process.
+std::string ThisProgram() {
+  char Path[4096];
+  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
+  return Length > 0 ? std::string(Path, static_cast<size_t>(Length)) : std::string();
+}
+
+// Runs the current test again in a child: Prefix comes before the program (setpriv), Env
+// is added to its environment. Returns the child's exit status, 0 when the test passed.
+int RunThisTestAgain(const std::vector<std::string>& Prefix, const std::vector<std::string>& Env,
+                     const std::string& Program = ThisProgram()) {
+  const testing::TestInfo* Info = testing::UnitTest::GetInstance()->current_test_info();
+  std::vector<std::string> Args = Prefix;
+  Args.push_back(Program);
+  Args.push_back(std::string("--gtest_filter=") + Info->test_suite_name() + "." + Info->name());
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t Child = fork();
+  if (Child == 0) {
+    for (const std::string& E : Env) putenv(strdup(E.c_str()));
+    std::vector<char*> Argv;
+    for (std::string& A : Args) Argv.push_back(A.data());
+    Argv.push_back(nullptr);
+    execvp(Argv[0], Argv.data());
+    std::_Exit(127);
+  }
+  int Status = 0;
+  if (Child < 0 || waitpid(Child, &Status, 0) != Child) return -1;
+  return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+}
+
+// A test whose point is a permission cannot make it as root, who passes every permission
+// check: there it runs again as the unprivileged user, from a copy of the program that
+// user can reach, with Groups (names or numbers) as that user's groups.
+void RunAsNobody(const std::vector<std::string>& Env = {}, const std::string& Groups = {}) {
+  QTemporaryDir Copy(QDir::tempPath() + QStringLiteral("/quorbel-test-XXXXXX"));
+  ASSERT_TRUE(Copy.isValid());
+  const auto Open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                    QFileDevice::ExeOther;
+  ASSERT_TRUE(QFile::setPermissions(Copy.path(), Open));
+  const QString Program = Copy.path() + QStringLiteral("/lastvalues_test");
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(ThisProgram()), Program));
+  ASSERT_TRUE(QFile::setPermissions(Program, Open));
+  EXPECT_EQ(RunThisTestAgain({"setpriv", "--reuid=nobody", "--regid=nogroup",
+                              Groups.empty() ? std::string("--clear-groups") : "--groups=" + Groups},
+                             Env, Program.toStdString()),
+            0)
+      << "the same test as the user nobody";
 }
 
 class LastValuesFile : public testing::Test {
@@ -198,6 +258,8 @@ TEST_F(LastValuesFile, FirstRunReadsDefaultsAndWritesTheFiveLines) {
 
 TEST_F(LastValuesFile, ReadingTable) {
   const QString Bad = QStringLiteral("'%1' is not a valid floating point value");
+  const QString BadTerm =
+      QStringLiteral("'%1' is not a valid term. The number of months must be between 1 and 999.");
   struct Case {
     const char* Name;
     QByteArray In;
@@ -232,10 +294,32 @@ TEST_F(LastValuesFile, ReadingTable) {
        "[LastValues]\nPayment=1,234.5\n",
        Make(100000, 8.75, 360, 786.7),
        {Bad.arg("1,234.5")}},
+      // Written where the locale had a comma: the file's numbers have no grouping, so a
+      // comma can only be the decimal separator.
       {"comma decimal in a point locale",
-       "[LastValues]\nInterest=8,75\n",
+       "[LastValues]\nInterest=8,75\nPayment=786,7004056\n",
+       Make(100000, 8.75, 360, 786.7004056),
+       {}},
+      {"two separators",
+       "[LastValues]\nLoan=1.234,5\n",
        Make(100000, 8.75, 360, 786.7),
-       {Bad.arg("8,75")}},
+       {Bad.arg("1.234,5")}},
+      // A term the window would refuse if it were typed.
+      {"terms outside 1..999",
+       "[LastValues]\nLoan=5\nTerm=0\n",
+       Make(5, 8.75, 360, 786.7),
+       {BadTerm.arg("0")}},
+      {"term above 999", "[LastValues]\nTerm=1000\n", Make(100000, 8.75, 360, 786.7), {BadTerm.arg("1000")}},
+      {"term beyond a whole number",
+       "[LastValues]\nTerm=3000000000\n",
+       Make(100000, 8.75, 360, 786.7),
+       {BadTerm.arg("3000000000")}},
+      {"negative term", "[LastValues]\nTerm=-12\n", Make(100000, 8.75, 360, 786.7), {BadTerm.arg("-12")}},
+      {"term that rounds to 0",
+       "[LastValues]\nTerm=0.4\n",
+       Make(100000, 8.75, 360, 786.7),
+       {BadTerm.arg("0.4")}},
+      {"terms that round into the range", "[LastValues]\nTerm=999.4\n", Make(100000, 8.75, 999.4, 786.7), {}},
       {"trailing text",
        "[LastValues]\nLoan=100000 $\n",
        Make(100000, 8.75, 360, 786.7),
@@ -250,7 +334,7 @@ TEST_F(LastValuesFile, ReadingTable) {
     const LastValuesRead R = ReadLastValues(Dir(), Us);
     SCOPED_TRACE(C.Name);
     ExpectValues(R.Values, C.Want);
-    EXPECT_EQ(R.Problems, C.Problems);
+    EXPECT_EQ(S(R.Problems.join(QLatin1Char('\n'))), S(C.Problems.join(QLatin1Char('\n'))));
     EXPECT_EQ(S(ReadFile(Ini())), S(C.In)) << "reading must leave the file as it is";
   }
 }
@@ -278,6 +362,38 @@ TEST_F(LastValuesFile, CommaDecimalLocaleRoundTrip) {
   R = ReadLastValues(Dir(), Comma);
   ExpectValues(R.Values, V);
   EXPECT_TRUE(R.Problems.isEmpty());
+
+  // Written where the locale had a point.
+  WriteFile(Ini(), "[LastValues]\nLoan=1234.5\nPayment=786.7004056\n");
+  R = ReadLastValues(Dir(), Comma);
+  ExpectValues(R.Values, Make(1234.5, 8.75, 360, 786.7004056));
+  EXPECT_TRUE(R.Problems.isEmpty());
+}
+
+TEST_F(LastValuesFile, ARefusedTermIsNeverWrittenBack) {
+  // The window refuses such a term; the file keeps the last one it took.
+  struct Case {
+    const char* Name;
+    QByteArray In;
+    double Term;
+    QByteArray Out;
+  };
+  const Case Cases[] = {
+      {"kept", "[LastValues]\nTerm=240\n", 0, "[LastValues]\nTerm=240\nLoan=1\nInterest=2\nPayment=4\n"},
+      {"above", "[LastValues]\nTerm=240\n", 1000, "[LastValues]\nTerm=240\nLoan=1\nInterest=2\nPayment=4\n"},
+      {"a refused one in the file gives way to the default", "[LastValues]\nTerm=0\n", -3,
+       "[LastValues]\nTerm=360\nLoan=1\nInterest=2\nPayment=4\n"},
+      {"no file", "", 0, "[LastValues]\nLoan=1\nInterest=2\nTerm=360\nPayment=4\n"},
+      {"a taken one is written", "[LastValues]\nTerm=240\n", 999,
+       "[LastValues]\nTerm=999\nLoan=1\nInterest=2\nPayment=4\n"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    QFile::remove(Ini());
+    if (!C.In.isEmpty()) WriteFile(Ini(), C.In);
+    EXPECT_EQ(S(SaveLastValues(Dir(), Make(1, 2, C.Term, 4), Us)), "");
+    EXPECT_EQ(S(ReadFile(Ini())), S(C.Out));
+  }
 }
 
 TEST_F(LastValuesFile, RoundTripToFifteenSignificantDigits) {
@@ -285,10 +401,11 @@ TEST_F(LastValuesFile, RoundTripToFifteenSignificantDigits) {
   const double Exact[] = {786.7004056, 123456789012345, 0.000123456789012345, -5.5, 0,
                           1e20,        2.5e-7,          99.9999999999999};
   for (double X : Exact) {
-    ASSERT_EQ(S(SaveLastValues(Dir(), Make(X, X, X, X), Us)), "");
+    // The term is held to the months the window takes.
+    ASSERT_EQ(S(SaveLastValues(Dir(), Make(X, X, 360, X), Us)), "");
     const LastValuesRead R = ReadLastValues(Dir(), Us);
     EXPECT_TRUE(R.Problems.isEmpty()) << X;
-    ExpectValues(R.Values, Make(X, X, X, X));
+    ExpectValues(R.Values, Make(X, X, 360, X));
   }
   // Others agree with the value in their first 15 significant digits.
   const double Long[] = {1.0 / 3, 2.0 / 3 * 1e10, 786.70040561654123, 1e-7 / 3, -1e20 / 7};
@@ -346,9 +463,12 @@ TEST_F(LastValuesFile, UnwritableFolderReportsAndTouchesNothing) {
 }
 
 TEST_F(LastValuesFile, ReadOnlyFolderKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions do not stop writes";
+  if (geteuid() == 0) return RunAsNobody();
+  // Neither a new file nor the old one may be written (a writable file in such a folder
+  // is written in place: see SharedFileIsWrittenInPlace).
   const QByteArray Old = "[LastValues]\nLoan=1\n";
   WriteFile(Ini(), Old);
+  ASSERT_TRUE(QFile::setPermissions(Ini(), QFileDevice::ReadOwner));
   ASSERT_TRUE(QFile::setPermissions(Tmp.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
   const QString Message = SaveLastValues(Dir(), Make(2, 2, 2, 2), Us);
   QFile::setPermissions(Tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -375,6 +495,28 @@ TEST_F(LastValuesFile, FullDiskKeepsTheOldFile) {
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("Vemtar.ini")}) << "no temporary file left";
 }
 
+TEST_F(LastValuesFile, FailingSyncOrCloseKeepsTheOldFile) {
+  // On a network folder or over a quota the writes can go through and the error come
+  // only when the new file is synced or closed: the save has failed then.
+  if (!std::getenv("QUORBEL_FAIL_CALL")) {
+    for (const char* Call : {"fsync", "close"}) {
+      EXPECT_EQ(
+          RunThisTestAgain({}, {"LD_PRELOAD=" QUORBEL_FAILSYNC, std::string("QUORBEL_FAIL_CALL=") + Call}), 0)
+          << "with a failing " << Call;
+    }
+    return;
+  }
+  const QByteArray Old = "[LastValues]\nLoan=1\n";
+  WriteFile(Ini(), Old);
+  const QByteArray Folder = QFile::encodeName(QFileInfo(Tmp.path()).canonicalFilePath());
+  setenv("QUORBEL_FAIL_IN", Folder.constData(), 1);
+  const QString Message = SaveLastValues(Dir(), Make(2, 2, 2, 2), Us);
+  unsetenv("QUORBEL_FAIL_IN");
+  EXPECT_EQ(S(Message), S("Unable to write to " + Ini()));
+  EXPECT_EQ(S(ReadFile(Ini())), S(Old));
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("Vemtar.ini")}) << "no temporary file left";
+}
+
 TEST_F(LastValuesFile, SaveInterruptedBeforeReplaceLeavesTheOldFile) {
   const QByteArray Old = "; keep me\n[LastValues]\nLoan=1\nInterest=2\nTerm=3\nPayment=4\n";
   WriteFile(Ini(), Old);
@@ -389,7 +531,9 @@ TEST_F(LastValuesFile, SaveInterruptedBeforeReplaceLeavesTheOldFile) {
     const QStringList Now = Entries();
     EXPECT_LE(Now.size(), 2);
     for (const QString& E : Now) {
-      if (E != QStringLiteral("Vemtar.ini")) EXPECT_EQ(S(ReadFile(Dir() + E)), S(New));
+      if (E != QStringLiteral("Vemtar.ini")) {
+        EXPECT_EQ(S(ReadFile(Dir() + E)), S(New));
+      }
     }
     return false;
   });
@@ -420,42 +564,181 @@ TEST_F(LastValuesFile, CrashBeforeReplaceLeavesTheOldFile) {
       testing::ExitedWithCode(7), "");
   EXPECT_EQ(S(ReadFile(Ini())), S(Old));
   // What the crash left behind is no settings file: the next run reads the old values and
-  // its save goes through.
+  // its save goes through, and takes the leftover away.
   const LastValuesRead R = ReadLastValues(Dir(), Us);
   ExpectValues(R.Values, Make(1, 2, 3, 4));
   EXPECT_TRUE(R.Problems.isEmpty());
   EXPECT_EQ(S(SaveLastValues(Dir(), Make(5, 6, 7, 8), Us)), "");
   EXPECT_EQ(S(ReadFile(Ini())), "[LastValues]\nLoan=5\nInterest=6\nTerm=7\nPayment=8\n");
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("Vemtar.ini")});
 }
 
-TEST_F(LastValuesFile, FilesThatAreNotSettingsAreReportedNotTrusted) {
+TEST_F(LastValuesFile, OnlyLeftoversOfOurOwnEndedSavesAreRemoved) {
+  WriteFile(Ini(), "[LastValues]\nLoan=1\n");
+  // Files a user or another program may keep beside it.
+  const QStringList Theirs = {QStringLiteral("Vemtar.ini.bak"), QStringLiteral("Vemtar.ini.backup"),
+                              QStringLiteral("Vemtar.ini.AbC123"), QStringLiteral(".Vemtar.ini.swp"),
+                              QStringLiteral("Vemtar.ini~")};
+  for (const QString& Name : Theirs) WriteFile(Dir() + Name, "mine");
+  const QStringList Before = Entries();
+
+  // A save still running in another process: its new text waits beside the file.
+  int Ready[2];
+  ASSERT_EQ(pipe(Ready), 0);
+  const pid_t Saving = fork();
+  if (Saving == 0) {
+    close(Ready[0]);
+    SetIniSaveBeforeReplaceHook([&] {
+      const ssize_t Sent = write(Ready[1], "x", 1);
+      static_cast<void>(Sent);
+      for (;;) pause();
+      return true;
+    });
+    SaveLastValues(Dir(), Make(7, 7, 7, 7), Us);
+    std::_Exit(0);
+  }
+  close(Ready[1]);
+  struct TEnd {
+    pid_t Pid;
+    int Pipe;
+    void Now() {
+      if (Pid <= 0) return;
+      kill(Pid, SIGKILL);
+      waitpid(Pid, nullptr, 0);
+      close(Pipe);
+      Pid = 0;
+    }
+    ~TEnd() { Now(); }
+  } Running{Saving, Ready[0]};
+  char Byte = 0;
+  ASSERT_EQ(read(Ready[0], &Byte, 1), 1);
+  QStringList Waiting = Entries();
+  for (const QString& E : Before) Waiting.removeAll(E);
+
+  // A save that was killed at the same point.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        SetIniSaveBeforeReplaceHook([] {
+          std::_Exit(7);
+          return true;
+        });
+        SaveLastValues(Dir(), Make(8, 8, 8, 8), Us);
+      },
+      testing::ExitedWithCode(7), "");
+
+  // Only the killed save's leftover goes: the running one and the others' files stay.
+  EXPECT_EQ(S(SaveLastValues(Dir(), Make(2, 2, 2, 2), Us)), "");
+  QStringList Want = Before + Waiting;
+  QStringList Got = Entries();
+  Want.sort();
+  Got.sort();
+  EXPECT_EQ(S(Got.join(QLatin1Char(' '))), S(Want.join(QLatin1Char(' '))));
+  // Ended now, it goes with the next save.
+  Running.Now();
+  EXPECT_EQ(S(SaveLastValues(Dir(), Make(3, 3, 3, 3), Us)), "");
+  EXPECT_EQ(Entries(), Before);
+  for (const QString& Name : Theirs) EXPECT_EQ(S(ReadFile(Dir() + Name)), "mine") << S(Name);
+}
+
+TEST_F(LastValuesFile, FilesThatAreNotSettingsAreReportedAndKept) {
+  // Whatever such a file is, it is not lost: it is kept beside the new one, under a name
+  // of its own.
   struct Case {
     const char* Name;
     QByteArray In;
     QString Problem;
+    QString KeptAs;
   };
   QByteArray Huge = "[LastValues]\nLoan=1\n";
   Huge += QByteArray(IniFileMaxSize, ';');
+  const QString Bak = Ini() + QStringLiteral(".bak");
+  const QString Bak1 = Ini() + QStringLiteral(".1.bak");
+  const QString NotText = QStringLiteral(
+      "%1 is not a text file. The default values are used, and when the program closes the file is kept as "
+      "%2 "
+      "and a new one written.");
+  const QString TooLarge = QStringLiteral(
+      "%1 is too large to be a settings file (over 1 MB). The default values are used, and when the program "
+      "closes the file is kept as %2 and a new one written.");
   const Case Cases[] = {
-      {"binary", QByteArray("[LastValues]\nLoan=1\n\0\0\x01\x02", 24),
-       Ini() + " is not a text file. The default values are used, and the file will be "
-               "replaced when the program closes."},
-      {"UTF-16", QByteArray("\xFF\xFE[\0L\0", 6),
-       Ini() + " is not a text file. The default values are used, and the file will be "
-               "replaced when the program closes."},
-      {"huge", Huge,
-       Ini() + " is too large to be a settings file (over 1 MB). The default values are used, "
-               "and the file will be replaced when the program closes."},
+      {"binary", QByteArray("[LastValues]\nLoan=1\n\0\0\x01\x02", 24), NotText.arg(Ini(), Bak), Bak},
+      {"UTF-16", QByteArray("\xFF\xFE[\0L\0", 6), NotText.arg(Ini(), Bak), Bak},
+      {"huge", Huge, TooLarge.arg(Ini(), Bak), Bak},
+      {"beside a backup of the user's", QByteArray("\0", 1), NotText.arg(Ini(), Bak1), Bak1},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
+    for (const QString& E : Entries()) QFile::remove(Dir() + E);
+    if (C.KeptAs == Bak1) WriteFile(Bak, "the user's own");
     WriteFile(Ini(), C.In);
     const LastValuesRead R = ReadLastValues(Dir(), Us);
     ExpectValues(R.Values, Make(100000, 8.75, 360, 786.7));
-    EXPECT_EQ(R.Problems, QStringList{C.Problem});
+    EXPECT_EQ(S(R.Problems.join(QLatin1Char('\n'))), S(C.Problem));
     EXPECT_EQ(ReadFile(Ini()), C.In) << "reading must leave the file as it is";
     EXPECT_EQ(S(SaveLastValues(Dir(), R.Values, Us)), "");
     EXPECT_EQ(S(ReadFile(Ini())), S(kFreshFile));
+    EXPECT_TRUE(ReadFile(C.KeptAs) == C.In) << "the old file, kept whole";
+    if (C.KeptAs == Bak1) {
+      EXPECT_EQ(S(ReadFile(Bak)), "the user's own");
+    }
+  }
+}
+
+TEST_F(LastValuesFile, SaveKeepsTheFilesOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give the file to another user";
+  const passwd* Nobody = getpwnam("nobody");
+  const group* Nogroup = getgrnam("nogroup");
+  ASSERT_TRUE(Nobody && Nogroup);
+  WriteFile(Ini(), "[LastValues]\nLoan=1\n");
+  ASSERT_EQ(chown(QFile::encodeName(Ini()).constData(), Nobody->pw_uid, Nogroup->gr_gid), 0);
+  ASSERT_EQ(S(SaveLastValues(Dir(), Make(2, 2, 360, 2), Us)), "");
+  struct stat St {};
+  ASSERT_EQ(stat(QFile::encodeName(Ini()).constData(), &St), 0);
+  EXPECT_EQ(St.st_uid, Nobody->pw_uid);
+  EXPECT_EQ(St.st_gid, Nogroup->gr_gid);
+  EXPECT_EQ(S(ReadFile(Ini())), "[LastValues]\nLoan=2\nInterest=2\nTerm=360\nPayment=2\n");
+}
+
+TEST_F(LastValuesFile, SharedFileIsWrittenInPlace) {
+  // A file beside the executable that a group shares: a member may write it but cannot
+  // give a new file its owner, so replacing it would take it from the others. It is
+  // written in place instead, also where the member may not create files in the folder.
+  if (const char* Shared = std::getenv("QUORBEL_SHARED_FILE")) {
+    const QString Folder = QFileInfo(QString::fromLocal8Bit(Shared)).absolutePath() + QLatin1Char('/');
+    EXPECT_EQ(S(SaveLastValues(Folder, Make(2, 2, 360, 2), Us)), "");
+    return;
+  }
+  if (geteuid() != 0) GTEST_SKIP() << "only root can set up a file another user shares";
+  const group* Users = getgrnam("users");
+  ASSERT_TRUE(Users);
+  ASSERT_TRUE(QFile::setPermissions(Tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ExeOther));
+  for (const mode_t FolderMode : {mode_t(0775), mode_t(0755)}) {
+    SCOPED_TRACE(FolderMode == 0775 ? "folder the group may write" : "folder only its owner may write");
+    const QString Folder = Dir() + QString::number(FolderMode, 8);
+    ASSERT_TRUE(QDir().mkdir(Folder));
+    const QByteArray Path = QFile::encodeName(Folder + QStringLiteral("/Vemtar.ini"));
+    WriteFile(QFile::decodeName(Path), "; ours\n[LastValues]\nLoan=1\n");
+    ASSERT_EQ(chown(QFile::encodeName(Folder).constData(), 0, Users->gr_gid), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(Folder).constData(), FolderMode), 0);
+    ASSERT_EQ(chown(Path.constData(), 0, Users->gr_gid), 0);
+    ASSERT_EQ(chmod(Path.constData(), 0664), 0);
+    struct stat Before {};
+    ASSERT_EQ(stat(Path.constData(), &Before), 0);
+
+    RunAsNobody({"QUORBEL_SHARED_FILE=" + Path.toStdString()}, std::to_string(Users->gr_gid));
+
+    struct stat After {};
+    ASSERT_EQ(stat(Path.constData(), &After), 0);
+    EXPECT_EQ(After.st_ino, Before.st_ino);
+    EXPECT_EQ(After.st_uid, 0u);
+    EXPECT_EQ(After.st_gid, Users->gr_gid);
+    EXPECT_EQ(After.st_mode & 07777, 0664u);
+    EXPECT_EQ(S(ReadFile(QFile::decodeName(Path))),
+              "; ours\n[LastValues]\nLoan=2\nInterest=2\nTerm=360\nPayment=2\n");
+    EXPECT_EQ(QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Vemtar.ini")});
   }
 }
 
@@ -485,7 +768,7 @@ TEST_F(LastValuesFile, AFolderOrPipeOfThatNameIsUnreadableAndNotReplaced) {
 }
 
 TEST_F(LastValuesFile, UnreadableFileIsReportedAndNotOverwritten) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root: file permissions do not stop reads";
+  if (geteuid() == 0) return RunAsNobody();
   const QByteArray Old = "[LastValues]\nLoan=1\n[Mine]\nx=1\n";
   WriteFile(Ini(), Old);
   ASSERT_TRUE(QFile::setPermissions(Ini(), QFileDevice::WriteOwner));

@@ -8,6 +8,7 @@
 
 #include "main/frmmain.h"
 #include "widgets/msgpresenter.h"
+#include "widgets/stringaligngrid.h"
 
 using namespace quorbel;
 
@@ -17,6 +18,7 @@ class LastValuesWindowTest : public QObject {
  private slots:
   void storedValuesAreShownRoundedAndClosingWritesThem();
   void failedSaveIsToldAndTheWindowStillCloses();
+  void aTermTheWindowRefusesIsToldAndNeverKept();
 };
 
 namespace {
@@ -91,6 +93,52 @@ void LastValuesWindowTest::failedSaveIsToldAndTheWindowStillCloses() {
   QCOMPARE(Boxes.Shown[0].Caption, QStringLiteral("Information"));
   QCOMPARE(Boxes.Shown[0].Text, QStringLiteral("Unable to write to %1/Vemtar.ini").arg(NotAFolder));
   QCOMPARE(ReadFile(NotAFolder), QByteArray("data"));
+}
+
+void LastValuesWindowTest::aTermTheWindowRefusesIsToldAndNeverKept() {
+  QTemporaryDir Dir;
+  QVERIFY(Dir.isValid());
+  const QString Ini = Dir.path() + QStringLiteral("/Vemtar.ini");
+  auto Write = [&](const QByteArray& Bytes) {
+    QFile F(Ini);
+    QVERIFY(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    F.write(Bytes);
+  };
+  // Stored, it is told like any value that does not read, and the program starts with
+  // the default term and a full grid.
+  Write("[LastValues]\nLoan=90000\nTerm=3000000000\n");
+  {
+    RecordingPresenter Boxes;
+    TfrmMain W(Dir.path());
+    W.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&W));
+    QTRY_COMPARE(Boxes.Shown.size(), size_t(1));
+    QCOMPARE(
+        Boxes.Shown[0].Text,
+        QStringLiteral("'3000000000' is not a valid term. The number of months must be between 1 and 999."));
+    QCOMPARE(Text(W, "edtTerm"), QStringLiteral("360"));
+    const auto* Grid = W.findChild<TStringAlignGrid*>(QStringLiteral("grdSpread"));
+    QCOMPARE(Grid->Cell(0, 6), QStringLiteral(" $90,000"));
+    QCOMPARE(Grid->Cell(4, 6), QStringLiteral(" $708.03"));
+    W.close();
+  }
+  // Typed, it is refused, and closing keeps the term the file had.
+  Write("[LastValues]\nTerm=240\n");
+  RecordingPresenter Boxes;
+  TfrmMain W(Dir.path());
+  W.show();
+  QVERIFY(QTest::qWaitForWindowActive(&W));
+  auto* Term = W.findChild<QLineEdit*>(QStringLiteral("edtTerm"));
+  QTest::mouseClick(Term, Qt::LeftButton);
+  Term->selectAll();
+  QTest::keyClicks(Term, QStringLiteral("0"));
+  QTest::keyClick(Term, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  QCOMPARE(Boxes.Shown.size(), size_t(1));
+  QCOMPARE(Boxes.Shown[0].Text, QStringLiteral("The number of months must be between 1 and 999."));
+  W.close();
+  QCOMPARE(ReadFile(Ini),
+           QByteArray("[LastValues]\nTerm=240\nLoan=100000\nInterest=8.75\nPayment=883.710708909435\n"));
 }
 
 QTEST_MAIN(LastValuesWindowTest)
