@@ -29,10 +29,11 @@ bool Allowed(const QString& Path, int Mode) {
 bool SaveFitsBeside(const QString& AppDir) {
   const QFileInfo Dir(AppDir);
   if (!Dir.isDir()) return true;
-  // The file is replaced through a new file in the same folder, so the folder must take one.
-  if (!Allowed(AppDir, W_OK | X_OK)) return false;
+  // A file that can be written is saved where it is (in place when the folder takes no new
+  // file); without one the folder must take a new file.
   const QString Existing = LastValuesPath(WithSlash(AppDir));
-  return !QFileInfo::exists(Existing) || Allowed(Existing, W_OK);
+  if (QFileInfo::exists(Existing)) return Allowed(Existing, W_OK);
+  return Allowed(AppDir, W_OK | X_OK);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace quorbel {
 
 // The folder "Vemtar.ini" is written to, ending in "/": AppDir when a save there can
-// succeed (the folder can be written, and so can the file if there is one) or when AppDir
+// succeed (the file there can be written, or there is none and the folder can) or when AppDir
 // is not a folder at all (nothing to move away from; the save reports the failure);
 // otherwise the user's configuration folder, created here when missing.
 // "Can be written" is asked of the system (access(2)), so root may write anywhere.

@@ -170,17 +170,22 @@ void DataFilesTest::helpFileIsFoundBesideThenInstalledThenShared() {
 
 void DataFilesTest::writableFolderKeepsTheValuesBeside_data() {
   QTest::addColumn<QString>("Existing");  // file already beside the executable, if any
-  QTest::newRow("first run") << QString();
-  QTest::newRow("file of its own") << QStringLiteral("Vemtar.ini");
-  QTest::newRow("file in capitals") << QStringLiteral("VEMTAR.INI");
+  QTest::addColumn<bool>("FolderWritable");
+  QTest::newRow("first run") << QString() << true;
+  QTest::newRow("file of its own") << QStringLiteral("Vemtar.ini") << true;
+  QTest::newRow("file in capitals") << QStringLiteral("VEMTAR.INI") << true;
+  QTest::newRow("writable file in a read-only folder") << QStringLiteral("Vemtar.ini") << false;
 }
 
 void DataFilesTest::writableFolderKeepsTheValuesBeside() {
+  QUORBEL_AS_UNPRIVILEGED_USER();
   QFETCH(QString, Existing);
+  QFETCH(bool, FolderWritable);
   Layout L;
   // Values in the configuration folder belong to an installed copy, not to this one.
   L.Write(QStringLiteral("home/.config/quorbel/Vemtar.ini"), Values(1));
   if (!Existing.isEmpty()) L.Write(QStringLiteral("bin/") + Existing, Values(2));
+  if (!FolderWritable) Layout::Mode(L.Bin, 0555);
 
   QCOMPARE(LastValuesReadFolder(L.Bin), L.Bin);
   QCOMPARE(ReadLastValues(LastValuesReadFolder(L.Bin), Us).Values.Loan, Existing.isEmpty() ? 100000.0 : 2.0);
@@ -196,7 +201,7 @@ void DataFilesTest::readOnlyCopyKeepsTheValuesInTheConfigFolder_data() {
   QTest::addColumn<bool>("ConfigHasFile");
   QTest::newRow("installed, first run") << false << 0 << false;
   QTest::newRow("installed, later run") << false << 0 << true;
-  QTest::newRow("read-only folder with its file") << false << 0644 << false;
+  QTest::newRow("read-only folder with its read-only file") << false << 0444 << false;
   QTest::newRow("read-only file in a writable folder") << true << 0444 << false;
   QTest::newRow("configuration wins over the file beside") << false << 0444 << true;
 }
@@ -234,6 +239,7 @@ void DataFilesTest::installedWindowFindsItsHelpAndSavesWithoutComplaint() {
   L.Write(QStringLiteral("share/quorbel/vemtar.hlp"), ".title Help\n");
   // Values an earlier portable use left beside the executable are carried over.
   L.Write(QStringLiteral("bin/Vemtar.ini"), Values(123456));
+  Layout::Mode(L.Bin + QStringLiteral("Vemtar.ini"), 0444);
   Layout::Mode(L.Bin, 0555);
 
   RecordingPresenter Boxes;
