@@ -257,26 +257,28 @@ constexpr int kColumns = 7, kRows = 11, kCentreColumn = 4, kCentreRow = 6;
 
 void RunSpread(int ModeIndex, CalcState& State, SpreadView& View, const NumberLocale& Locale) {
   const Mode& M = kModes[ModeIndex];
-  // 1, 2: what the window held when the calculation started.
+  // What the window held when the calculation started, before the result is written.
   State.CalcMode = View.CalculateIndex();
   State.LastLoan = static_cast<double>(View.LoanValue());
   State.LastInterest = InterestValue(View, Locale);
   State.LastTerm = TermValue(View, Locale);
   State.LastPayment = static_cast<double>(View.PaymentValue());
-  // 3
+  // The inputs afresh from the controls, in the mode's order: a bad text fails before
+  // anything is written.
   Inputs In;
   for (Quantity Q : M.Inputs) Read(Q, View, Locale, In);
-  // 4, 5
+  // The two increments, then the axes around the user's values.
   const double RowStep = LookUpStep(M.Rows, State, View);
   const double ColumnStep = LookUpStep(M.Columns, State, View);
   double Row[kRows + 1], Column[kColumns + 1];
   for (int R = 1; R <= kRows; ++R) Row[R] = AxisValue(In.Of(M.Rows), R - kCentreRow, RowStep);
   for (int C = 1; C <= kColumns; ++C) Column[C] = AxisValue(In.Of(M.Columns), C - kCentreColumn, ColumnStep);
-  // 6 to 8
+  // Headers first: a failing cell leaves new headers over the old cells.
   if (M.WritesCorner) View.SetCell(0, 0, " Loan / Rate");
   for (int C = 1; C <= kColumns; ++C) View.SetCell(C, 0, Text(M.ColumnHeader, Column[C], false, Locale));
   for (int R = 1; R <= kRows; ++R) View.SetCell(0, R, Text(M.RowHeader, Row[R], false, Locale));
-  // 9, 10
+  // Column by column; the summary right after the centre cell, so it is new exactly
+  // when the centre is.
   for (int C = 1; C <= kColumns; ++C) {
     const bool Bare = M.FirstColumnBare && C == 1;
     for (int R = 1; R <= kRows; ++R) {
@@ -288,7 +290,7 @@ void RunSpread(int ModeIndex, CalcState& State, SpreadView& View, const NumberLo
       }
     }
   }
-  // 11, 12
+  // Only a complete run marks the centre and allows printing.
   View.HighlightCentre();
   View.AllowPrinting();
 }

@@ -32,7 +32,7 @@ class HelpSystem::ViewerBackend : public HelpBackend {
   ~ViewerBackend() override { delete Viewer.data(); }
 
   void Request(HelpCommand Command, int Data, const QString& HelpFile, QWidget*) override {
-    if (Command == HELP_QUIT) {
+    if (Command == HelpCommand::HELP_QUIT) {
       if (THelpViewer* V = Viewer.data()) {
         Viewer = nullptr;
         V->close();
@@ -69,11 +69,11 @@ void HelpSystem::SetHelpFile(const QString& Path) { File = Path; }
 void HelpSystem::SetBackend(HelpBackend* Backend) { Custom = Backend; }
 THelpViewer* HelpSystem::Viewer() const { return Real->Viewer.data(); }
 
-void HelpSystem::Contents() { Send(HELP_CONTENTS, 0); }
-void HelpSystem::Search() { Send(HELP_PARTIALKEY, 0); }
-void HelpSystem::HowToUse() { Send(HELP_HELPONHELP, 0); }
-void HelpSystem::Context(int Topic) { Send(HELP_CONTEXT, Topic); }
-void HelpSystem::Quit() { Send(HELP_QUIT, 0); }
+void HelpSystem::Contents() { Send(HelpCommand::HELP_CONTENTS, 0); }
+void HelpSystem::Search() { Send(HelpCommand::HELP_PARTIALKEY, 0); }
+void HelpSystem::HowToUse() { Send(HelpCommand::HELP_HELPONHELP, 0); }
+void HelpSystem::Context(int Topic) { Send(HelpCommand::HELP_CONTEXT, Topic); }
+void HelpSystem::Quit() { Send(HelpCommand::HELP_QUIT, 0); }
 
 void HelpSystem::Send(HelpCommand Command, int Data) {
   HelpBackend* To = Custom ? Custom : Real;
@@ -177,7 +177,7 @@ THelpViewer::THelpViewer(QWidget* Parent) : QWidget(Parent, Qt::Window) {
 }
 
 void THelpViewer::Request(HelpCommand Command, int Data, const QString& Path) {
-  if (Command == HELP_QUIT) {
+  if (Command == HelpCommand::HELP_QUIT) {
     close();
     return;
   }
@@ -186,16 +186,16 @@ void THelpViewer::Request(HelpCommand Command, int Data, const QString& Path) {
     if (!Open(Path)) return;
   }
   switch (Command) {
-    case HELP_CONTENTS:
+    case HelpCommand::HELP_CONTENTS:
       ShowContents();
       break;
-    case HELP_PARTIALKEY:
+    case HelpCommand::HELP_PARTIALKEY:
       ShowSearch();
       break;
-    case HELP_HELPONHELP:
+    case HelpCommand::HELP_HELPONHELP:
       ShowHowToUse();
       break;
-    case HELP_CONTEXT:
+    case HelpCommand::HELP_CONTEXT:
       ShowTopic(Data);
       break;
     default:

@@ -17,7 +17,8 @@ class QTextBrowser;
 
 namespace quorbel {
 
-enum HelpCommand {
+// The requests a help engine serves, numbered as help engines number them.
+enum class HelpCommand {
   HELP_CONTEXT = 1,
   HELP_QUIT = 2,
   HELP_CONTENTS = 3,

@@ -71,12 +71,6 @@ void SetRole(QLineEdit* Edit, bool Result, const QString& HintText) {
   SetHint(Edit, HintText);
 }
 
-struct ModeSamples {
-  const char* Corner;
-  QStringList RowHeaders;
-  QStringList ColHeaders;
-};
-
 const QStringList LoanRows = {" $95,000",  " $96,000",  " $97,000",  " $98,000",  " $99,000", " $100,000",
                               " $101,000", " $102,000", " $103,000", " $104,000", " $105,000"};
 const QStringList RateCols = {"8.00%", "8.25%", "8.50%", "8.75%", "9.00%", "9.25%", "9.50%"};
@@ -396,9 +390,8 @@ void TfrmMain::FormCreate() {
   if (FAppDir.isEmpty()) FAppDir = QCoreApplication::applicationDirPath();
   if (!FAppDir.endsWith(QLatin1Char('/'))) FAppDir += QLatin1Char('/');
 
-  // The last values, into the state and the four fields.
-  St.LastLoan = St.LastInterest = St.LastTerm = St.LastPayment = 0;
-  St.CalcMode = 0;
+  // The last values, into the state and the four fields (the state starts in the
+  // payment mode, with no step captions yet).
   const LastValuesRead Read = ReadLastValues(FAppDir, Loc);
   St.LastLoan = Read.Values.Loan;
   St.LastInterest = Read.Values.Interest;
@@ -416,8 +409,7 @@ void TfrmMain::FormCreate() {
     });
   }
 
-  // Step captions, printing and the centre highlight.
-  St.LoanStepText = St.RateStepText = St.PaymentStepText = " ";
+  // Printing and the centre highlight.
   AllowPrinting();
   HighlightCentre();
 

@@ -156,7 +156,7 @@ void ChartPrinting::PrintPrepared(const TPreparedPages& Pages) {
       }
       QApplication::restoreOverrideCursor();
     }
-    if (File.isEmpty()) throw TPrintCancelled();
+    if (File.isEmpty()) throw EPrintCancelled();
     ThePrinter->setOutputFileName(File);
   }
   PrintPages(*ThePrinter, Pages);

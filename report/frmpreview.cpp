@@ -282,7 +282,7 @@ void TfrmPreview::bbPrintClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     if (PrintAction && QRPreview1->Pages()) PrintAction(*QRPreview1->Pages());
-  } catch (const TPrintCancelled&) {
+  } catch (const EPrintCancelled&) {
     QApplication::restoreOverrideCursor();
     return;
   } catch (...) {

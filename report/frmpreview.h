@@ -18,7 +18,7 @@ class TQRPreview;
 
 // Thrown by a print action when the user called the printing off (no file chosen): the
 // window stays open and nothing is reported.
-struct TPrintCancelled {};
+struct EPrintCancelled {};
 
 class TfrmPreview : public QDialog {
   Q_OBJECT

@@ -56,8 +56,11 @@ class HelpTest : public QObject {
     Help.HowToUse();
     Help.Context(35);
     Help.Quit();
-    const std::pair<HelpCommand, int> Expected[] = {
-        {HELP_CONTENTS, 0}, {HELP_PARTIALKEY, 0}, {HELP_HELPONHELP, 0}, {HELP_CONTEXT, 35}, {HELP_QUIT, 0}};
+    const std::pair<HelpCommand, int> Expected[] = {{HelpCommand::HELP_CONTENTS, 0},
+                                                    {HelpCommand::HELP_PARTIALKEY, 0},
+                                                    {HelpCommand::HELP_HELPONHELP, 0},
+                                                    {HelpCommand::HELP_CONTEXT, 35},
+                                                    {HelpCommand::HELP_QUIT, 0}};
     QCOMPARE(Rec.Requests.size(), std::size(Expected));
     for (size_t I = 0; I < std::size(Expected); ++I) {
       QCOMPARE(Rec.Requests[I].Command, Expected[I].first);
@@ -65,11 +68,11 @@ class HelpTest : public QObject {
       QCOMPARE(Rec.Requests[I].File, QStringLiteral("/opt/quorbel/vemtar.hlp"));
       QCOMPARE(Rec.Requests[I].Owner, &Main);
     }
-    QCOMPARE(int(HELP_CONTEXT), 1);
-    QCOMPARE(int(HELP_QUIT), 2);
-    QCOMPARE(int(HELP_CONTENTS), 3);
-    QCOMPARE(int(HELP_HELPONHELP), 4);
-    QCOMPARE(int(HELP_PARTIALKEY), 261);
+    QCOMPARE(int(HelpCommand::HELP_CONTEXT), 1);
+    QCOMPARE(int(HelpCommand::HELP_QUIT), 2);
+    QCOMPARE(int(HelpCommand::HELP_CONTENTS), 3);
+    QCOMPARE(int(HelpCommand::HELP_HELPONHELP), 4);
+    QCOMPARE(int(HelpCommand::HELP_PARTIALKEY), 261);
   }
 
   void f1AsksForTheFocusedControlsTopic() {
@@ -97,7 +100,7 @@ class HelpTest : public QObject {
     QTest::keyClick(QRPreview1, Qt::Key_F1);
     QCOMPARE(Rec.Requests.size(), size_t(2));
     for (const Sent& S : Rec.Requests) {
-      QCOMPARE(S.Command, HELP_CONTEXT);
+      QCOMPARE(S.Command, HelpCommand::HELP_CONTEXT);
       QCOMPARE(S.Data, 35);
     }
 
@@ -220,12 +223,12 @@ class HelpTest : public QObject {
     THelpViewer Viewer;
     Viewer.show();
     const QString Path = RealHelpFile();
-    Viewer.Request(HELP_CONTEXT, 35, Path);
+    Viewer.Request(HelpCommand::HELP_CONTEXT, 35, Path);
     QCOMPARE(Viewer.CurrentTopic(), 35);
     QVERIFY(Viewer.txtTopic->toPlainText().contains(QLatin1String("Zoom Out")));
-    Viewer.Request(HELP_CONTENTS, 0, Path);
+    Viewer.Request(HelpCommand::HELP_CONTENTS, 0, Path);
     QCOMPARE(Viewer.CurrentTopic(), 1);
-    Viewer.Request(HELP_HELPONHELP, 0, Path);
+    Viewer.Request(HelpCommand::HELP_HELPONHELP, 0, Path);
     QCOMPARE(Viewer.CurrentTopic(), 2);
     QCOMPARE(Viewer.windowTitle(), QStringLiteral("Quorbel Help"));
 
@@ -238,7 +241,7 @@ class HelpTest : public QObject {
 
     // Keyword search: typing the first letters picks the keyword, Enter shows its topic.
     QVERIFY(!Viewer.SearchShown());
-    Viewer.Request(HELP_PARTIALKEY, 0, Path);
+    Viewer.Request(HelpCommand::HELP_PARTIALKEY, 0, Path);
     QVERIFY(Viewer.SearchShown());
     QTest::keyClicks(Viewer.edtKeyword, QStringLiteral("upd"));
     QCOMPARE(Viewer.lstKeywords->currentItem()->text(), QStringLiteral("update"));
@@ -251,12 +254,12 @@ class HelpTest : public QObject {
     QVERIFY(Viewer.lstTopics->count() >= 2);
 
     // A topic that does not exist is reported in the window.
-    Viewer.Request(HELP_CONTEXT, 9999, Path);
+    Viewer.Request(HelpCommand::HELP_CONTEXT, 9999, Path);
     QCOMPARE(Viewer.CurrentTopic(), 0);
     QVERIFY(Viewer.ShownError().contains(QLatin1String("9999")));
     QVERIFY(Viewer.txtTopic->toPlainText().contains(QLatin1String("9999")));
 
-    Viewer.Request(HELP_QUIT, 0, Path);
+    Viewer.Request(HelpCommand::HELP_QUIT, 0, Path);
     QVERIFY(!Viewer.isVisible());
   }
 
@@ -264,7 +267,7 @@ class HelpTest : public QObject {
     QTemporaryDir Dir;
     const QString Missing = Dir.filePath(QStringLiteral("vemtar.hlp"));
     THelpViewer Viewer;
-    Viewer.Request(HELP_CONTENTS, 0, Missing);
+    Viewer.Request(HelpCommand::HELP_CONTENTS, 0, Missing);
     QVERIFY(Viewer.ShownError().contains(Missing));
     QVERIFY(Viewer.txtTopic->toPlainText().contains(QLatin1String("Cannot find")));
     QVERIFY(!Viewer.btnContents->isEnabled());
@@ -273,14 +276,14 @@ class HelpTest : public QObject {
     QVERIFY(Bad.open(QIODevice::WriteOnly));
     Bad.write("\xff\xfe\x00garbage");
     Bad.close();
-    Viewer.Request(HELP_CONTEXT, 35, Missing);
+    Viewer.Request(HelpCommand::HELP_CONTEXT, 35, Missing);
     QVERIFY(Viewer.ShownError().contains(QLatin1String("damaged")));
 
     // Once the file is there, the next request reads it.
     QVERIFY(Bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
     Bad.write(".topic 35 Preview\n.keywords preview\n<p>pages</p>\n");
     Bad.close();
-    Viewer.Request(HELP_CONTEXT, 35, Missing);
+    Viewer.Request(HelpCommand::HELP_CONTEXT, 35, Missing);
     QCOMPARE(Viewer.CurrentTopic(), 35);
     QVERIFY(Viewer.ShownError().isEmpty());
   }

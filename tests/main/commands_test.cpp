@@ -108,8 +108,11 @@ void CommandsTest::helpCommandsAsk() {
   // F1 anywhere in the main window is the contents.
   F.W->edtTerm->setFocus();
   QTest::keyClick(F.W->edtTerm, Qt::Key_F1);
-  const std::vector<std::pair<HelpCommand, int>> Expected = {
-      {HELP_CONTENTS, 0}, {HELP_PARTIALKEY, 0}, {HELP_HELPONHELP, 0}, {HELP_CONTENTS, 0}, {HELP_CONTENTS, 0}};
+  const std::vector<std::pair<HelpCommand, int>> Expected = {{HelpCommand::HELP_CONTENTS, 0},
+                                                             {HelpCommand::HELP_PARTIALKEY, 0},
+                                                             {HelpCommand::HELP_HELPONHELP, 0},
+                                                             {HelpCommand::HELP_CONTENTS, 0},
+                                                             {HelpCommand::HELP_CONTENTS, 0}};
   QCOMPARE(F.Help.Calls.size(), Expected.size());
   for (size_t I = 0; I < Expected.size(); ++I) {
     QCOMPARE(F.Help.Calls[I].Command, Expected[I].first);
@@ -127,7 +130,7 @@ void CommandsTest::closingQuitsHelpBeforeSaving() {
     bool* SavedBeforeQuit;
     bool Quit = false;
     void Request(HelpCommand Command, int, const QString&, QWidget*) override {
-      if (Command == HELP_QUIT) {
+      if (Command == HelpCommand::HELP_QUIT) {
         Quit = true;
         *SavedBeforeQuit = QFile::exists(Ini);
       }
