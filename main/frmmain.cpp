@@ -71,12 +71,16 @@ void SetRole(QLineEdit* Edit, bool Result, const QString& HintText) {
   SetHint(Edit, HintText);
 }
 
-const QStringList LoanRows = {" $95,000",  " $96,000",  " $97,000",  " $98,000",  " $99,000", " $100,000",
-                              " $101,000", " $102,000", " $103,000", " $104,000", " $105,000"};
-const QStringList RateCols = {"8.00%", "8.25%", "8.50%", "8.75%", "9.00%", "9.25%", "9.50%"};
-const QStringList RateRows = {" 7.50%", " 7.75%", " 8.00%", " 8.25%", " 8.50%", " 8.75%",
-                              " 9.00%", " 9.25%", " 9.50%", " 9.75%", "10.00%"};
-const QStringList PaymentCols = {"$650.00", "$700.00", "$750.00", "$800.00", "$850.00", "$900.00", "$950.00"};
+// The increment groups stand at these left edges, the rows' on the left.
+constexpr int kGroupLeft[] = {284, 451};
+constexpr int kGroupTop = 14;
+
+// The items of an increment group, from the quantity's increments.
+QStringList IncrementItems(Quantity Which) {
+  QStringList Items;
+  for (const Increment& I : QuantityOf(Which).Increments) Items << config::Text(I.Item);
+  return Items;
+}
 
 }  // namespace
 
@@ -163,14 +167,14 @@ void TfrmMain::CreateControls() {
   edtLoan->setObjectName(QStringLiteral("edtLoan"));
   edtLoan->setGeometry(54, 21, 100, 22);
   SetHint(edtLoan, QStringLiteral(" Enter the amount of the loan"));
-  edtLoan->SetValue(100000);
+  edtLoan->SetValue(QuantityOf(Quantity::Loan).Default);
 
   edtTerm = new TFnpNumericEdit(Loc, 0, Panel1);
   edtTerm->setObjectName(QStringLiteral("edtTerm"));
   edtTerm->setGeometry(54, 47, 100, 22);
   edtTerm->setAlignment(Qt::AlignCenter);
   SetHint(edtTerm, QStringLiteral("Enter the term of the loan in months"));
-  edtTerm->SetValue(360);
+  edtTerm->SetValue(static_cast<double>(QuantityOf(Quantity::Term).Default));
   edtTerm->SetBounds(1, 999);
 
   edtInterest = new TFnpNumericEdit(Loc, 3, Panel1);
@@ -178,7 +182,7 @@ void TfrmMain::CreateControls() {
   edtInterest->setGeometry(54, 73, 100, 22);
   edtInterest->setAlignment(Qt::AlignCenter);
   SetHint(edtInterest, QStringLiteral(" Enter the interest rate"));
-  edtInterest->SetValue(8.75);
+  edtInterest->SetValue(static_cast<double>(QuantityOf(Quantity::Rate).Default));
 
   edtPayment = new TNumEdit(Loc, Panel1);
   edtPayment->setObjectName(QStringLiteral("edtPayment"));
@@ -187,22 +191,21 @@ void TfrmMain::CreateControls() {
   SetColour(edtPayment, Yellow);
   edtPayment->setFocusPolicy(Qt::ClickFocus);
 
-  rgInterest =
-      new TRadioGroup({"1/8's", "1/4's", "3/8's", "1/2's", "5/8's", "3/4's", "7/8's", "1 %"}, 3, Panel1);
+  rgInterest = new TRadioGroup(IncrementItems(Quantity::Rate), 3, Panel1);
   rgInterest->setObjectName(QStringLiteral("rgInterest"));
   rgInterest->setGeometry(451, 15, 150, 78);
   rgInterest->SetItemIndex(3);
   SetHint(rgInterest,
           QStringLiteral(" Click the radio button of the interest rate increment to use for calculations"));
 
-  rgLoan = new TRadioGroup({"100", "250", "500", "1000", "2000", "2500", "3000", "4000", "5000"}, 3, Panel1);
+  rgLoan = new TRadioGroup(IncrementItems(Quantity::Loan), 3, Panel1);
   rgLoan->setObjectName(QStringLiteral("rgLoan"));
   rgLoan->setGeometry(284, 15, 150, 78);
   rgLoan->SetItemIndex(3);
   SetHint(rgLoan,
           QStringLiteral(" Click the radio button of the loan amount increment to use for calculations"));
 
-  rgPayments = new TRadioGroup({"10", "25", "50", "75", "100", "125", "150", "175", "200"}, 3, Panel1);
+  rgPayments = new TRadioGroup(IncrementItems(Quantity::Payment), 3, Panel1);
   rgPayments->setObjectName(QStringLiteral("rgPayments"));
   rgPayments->setGeometry(276, 15, 150, 78);
   rgPayments->SetItemIndex(3);
@@ -210,7 +213,9 @@ void TfrmMain::CreateControls() {
   SetHint(rgPayments,
           QStringLiteral(" Click the radio button of the payment increment to use for calculations"));
 
-  rgCalculate = new TRadioGroup({"PMT (P && I)", "Loans", "Rates", "Term (months)"}, 1, Panel1);
+  QStringList ModeItems;
+  for (const ModeRow& M : Modes()) ModeItems << config::Text(M.Item);
+  rgCalculate = new TRadioGroup(ModeItems, 1, Panel1);
   rgCalculate->setObjectName(QStringLiteral("rgCalculate"));
   rgCalculate->setGeometry(165, 15, 102, 78);
   rgCalculate->SetItemIndex(0);
@@ -444,22 +449,7 @@ void TfrmMain::FormCreate() {
 // ---------------------------------------------------------------- calculation
 
 void TfrmMain::RecalculateSpread() {
-  switch (St.CalcMode) {
-    case 0:
-      PaymentSpread(St, *this, Loc);
-      break;
-    case 1:
-      LoanAmountSpread(St, *this, Loc);
-      break;
-    case 2:
-      InterestRateSpread(St, *this, Loc);
-      break;
-    case 3:
-      TermSpread(St, *this, Loc);
-      break;
-    default:
-      break;
-  }
+  if (const ModeRow* M = FindMode(St.CalcMode)) RunSpread(M->Id, St, *this, Loc);
 }
 
 int TfrmMain::CalculateIndex() const { return rgCalculate->ItemIndex(); }
@@ -483,9 +473,37 @@ void TfrmMain::SetTotalPaid(long double Value) { edtTotalPaid->SetValue(Value); 
 void TfrmMain::SetInterestPaid(long double Value) { edtInterestPaid->SetValue(Value); }
 
 void TfrmMain::HighlightCentre() {
-  grdSpread->SetSelection(4, 6);
-  grdSpread->SetColColor(4, Yellow);
-  grdSpread->SetRowColor(6, Yellow);
+  grdSpread->SetSelection(kCentreColumn, kCentreRow);
+  grdSpread->SetColColor(kCentreColumn, Yellow);
+  grdSpread->SetRowColor(kCentreRow, Yellow);
+}
+
+QLineEdit* TfrmMain::Field(Quantity Which) const {
+  switch (Which) {
+    case Quantity::Loan:
+      return edtLoan;
+    case Quantity::Rate:
+      return edtInterest;
+    case Quantity::Term:
+      return edtTerm;
+    case Quantity::Payment:
+      break;
+  }
+  return edtPayment;
+}
+
+TRadioGroup* TfrmMain::Group(Quantity Which) const {
+  switch (Which) {
+    case Quantity::Loan:
+      return rgLoan;
+    case Quantity::Rate:
+      return rgInterest;
+    case Quantity::Payment:
+      return rgPayments;
+    case Quantity::Term:
+      break;
+  }
+  return nullptr;
 }
 
 int TfrmMain::GridRowCount() const { return grdSpread->RowCount(); }
@@ -501,91 +519,56 @@ QString TfrmMain::PaymentStepText() const { return QString::fromStdString(St.Pay
 // ---------------------------------------------------------------- modes and grid
 
 void TfrmMain::rgCalculateClick() {
-  const int M = rgCalculate->ItemIndex();
-  if (M < 0 || M > 3) return;
-  St.CalcMode = M;
-  (M == 0 ? rgPayments : M == 1 ? rgLoan : rgInterest)->hide();
+  const ModeRow* M = FindMode(rgCalculate->ItemIndex());
+  if (!M) return;
+  St.CalcMode = static_cast<int32_t>(M->Id);
+  for (const QuantityRow& Q : Quantities())
+    if (!Q.Increments.empty() && Q.Id != M->Rows && Q.Id != M->Columns) Group(Q.Id)->hide();
 
-  auto Payment = [&] {
-    SetRole(edtPayment, M == 0,
-            M == 0 ? QStringLiteral("Calculated Monthly Payment") : QStringLiteral("Enter Monthly Payment"));
-  };
-  auto Loan = [&] {
-    SetRole(edtLoan, M == 1,
-            M == 1 ? QStringLiteral("Calculated Loan Amount") : QStringLiteral("Enter Loan Amount"));
-  };
-  auto Term = [&] {
-    SetRole(edtTerm, M == 3,
-            M == 3 ? QStringLiteral("Calculated Term in Months") : QStringLiteral("Enter Term in Months"));
-  };
-  auto Interest = [&] {
-    SetRole(edtInterest, M == 2,
-            M == 2 ? QStringLiteral("Calculated Interest Rate") : QStringLiteral("Enter Interest Rate"));
-  };
-  if (M == 1) {
-    Loan();
-    Payment();
-    Term();
-    Interest();
-  } else {
-    Payment();
-    Loan();
-    Term();
-    Interest();
+  for (Quantity Q : M->StyleOrder) {
+    const bool Result = Q == M->Result;
+    SetRole(Field(Q), Result, config::Text(Result ? QuantityOf(Q).ResultHint : QuantityOf(Q).InputHint));
   }
 
-  struct Place {
-    TRadioGroup* Group;
-    int Left;
-  };
-  const Place Shown[2][2] = {{{rgLoan, 284}, {rgInterest, 451}}, {{rgInterest, 451}, {rgPayments, 284}}};
-  const Place Later[2] = {{rgLoan, 284}, {rgPayments, 451}};
-  for (int I = 0; I < 2; ++I) {
-    const Place& P = M <= 1 ? Shown[M][I] : Later[I];
-    P.Group->show();
-    P.Group->move(P.Left, 14);
+  const Side Order[2] = {M->ShownFirst, M->ShownFirst == Side::Left ? Side::Right : Side::Left};
+  for (Side Place : Order) {
+    TRadioGroup* G = Group(Place == Side::Left ? M->Rows : M->Columns);
+    G->show();
+    G->move(kGroupLeft[static_cast<int>(Place)], kGroupTop);
   }
-  const QString LoanCaption = QStringLiteral("Increment Loan Amounts By");
-  const QString RateCaption = QStringLiteral("Increment Interest Rates By");
-  const QString PaymentCaption = QStringLiteral("Increment Payments By");
-  lblLeft->setText(M == 1 ? PaymentCaption : LoanCaption);
-  lblRight->setText(M == 0 || M == 1 ? RateCaption : PaymentCaption);
+  lblLeft->setText(config::Text(QuantityOf(M->Rows).IncrementLabel));
+  lblRight->setText(config::Text(QuantityOf(M->Columns).IncrementLabel));
   lblLeft->adjustSize();
   lblRight->adjustSize();
 
-  (M == 1 ? static_cast<QWidget*>(edtTerm) : edtLoan)->setFocus(Qt::OtherFocusReason);
+  Field(M->ChangeFocus)->setFocus(Qt::OtherFocusReason);
   CleanGrid();
   RecalculateSpread();
 }
 
 void TfrmMain::FormActivate() {
-  (rgCalculate->ItemIndex() == 1 ? static_cast<QWidget*>(edtPayment) : edtLoan)
-      ->setFocus(Qt::OtherFocusReason);
+  // With no mode selected the loan takes the focus, as in the payment mode.
+  const ModeRow* M = FindMode(rgCalculate->ItemIndex());
+  Field(M ? M->ActivationFocus : Quantity::Loan)->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::grdSpreadMouseMove(Qt::KeyboardModifiers, int, int) {
-  static const QString GridHints[] = {QStringLiteral(" Grid is displaying Payment Amounts"),
-                                      QStringLiteral(" Grid is displaying Loan Amounts"),
-                                      QStringLiteral(" Grid is displaying Interest Rates"),
-                                      QStringLiteral(" Grid is displaying Term in Months")};
-  const int M = rgCalculate->ItemIndex();
-  if (M >= 0 && M <= 3) SetHint(grdSpread, GridHints[M]);
+  if (const ModeRow* M = FindMode(rgCalculate->ItemIndex())) SetHint(grdSpread, config::Text(M->GridHint));
 }
 
 void TfrmMain::CleanGrid() {
-  grdSpread->SetRowCount(12);
+  // The grid no longer shows a run's numbers.
+  St.LastRun.Complete = false;
+  grdSpread->SetRowCount(kGridRows);
   for (int C = 0; C < grdSpread->ColCount(); ++C)
     for (int R = 0; R < grdSpread->RowCount(); ++R) grdSpread->SetCell(C, R, QString());
   HighlightCentre();
-  const int M = St.CalcMode;
-  if (M < 0 || M > 3) return;
-  for (int C = 0; C <= 7; ++C) grdSpread->SetColWidth(C, 75);
-  const char* Corner = M == 0 ? " Loan / Rate" : M == 1 ? " Pmt / Rate" : " Loan / Pmt";
-  const QStringList& Rows = M == 1 ? RateRows : LoanRows;
-  const QStringList& Cols = M == 0 ? RateCols : PaymentCols;
-  grdSpread->SetCell(0, 0, QString::fromLatin1(Corner));
-  for (int R = 1; R <= 11; ++R) grdSpread->SetCell(0, R, Rows[R - 1]);
-  for (int C = 1; C <= 7; ++C) grdSpread->SetCell(C, 0, Cols[C - 1]);
+  const ModeRow* M = FindMode(St.CalcMode);
+  if (!M) return;
+  for (int C = 0; C < kGridColumns; ++C) grdSpread->SetColWidth(C, 75);
+  grdSpread->SetCell(0, 0, config::Text(M->Corner));
+  for (int R = 1; R < kGridRows; ++R) grdSpread->SetCell(0, R, config::Text(M->SampleRows[R - 1]));
+  for (int C = 1; C < kGridColumns; ++C) grdSpread->SetCell(C, 0, config::Text(M->SampleColumns[C - 1]));
 }
 
 void TfrmMain::grdSpreadClick() {
@@ -656,35 +639,11 @@ void TfrmMain::RunGuarded(const std::function<void()>& Body) {
 }
 
 void TfrmMain::ResetInputsAfterMathError() {
-  const bool CanFocus = isVisible();  // the first calculation runs before the window shows
-  switch (rgCalculate->ItemIndex()) {
-    case 0:
-      edtLoan->SetValue(100000.0L);
-      edtInterest->SetValue(8.75);
-      edtTerm->SetValue(360);
-      if (CanFocus) edtLoan->setFocus(Qt::OtherFocusReason);
-      break;
-    case 1:
-      edtPayment->SetValue(786.7L);
-      edtInterest->SetValue(8.75);
-      edtTerm->SetValue(360);
-      if (CanFocus) edtPayment->setFocus(Qt::OtherFocusReason);
-      break;
-    case 2:
-      edtTerm->SetValue(360);
-      edtLoan->SetValue(100000.0L);
-      edtPayment->SetValue(786.7L);
-      if (CanFocus) edtLoan->setFocus(Qt::OtherFocusReason);
-      break;
-    case 3:
-      edtInterest->SetValue(8.75);
-      edtLoan->SetValue(100000.0L);
-      edtPayment->SetValue(786.7L);
-      if (CanFocus) edtLoan->setFocus(Qt::OtherFocusReason);
-      break;
-    default:
-      break;
-  }
+  const ModeRow* M = FindMode(rgCalculate->ItemIndex());
+  if (!M) return;
+  for (Quantity Q : M->Reset) SetQuantity(*this, Q, QuantityOf(Q).Default);
+  // The first calculation runs before the window shows.
+  if (isVisible()) Field(M->ResetFocus)->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::AppOnException(std::exception_ptr E) {

@@ -14,6 +14,7 @@
 class QAction;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QStatusBar;
 
@@ -159,6 +160,9 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   void HelpQuit();
   void SaveValuesAtExit();
   void ResetInputsAfterMathError();
+  // The field of a quantity, and its increment group (none for the term).
+  QLineEdit* Field(Quantity Which) const;
+  TRadioGroup* Group(Quantity Which) const;
   void OnFocusWindowChanged(QWindow* Window);
   // Connects a control's signal to a handler that runs under RunGuarded.
   template <typename Sender, typename Signal>

@@ -15,10 +15,6 @@ QString Currency(long double Value, const NumberLocale& Locale) {
   return QString::fromStdString(FormatCurrency(Value, 10, 2, Locale));
 }
 
-QString General(long double Value, const NumberLocale& Locale) {
-  return QString::fromStdString(FormatGeneral(Value, 15, Locale));
-}
-
 // Auto-size labels grow from their anchor edge; this is wide enough for any of ours.
 constexpr double AutoWidth = 700;
 
@@ -124,63 +120,25 @@ void TQRPaymentChart::RepBeforePrint(bool& /*PrintReport*/) {
 }
 
 void TQRPaymentChart::TitleBeforePrint(bool& /*PrintBand*/) {
-  switch (Source->CalculateIndex()) {
-    case 0:
-      SetText("lblTitle", "Chart of Monthly Payments");
-      break;
-    case 1:
-      SetText("lblTitle", "Chart of Loan Amounts");
-      break;
-    case 2:
-      SetText("lblTitle", "Chart of Interest Rates");
-      break;
-    case 3:
-      SetText("lblTitle", "Chart of Terms in Months");
-      break;
-    default:
-      break;
-  }
+  if (const ModeRow* M = FindMode(Source->CalculateIndex())) SetText("lblTitle", config::Text(M->ChartTitle));
 }
 
 void TQRPaymentChart::PageHeaderBeforePrint(bool& /*PrintBand*/) {
   const ChartSource& S = *Source;
+  const ModeRow* M = FindMode(S.CalculateIndex());
+  if (!M) return;
   const NumberLocale& L = S.Locale();
-  const QString Loan = Currency(S.LoanValue(), L);
-  const QString Rate = General(S.InterestValue(), L) + "%";
-  const QString Term = General(S.TermValue(), L) + " months";
-  const QString Payment = Currency(S.PaymentValue(), L);
-  const QString LoanSteps = "Loan Amounts incremented by " + S.LoanStepText();
-  const QString RateSteps = "Interest Rates incremented by " + S.RateStepText();
-  const QString PaymentSteps = "Payment Amounts incremented by " + S.PaymentStepText();
-
-  struct TRow {
-    QString X, Y, Caption1, Value1, Caption2, Value2, Caption3, Value3;
-  };
-  TRow R;
-  switch (S.CalculateIndex()) {
-    case 0:
-      R = {LoanSteps, RateSteps, "Loan Amount:", Loan, "Interest Rate:", Rate, "Term:", Term};
-      break;
-    case 1:
-      R = {PaymentSteps, RateSteps, "Term:", Term, "Interest Rate:", Rate, "Payment:", Payment};
-      break;
-    case 2:
-      R = {LoanSteps, PaymentSteps, "Loan Amount:", Loan, "Payment:", Payment, "Term:", Term};
-      break;
-    case 3:
-      R = {LoanSteps, PaymentSteps, "Loan Amount:", Loan, "Interest Rate:", Rate, "Payment:", Payment};
-      break;
-    default:
-      return;
+  // The increments of the rows, then of the columns.
+  auto Increments = [&](Quantity Q) { return config::Text(QuantityOf(Q).ChartIncrement) + S.StepTextOf(Q); };
+  SetText("lblX", Increments(M->Rows));
+  SetText("lblY", Increments(M->Columns));
+  const char* Captions[3] = {"lbl1", "lbl2", "lbl3"};
+  const char* Values[3] = {"lblOne", "lblTwo", "lblThree"};
+  for (size_t i = 0; i < 3; ++i) {
+    const QuantityRow& Q = QuantityOf(M->ChartHeader[i]);
+    SetText(Captions[i], config::Text(Q.ChartCaption));
+    SetText(Values[i], QString::fromStdString(FormatStyled(Q.ChartValue, S.ValueOf(Q.Id), L)));
   }
-  SetText("lblX", R.X);
-  SetText("lblY", R.Y);
-  SetText("lbl1", R.Caption1);
-  SetText("lblOne", R.Value1);
-  SetText("lbl2", R.Caption2);
-  SetText("lblTwo", R.Value2);
-  SetText("lbl3", R.Caption3);
-  SetText("lblThree", R.Value3);
   SetText("lblInterestPaid", Currency(S.InterestPaidValue(), L));
   SetText("lblTotalPaid", Currency(S.TotalPaidValue(), L));
 }

@@ -139,6 +139,7 @@ class FrmMainTest : public QObject {
   void conversionErrorOnlyReports();
   void mathErrorInFirstCalculation();
   void settingsProblemsAreToldOnceAndClosingSaves();
+  void cellCasesFollowTheGrid();
 };
 
 void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
@@ -686,6 +687,24 @@ void FrmMainTest::settingsProblemsAreToldOnceAndClosingSaves() {
   const QByteArray Text = Saved.readAll();
   QVERIFY2(Text.contains("Loan=150000"), Text.constData());
   QVERIFY(Text.contains("Term=360"));
+}
+
+void FrmMainTest::cellCasesFollowTheGrid() {
+  Fixture F;
+  // The centre cell is the user's own case.
+  const std::optional<LoanCase> Centre = CellCase(F.W->State().LastRun, 4, 6);
+  QVERIFY(Centre);
+  QCOMPARE(Centre->Loan, 100000.0);
+  QCOMPARE(Centre->Rate, 8.75);
+  QCOMPARE(Centre->Payment, double(F.Num("edtPayment")->Value()));
+  QVERIFY(Centre->Term == 360);
+  // A mode change resets the grid; when the new mode cannot calculate, no cell stands
+  // for a case any more.
+  F.Fnp("edtTerm")->SetValue(3000000000.0);
+  F.Mode(1);
+  QVERIFY(F.Texts().contains(OtherText));
+  QCOMPARE(F.Cell(4, 6), QString());
+  QVERIFY(!CellCase(F.W->State().LastRun, 4, 6));
 }
 
 QTEST_MAIN(FrmMainTest)
