@@ -2,13 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRadioButton>
 #include <QScreen>
-#include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -33,39 +30,14 @@
 namespace quorbel {
 namespace {
 
-const QColor Yellow(255, 255, 0);
-const QColor White(255, 255, 255);
-const QColor Red(255, 0, 0);
-
 const QString MathErrorText = QStringLiteral(
     "Valid results cannot be calculated using\n\rthe variables you have entered.\n\r\n\r"
     "Please try again with reasonable values.");
 const QString OtherErrorText = QStringLiteral("An unidentified error has occurred.");
 
-// A menu caption from a setting: its ampersands are shown, not taken as access keys.
-QString Caption(std::string_view Text) {
-  return config::Text(Text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, int Left, int Top,
-                  Qt::Alignment Align = Qt::AlignLeft) {
-  auto* L = new QLabel(Text, Parent);
-  L->setObjectName(QString::fromLatin1(Name));
-  L->setAlignment(Align | Qt::AlignTop);
-  L->adjustSize();
-  L->move(Left, Top);
-  return L;
-}
-
-void SetColour(QWidget* Edit, const QColor& Colour) {
-  QPalette P = Edit->palette();
-  P.setColor(QPalette::Base, Colour);
-  Edit->setPalette(P);
-}
-
 // Look of one of the four fields as the result or as an input of a mode.
 void SetRole(QLineEdit* Edit, bool Result, const QString& HintText) {
-  SetColour(Edit, Result ? Yellow : White);
+  SetBaseColour(Edit, Result ? kYellow : kWhite);
   Edit->setReadOnly(Result);
   Edit->setFocusPolicy(Result ? Qt::ClickFocus : Qt::StrongFocus);
   SetHint(Edit, HintText);
@@ -74,13 +46,6 @@ void SetRole(QLineEdit* Edit, bool Result, const QString& HintText) {
 // The increment groups stand at these left edges, the rows' on the left.
 constexpr int kGroupLeft[] = {284, 451};
 constexpr int kGroupTop = 14;
-
-// The items of an increment group, from the quantity's increments.
-QStringList IncrementItems(Quantity Which) {
-  QStringList Items;
-  for (const Increment& I : QuantityOf(Which).Increments) Items << config::Text(I.Item);
-  return Items;
-}
 
 }  // namespace
 
@@ -93,8 +58,9 @@ TfrmMain::TfrmMain(const QString& AppDirOverride, QWidget* Parent)
     : QMainWindow(Parent), Loc(NumberLocale::FromSystem()) {
   setObjectName(QStringLiteral("frmMain"));
   FAppDir = AppDirOverride;
-  CreateControls();
-  CreateMenus();
+  CreateControls(*this, Loc, Ui);
+  CreateMenus(*this, Ui);
+  ConnectHandlers();
   CreateComponents();
   FormCreate();
 }
@@ -115,277 +81,54 @@ void TfrmMain::CreateComponents() {
   FLinks = std::make_unique<TLinks>(CreateLinks(this));
 }
 
-void TfrmMain::CreateControls() {
-  QFont F(QStringLiteral("Arial"));
-  F.setPixelSize(11);
-  setFont(F);
-  setWindowIcon(PictureIcon(TPicture::Application));
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-
-  auto* Client = new QWidget(this);
-  Client->setObjectName(QStringLiteral("Client"));
-  Client->setFixedSize(612, 415);
-  setCentralWidget(Client);
-
-  // Toolbar.
-  Panel2 = new QFrame(Client);
-  Panel2->setObjectName(QStringLiteral("Panel2"));
-  Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel2->setGeometry(0, 0, 612, 32);
-  struct ButtonDef {
-    TPictureButton** Field;
-    const char* Name;
-    TPicture Picture;
-    int Left;
-    const char* HintText;
-  };
-  const ButtonDef Buttons[] = {
-      {&btnPrint, "btnPrint", TPicture::Print, 5, "Print ..."},
-      {&btnPrinterSetup, "btnPrinterSetup", TPicture::PrinterSetup, 31, " Printer Setup ..."},
-      {&btnDisclaim, "btnDisclaim", TPicture::Disclaimer, 57, " Disclaimer ..."},
-      {&btnUpdate, "btnUpdate", TPicture::Update, 83, " Check for Update ..."},
-      {&btnHelp, "btnHelp", TPicture::Help, 109, " Help ..."},
-      {&btnExit, "btnExit", TPicture::Exit, 584, "Close Quorbel"},
-  };
-  for (const ButtonDef& B : Buttons) {
-    auto* Btn = new TPictureButton(B.Picture, Panel2);
-    Btn->setObjectName(QString::fromLatin1(B.Name));
-    Btn->move(B.Left, 3);
-    SetHint(Btn, QString::fromLatin1(B.HintText));
-    *B.Field = Btn;
-  }
-
-  // Inputs.
-  Panel1 = new QFrame(Client);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel1->setGeometry(0, 32, 612, 129);
-  Panel1->setFocusPolicy(Qt::NoFocus);
-
-  edtLoan = new TNumEdit(Loc, Panel1);
-  edtLoan->setObjectName(QStringLiteral("edtLoan"));
-  edtLoan->setGeometry(54, 21, 100, 22);
-  SetHint(edtLoan, QStringLiteral(" Enter the amount of the loan"));
-  edtLoan->SetValue(QuantityOf(Quantity::Loan).Default);
-
-  edtTerm = new TFnpNumericEdit(Loc, 0, Panel1);
-  edtTerm->setObjectName(QStringLiteral("edtTerm"));
-  edtTerm->setGeometry(54, 47, 100, 22);
-  edtTerm->setAlignment(Qt::AlignCenter);
-  SetHint(edtTerm, QStringLiteral("Enter the term of the loan in months"));
-  edtTerm->SetValue(static_cast<double>(QuantityOf(Quantity::Term).Default));
-  edtTerm->SetBounds(1, 999);
-
-  edtInterest = new TFnpNumericEdit(Loc, 3, Panel1);
-  edtInterest->setObjectName(QStringLiteral("edtInterest"));
-  edtInterest->setGeometry(54, 73, 100, 22);
-  edtInterest->setAlignment(Qt::AlignCenter);
-  SetHint(edtInterest, QStringLiteral(" Enter the interest rate"));
-  edtInterest->SetValue(static_cast<double>(QuantityOf(Quantity::Rate).Default));
-
-  edtPayment = new TNumEdit(Loc, Panel1);
-  edtPayment->setObjectName(QStringLiteral("edtPayment"));
-  edtPayment->setGeometry(54, 99, 100, 22);
-  SetHint(edtPayment, QStringLiteral("Calculated payment amount"));
-  SetColour(edtPayment, Yellow);
-  edtPayment->setFocusPolicy(Qt::ClickFocus);
-
-  rgInterest = new TRadioGroup(IncrementItems(Quantity::Rate), 3, Panel1);
-  rgInterest->setObjectName(QStringLiteral("rgInterest"));
-  rgInterest->setGeometry(451, 15, 150, 78);
-  rgInterest->SetItemIndex(3);
-  SetHint(rgInterest,
-          QStringLiteral(" Click the radio button of the interest rate increment to use for calculations"));
-
-  rgLoan = new TRadioGroup(IncrementItems(Quantity::Loan), 3, Panel1);
-  rgLoan->setObjectName(QStringLiteral("rgLoan"));
-  rgLoan->setGeometry(284, 15, 150, 78);
-  rgLoan->SetItemIndex(3);
-  SetHint(rgLoan,
-          QStringLiteral(" Click the radio button of the loan amount increment to use for calculations"));
-
-  rgPayments = new TRadioGroup(IncrementItems(Quantity::Payment), 3, Panel1);
-  rgPayments->setObjectName(QStringLiteral("rgPayments"));
-  rgPayments->setGeometry(276, 15, 150, 78);
-  rgPayments->SetItemIndex(3);
-  rgPayments->hide();
-  SetHint(rgPayments,
-          QStringLiteral(" Click the radio button of the payment increment to use for calculations"));
-
-  QStringList ModeItems;
-  for (const ModeRow& M : Modes()) ModeItems << config::Text(M.Item);
-  rgCalculate = new TRadioGroup(ModeItems, 1, Panel1);
-  rgCalculate->setObjectName(QStringLiteral("rgCalculate"));
-  rgCalculate->setGeometry(165, 15, 102, 78);
-  rgCalculate->SetItemIndex(0);
-  SetHint(
-      rgCalculate,
-      QStringLiteral(" Click the radio button of the variable to be calculated and displayed in the grid."));
-
-  edtTotalPaid = new TNumEdit(Loc, Panel1);
-  edtTotalPaid->setObjectName(QStringLiteral("edtTotalPaid"));
-  edtTotalPaid->setGeometry(284, 99, 105, 22);
-  SetHint(edtTotalPaid, QStringLiteral("Total Amount Paid (Payment * Term)"));
-  SetColour(edtTotalPaid, Yellow);
-  edtTotalPaid->setReadOnly(true);
-  edtTotalPaid->setFocusPolicy(Qt::ClickFocus);
-
-  edtInterestPaid = new TNumEdit(Loc, Panel1);
-  edtInterestPaid->setObjectName(QStringLiteral("edtInterestPaid"));
-  edtInterestPaid->setGeometry(496, 99, 105, 22);
-  SetHint(edtInterestPaid, QStringLiteral("Total Interest Paid (Total Amount Paid - Loan Amount)"));
-  SetColour(edtInterestPaid, Yellow);
-  edtInterestPaid->setReadOnly(true);
-  edtInterestPaid->setFocusPolicy(Qt::ClickFocus);
-
-  // Right-aligned labels end where their left position plus their width puts them.
-  MakeLabel(Panel1, "lbl1", QStringLiteral("Loan"), 27, 24, Qt::AlignRight);
-  MakeLabel(Panel1, "lbl2", QStringLiteral("Months"), 16, 50, Qt::AlignRight);
-  MakeLabel(Panel1, "lbl3", QStringLiteral("Rate"), 29, 76, Qt::AlignRight);
-  MakeLabel(Panel1, "Label2", QStringLiteral("Payment"), 10, 102, Qt::AlignRight);
-  MakeLabel(Panel1, "Label1", QStringLiteral("Loan Variables:"), 54, 2);
-  MakeLabel(Panel1, "Label7", QStringLiteral("Calculate:"), 165, 2);
-  lblLeft = MakeLabel(Panel1, "lblLeft", QStringLiteral("Increment Loan Amounts By:"), 284, 2);
-  lblRight = MakeLabel(Panel1, "lblRight", QStringLiteral("Increment Interest Rates By:"), 451, 2);
-  MakeLabel(Panel1, "Label3", QStringLiteral("Total Amount Paid"), 194, 102, Qt::AlignRight);
-  MakeLabel(Panel1, "Label4", QStringLiteral("Interest Paid"), 432, 102, Qt::AlignRight);
-
-  // The spread grid.
-  grdSpread = new TStringAlignGrid(Client, 8, 12);
-  grdSpread->setObjectName(QStringLiteral("grdSpread"));
-  grdSpread->setGeometry(0, 161, 612, 257);
-  grdSpread->SetShowHint(true);
-
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
-  StatusBar1->setFixedHeight(19);
-  StatusLabel = new QLabel(StatusBar1);
-  StatusLabel->setObjectName(QStringLiteral("StatusText"));
-  QFont StatusFont(QStringLiteral("MS Sans Serif"));
-  StatusFont.setPointSize(8);
-  StatusLabel->setFont(StatusFont);
-  QPalette SP = StatusLabel->palette();
-  SP.setColor(QPalette::WindowText, SP.color(QPalette::Highlight));
-  StatusLabel->setPalette(SP);
-  StatusBar1->addWidget(StatusLabel, 1);
-  setStatusBar(StatusBar1);
-
-  // Tab order: the inputs of Panel1, then the grid (never by Tab), then the toolbar.
-  QList<QWidget*> Order = {edtLoan, edtTerm, edtInterest, edtPayment};
-  for (TRadioGroup* G : {rgInterest, rgLoan, rgPayments, rgCalculate})
-    for (int I = 0; I < G->Count(); ++I) Order.append(G->Button(I));
-  Order.append(edtTotalPaid);
-  Order.append(edtInterestPaid);
-  for (int I = 1; I < Order.size(); ++I) setTabOrder(Order[I - 1], Order[I]);
-
-  // Handlers.
-  Wire(edtLoan, &TNumEdit::Exited, &TfrmMain::RecalculateSpread);
-  Wire(edtTerm, &TFnpNumericEdit::InvalidEntry, &TfrmMain::edtTermInvalidEntry);
-  Wire(edtTerm, &TFnpNumericEdit::Exited, &TfrmMain::RecalculateSpread);
-  Wire(edtInterest, &TFnpNumericEdit::Exited, &TfrmMain::RecalculateSpread);
-  Wire(edtPayment, &TNumEdit::Exited, &TfrmMain::RecalculateSpread);
-  Wire(rgInterest, &TRadioGroup::Clicked, &TfrmMain::RecalculateSpread);
-  Wire(rgLoan, &TRadioGroup::Clicked, &TfrmMain::RecalculateSpread);
-  Wire(rgPayments, &TRadioGroup::Clicked, &TfrmMain::RecalculateSpread);
-  Wire(rgCalculate, &TRadioGroup::Clicked, &TfrmMain::rgCalculateClick);
-  Wire(grdSpread, &TStringAlignGrid::Clicked, &TfrmMain::grdSpreadClick);
-  connect(grdSpread, &TStringAlignGrid::MouseMoved, this, [this](Qt::KeyboardModifiers S, int X, int Y) {
+void TfrmMain::ConnectHandlers() {
+  Wire(Ui.edtLoan, &TNumEdit::Exited, &TfrmMain::RecalculateSpread);
+  Wire(Ui.edtTerm, &TFnpNumericEdit::InvalidEntry, &TfrmMain::edtTermInvalidEntry);
+  Wire(Ui.edtTerm, &TFnpNumericEdit::Exited, &TfrmMain::RecalculateSpread);
+  Wire(Ui.edtInterest, &TFnpNumericEdit::Exited, &TfrmMain::RecalculateSpread);
+  Wire(Ui.edtPayment, &TNumEdit::Exited, &TfrmMain::RecalculateSpread);
+  Wire(Ui.rgInterest, &TRadioGroup::Clicked, &TfrmMain::RecalculateSpread);
+  Wire(Ui.rgLoan, &TRadioGroup::Clicked, &TfrmMain::RecalculateSpread);
+  Wire(Ui.rgPayments, &TRadioGroup::Clicked, &TfrmMain::RecalculateSpread);
+  Wire(Ui.rgCalculate, &TRadioGroup::Clicked, &TfrmMain::rgCalculateClick);
+  Wire(Ui.grdSpread, &TStringAlignGrid::Clicked, &TfrmMain::grdSpreadClick);
+  connect(Ui.grdSpread, &TStringAlignGrid::MouseMoved, this, [this](Qt::KeyboardModifiers S, int X, int Y) {
     RunGuarded([&] { grdSpreadMouseMove(S, X, Y); });
   });
-  Wire(btnPrint, &QToolButton::clicked, &TfrmMain::mnuFilePrintClick);
-  Wire(btnPrinterSetup, &QToolButton::clicked, &TfrmMain::mnuFilePrinterSetupClick);
-  Wire(btnDisclaim, &QToolButton::clicked, &TfrmMain::ShowDisclaim);
-  Wire(btnUpdate, &QToolButton::clicked, &TfrmMain::ShowUpdate);
-  Wire(btnHelp, &QToolButton::clicked, &TfrmMain::mnuHelpContentsClick);
-  Wire(btnExit, &QToolButton::clicked, &TfrmMain::mnuFileExitClick);
-}
+  Wire(Ui.btnPrint, &QToolButton::clicked, &TfrmMain::mnuFilePrintClick);
+  Wire(Ui.btnPrinterSetup, &QToolButton::clicked, &TfrmMain::mnuFilePrinterSetupClick);
+  Wire(Ui.btnDisclaim, &QToolButton::clicked, &TfrmMain::ShowDisclaim);
+  Wire(Ui.btnUpdate, &QToolButton::clicked, &TfrmMain::ShowUpdate);
+  Wire(Ui.btnHelp, &QToolButton::clicked, &TfrmMain::mnuHelpContentsClick);
+  Wire(Ui.btnExit, &QToolButton::clicked, &TfrmMain::mnuFileExitClick);
 
-void TfrmMain::CreateMenus() {
-  QMenuBar* Bar = menuBar();
-  Bar->setObjectName(QStringLiteral("MainMenu1"));
-  auto Item = [this](QMenu* Menu, const char* Name, const QString& Text, void (TfrmMain::*Handler)()) {
-    QAction* A = Menu->addAction(Text);
-    A->setObjectName(QString::fromLatin1(Name));
-    if (Handler) Wire(A, &QAction::triggered, Handler);
-    return A;
-  };
-  auto Separator = [](QMenu* Menu, const char* Name) {
-    QAction* A = Menu->addSeparator();
-    A->setObjectName(QString::fromLatin1(Name));
-  };
-  auto SubMenu = [](QMenu* Menu, const char* Name, const QString& Text) {
-    QMenu* Sub = Menu->addMenu(Text);
-    Sub->setObjectName(QString::fromLatin1(Name));
-    Sub->menuAction()->setObjectName(QString::fromLatin1(Name));
-    return Sub;
-  };
-
-  QMenu* File1 = Bar->addMenu(QStringLiteral("&File"));
-  File1->setObjectName(QStringLiteral("File1"));
-  Item(File1, "mnuFilePrintSetup", QStringLiteral("Prin&t Setup..."), &TfrmMain::mnuFilePrinterSetupClick);
-  mnuFilePrint = Item(File1, "mnuFilePrint", QStringLiteral("&Print"), &TfrmMain::mnuFilePrintClick);
-  mnuFilePrint->setEnabled(false);
-  Separator(File1, "N3");
-  Item(File1, "mnuFileExit", QStringLiteral("E&xit"), &TfrmMain::mnuFileExitClick);
-
-  QMenu* Internet1 = Bar->addMenu(QStringLiteral("&Internet"));
-  Internet1->setObjectName(QStringLiteral("Internet1"));
-  QMenu* Web = SubMenu(Internet1, "HarrowindontheWeb1", QStringLiteral("&Harrowind on the Web"));
-  Item(Web, "mnuInternetWebHome", QStringLiteral("&Home Page"), &TfrmMain::mnuInternetWebHomeClick);
-  Item(Web, "mnuInternetWebFreeware", QStringLiteral("Freeware Page"),
-       &TfrmMain::mnuInternetWebFreewareClick);
-  Separator(Web, "N5");
-  Item(Web, "SuggestionBox1", QStringLiteral("&Suggestion Box"), &TfrmMain::mnuInternetWebSuggestClick);
-  QMenu* Mail = SubMenu(Internet1, "ContactHarrowindbyEmail1", QStringLiteral("Contact Harrowind by &Email"));
-  Item(Mail, "SendSuggestions1", QStringLiteral("&Send Suggestions"),
-       &TfrmMain::mnuInternetEmailSuggestClick);
-  Item(Mail, "ContactTechSupport1", QStringLiteral("Contact &Tech Support"),
-       &TfrmMain::mnuInternetEmailSupportClick);
-  QMenu* Download =
-      SubMenu(Internet1, "mnuInternetDownload", QStringLiteral("&Download Evaluation Software"));
-  int Index = 0;
-  for (const config::Product& P : config::Products) {
-    QAction* A = Download->addAction(Caption(P.Name));
-    A->setObjectName(QStringLiteral("mnuInternetDownload%1").arg(Index + 1));
-    connect(A, &QAction::triggered, this,
+  Wire(Ui.mnuFilePrintSetup, &QAction::triggered, &TfrmMain::mnuFilePrinterSetupClick);
+  Wire(Ui.mnuFilePrint, &QAction::triggered, &TfrmMain::mnuFilePrintClick);
+  Wire(Ui.mnuFileExit, &QAction::triggered, &TfrmMain::mnuFileExitClick);
+  Wire(Ui.mnuInternetWebHome, &QAction::triggered, &TfrmMain::mnuInternetWebHomeClick);
+  Wire(Ui.mnuInternetWebFreeware, &QAction::triggered, &TfrmMain::mnuInternetWebFreewareClick);
+  Wire(Ui.SuggestionBox1, &QAction::triggered, &TfrmMain::mnuInternetWebSuggestClick);
+  Wire(Ui.SendSuggestions1, &QAction::triggered, &TfrmMain::mnuInternetEmailSuggestClick);
+  Wire(Ui.ContactTechSupport1, &QAction::triggered, &TfrmMain::mnuInternetEmailSupportClick);
+  for (int Index = 0; Index < static_cast<int>(Ui.mnuInternetDownloadItems.size()); ++Index)
+    connect(Ui.mnuInternetDownloadItems[static_cast<size_t>(Index)], &QAction::triggered, this,
             [this, Index] { RunGuarded([this, Index] { mnuInternetDownloadClick(Index); }); });
-    ++Index;
-  }
-  Separator(Internet1, "N11");
-  Item(Internet1, "mnuInternetUpdate", QStringLiteral("Check for &New Version ..."), &TfrmMain::ShowUpdate);
-
-  QMenu* Help1 = Bar->addMenu(QStringLiteral("&Help"));
-  Help1->setObjectName(QStringLiteral("Help1"));
-  QAction* Contents1 = Item(Help1, "Contents1", QStringLiteral("&Contents"), &TfrmMain::mnuHelpContentsClick);
-  Contents1->setShortcut(QKeySequence(Qt::Key_F1));
-  Contents1->setShortcutContext(Qt::WindowShortcut);
-  Separator(Help1, "N8");
-  Item(Help1, "SearchforHelpOn1", QStringLiteral("&Search for Help On..."), &TfrmMain::mnuHelpSearchClick);
-  Item(Help1, "HowtoUseHelp1", QStringLiteral("&How to Use Help"), &TfrmMain::mnuHelpHowClick);
-  Separator(Help1, "N7");
-  QMenu* Support =
-      SubMenu(Help1, "ContactTechSupportbyEmail1", QStringLiteral("Contact Tech Support by &Email"));
-  Item(Support, "mnuHelpEmailSupport", Caption(config::SupportEmail),
-       &TfrmMain::mnuInternetEmailSupportClick);
-  Separator(Help1, "N6");
-  Item(Help1, "mnuHelpUpdate", QStringLiteral("Check for &Update ..."), &TfrmMain::ShowUpdate);
-  Separator(Help1, "N9");
-  Item(Help1, "About1", QStringLiteral("&About..."), &TfrmMain::ShowAbout);
-
-  mnuPop = new QMenu(this);
-  mnuPop->setObjectName(QStringLiteral("mnuPop"));
-  mnuPopPrint = Item(mnuPop, "mnuPopPrint", QStringLiteral("&Print Preview"), &TfrmMain::mnuFilePrintClick);
-  mnuPopPrint->setEnabled(false);
-  mnuPopAbout = Item(mnuPop, "mnuPopAbout", QStringLiteral("&About..."), &TfrmMain::ShowAbout);
-  Separator(mnuPop, "N1");
-  Item(mnuPop, "mnuPopExit", QStringLiteral("E&xit"), &TfrmMain::mnuFileExitClick);
-  for (QWidget* W : std::initializer_list<QWidget*>{Panel1, Panel2, rgInterest, rgLoan, rgPayments,
-                                                    rgCalculate, grdSpread}) {
+  Wire(Ui.mnuInternetUpdate, &QAction::triggered, &TfrmMain::ShowUpdate);
+  Wire(Ui.Contents1, &QAction::triggered, &TfrmMain::mnuHelpContentsClick);
+  Wire(Ui.SearchforHelpOn1, &QAction::triggered, &TfrmMain::mnuHelpSearchClick);
+  Wire(Ui.HowtoUseHelp1, &QAction::triggered, &TfrmMain::mnuHelpHowClick);
+  Wire(Ui.mnuHelpEmailSupport, &QAction::triggered, &TfrmMain::mnuInternetEmailSupportClick);
+  Wire(Ui.mnuHelpUpdate, &QAction::triggered, &TfrmMain::ShowUpdate);
+  Wire(Ui.About1, &QAction::triggered, &TfrmMain::ShowAbout);
+  Wire(Ui.mnuPopPrint, &QAction::triggered, &TfrmMain::mnuFilePrintClick);
+  Wire(Ui.mnuPopAbout, &QAction::triggered, &TfrmMain::ShowAbout);
+  Wire(Ui.mnuPopExit, &QAction::triggered, &TfrmMain::mnuFileExitClick);
+  // The popup menu belongs to the panels, the groups and the grid.
+  for (QWidget* W : std::initializer_list<QWidget*>{Ui.Panel1, Ui.Panel2, Ui.rgInterest, Ui.rgLoan,
+                                                    Ui.rgPayments, Ui.rgCalculate, Ui.grdSpread}) {
     W->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(W, &QWidget::customContextMenuRequested, this,
-            [this, W](const QPoint& Pos) { mnuPop->popup(W->mapToGlobal(Pos)); });
+            [this, W](const QPoint& Pos) { Ui.mnuPop->popup(W->mapToGlobal(Pos)); });
   }
 }
 
@@ -402,10 +145,10 @@ void TfrmMain::FormCreate() {
   St.LastInterest = Read.Values.Interest;
   St.LastTerm = Read.Values.Term;
   St.LastPayment = Read.Values.Payment;
-  edtLoan->SetValue(St.LastLoan);
-  edtInterest->SetValue(St.LastInterest);
-  edtTerm->SetValue(St.LastTerm);
-  edtPayment->SetValue(St.LastPayment);
+  Ui.edtLoan->SetValue(St.LastLoan);
+  Ui.edtInterest->SetValue(St.LastInterest);
+  Ui.edtTerm->SetValue(St.LastTerm);
+  Ui.edtPayment->SetValue(St.LastPayment);
   if (!Read.Problems.isEmpty()) {
     // Told once the program is up; the values in question have taken their defaults.
     const QStringList Problems = Read.Problems;
@@ -425,12 +168,12 @@ void TfrmMain::FormCreate() {
     if (S == Qt::ApplicationActive) ApplicationActivate();
   });
   connect(qApp, &QGuiApplication::focusWindowChanged, this, &TfrmMain::OnFocusWindowChanged);
-  StatusLabel->setText(QStringLiteral(" Welcome to Quorbel by Harrowind Software, LLC!"));
+  Ui.StatusText->setText(QStringLiteral(" Welcome to Quorbel by Harrowind Software, LLC!"));
 
   // Help file and the grid's hint pause.
   FHelpFile = FAppDir + QStringLiteral("vemtar.hlp");
   FHelp->SetHelpFile(FHelpFile);
-  grdSpread->SetHintPause(500);
+  Ui.grdSpread->SetHintPause(500);
 
   // The window opens centred on the screen.
   const int MenuHeight = menuBar()->sizeHint().height();
@@ -440,7 +183,7 @@ void TfrmMain::FormCreate() {
     move(Avail.left() + std::max(0, (Avail.width() - width()) / 2),
          Avail.top() + std::max(0, (Avail.height() - height()) / 2));
   }
-  edtLoan->setFocus();
+  Ui.edtLoan->setFocus();
 
   // The first calculation, always in the payment mode.
   RunGuarded([this] { RecalculateSpread(); });
@@ -452,66 +195,38 @@ void TfrmMain::RecalculateSpread() {
   if (const ModeRow* M = FindMode(St.CalcMode)) RunSpread(M->Id, St, *this, Loc);
 }
 
-int TfrmMain::CalculateIndex() const { return rgCalculate->ItemIndex(); }
-int TfrmMain::LoanStepIndex() const { return rgLoan->ItemIndex(); }
-int TfrmMain::RateStepIndex() const { return rgInterest->ItemIndex(); }
-int TfrmMain::PaymentStepIndex() const { return rgPayments->ItemIndex(); }
-long double TfrmMain::LoanValue() const { return edtLoan->Value(); }
-long double TfrmMain::PaymentValue() const { return edtPayment->Value(); }
-std::string TfrmMain::InterestText() const { return edtInterest->text().toStdString(); }
-std::string TfrmMain::TermText() const { return edtTerm->text().toStdString(); }
+int TfrmMain::CalculateIndex() const { return Ui.rgCalculate->ItemIndex(); }
+int TfrmMain::LoanStepIndex() const { return Ui.rgLoan->ItemIndex(); }
+int TfrmMain::RateStepIndex() const { return Ui.rgInterest->ItemIndex(); }
+int TfrmMain::PaymentStepIndex() const { return Ui.rgPayments->ItemIndex(); }
+long double TfrmMain::LoanValue() const { return Ui.edtLoan->Value(); }
+long double TfrmMain::PaymentValue() const { return Ui.edtPayment->Value(); }
+std::string TfrmMain::InterestText() const { return Ui.edtInterest->text().toStdString(); }
+std::string TfrmMain::TermText() const { return Ui.edtTerm->text().toStdString(); }
 
 void TfrmMain::SetCell(int Col, int Row, const std::string& Text) {
-  grdSpread->SetCell(Col, Row, QString::fromStdString(Text));
+  Ui.grdSpread->SetCell(Col, Row, QString::fromStdString(Text));
 }
 
-void TfrmMain::SetLoanValue(long double Value) { edtLoan->SetValue(Value); }
-void TfrmMain::SetPaymentValue(long double Value) { edtPayment->SetValue(Value); }
-void TfrmMain::SetInterestValue(double Value) { edtInterest->SetValue(Value); }
-void TfrmMain::SetTermValue(double Value) { edtTerm->SetValue(Value); }
-void TfrmMain::SetTotalPaid(long double Value) { edtTotalPaid->SetValue(Value); }
-void TfrmMain::SetInterestPaid(long double Value) { edtInterestPaid->SetValue(Value); }
+void TfrmMain::SetLoanValue(long double Value) { Ui.edtLoan->SetValue(Value); }
+void TfrmMain::SetPaymentValue(long double Value) { Ui.edtPayment->SetValue(Value); }
+void TfrmMain::SetInterestValue(double Value) { Ui.edtInterest->SetValue(Value); }
+void TfrmMain::SetTermValue(double Value) { Ui.edtTerm->SetValue(Value); }
+void TfrmMain::SetTotalPaid(long double Value) { Ui.edtTotalPaid->SetValue(Value); }
+void TfrmMain::SetInterestPaid(long double Value) { Ui.edtInterestPaid->SetValue(Value); }
 
 void TfrmMain::HighlightCentre() {
-  grdSpread->SetSelection(kCentreColumn, kCentreRow);
-  grdSpread->SetColColor(kCentreColumn, Yellow);
-  grdSpread->SetRowColor(kCentreRow, Yellow);
+  Ui.grdSpread->SetSelection(kCentreColumn, kCentreRow);
+  Ui.grdSpread->SetColColor(kCentreColumn, kYellow);
+  Ui.grdSpread->SetRowColor(kCentreRow, kYellow);
 }
 
-QLineEdit* TfrmMain::Field(Quantity Which) const {
-  switch (Which) {
-    case Quantity::Loan:
-      return edtLoan;
-    case Quantity::Rate:
-      return edtInterest;
-    case Quantity::Term:
-      return edtTerm;
-    case Quantity::Payment:
-      break;
-  }
-  return edtPayment;
-}
-
-TRadioGroup* TfrmMain::Group(Quantity Which) const {
-  switch (Which) {
-    case Quantity::Loan:
-      return rgLoan;
-    case Quantity::Rate:
-      return rgInterest;
-    case Quantity::Payment:
-      return rgPayments;
-    case Quantity::Term:
-      break;
-  }
-  return nullptr;
-}
-
-int TfrmMain::GridRowCount() const { return grdSpread->RowCount(); }
-QString TfrmMain::GridCell(int Col, int Row) const { return grdSpread->Cell(Col, Row); }
-long double TfrmMain::InterestValue() const { return edtInterest->Value(); }
-long double TfrmMain::TermValue() const { return edtTerm->Value(); }
-long double TfrmMain::TotalPaidValue() const { return edtTotalPaid->Value(); }
-long double TfrmMain::InterestPaidValue() const { return edtInterestPaid->Value(); }
+int TfrmMain::GridRowCount() const { return Ui.grdSpread->RowCount(); }
+QString TfrmMain::GridCell(int Col, int Row) const { return Ui.grdSpread->Cell(Col, Row); }
+long double TfrmMain::InterestValue() const { return Ui.edtInterest->Value(); }
+long double TfrmMain::TermValue() const { return Ui.edtTerm->Value(); }
+long double TfrmMain::TotalPaidValue() const { return Ui.edtTotalPaid->Value(); }
+long double TfrmMain::InterestPaidValue() const { return Ui.edtInterestPaid->Value(); }
 QString TfrmMain::LoanStepText() const { return QString::fromStdString(St.LoanStepText); }
 QString TfrmMain::RateStepText() const { return QString::fromStdString(St.RateStepText); }
 QString TfrmMain::PaymentStepText() const { return QString::fromStdString(St.PaymentStepText); }
@@ -519,68 +234,69 @@ QString TfrmMain::PaymentStepText() const { return QString::fromStdString(St.Pay
 // ---------------------------------------------------------------- modes and grid
 
 void TfrmMain::rgCalculateClick() {
-  const ModeRow* M = FindMode(rgCalculate->ItemIndex());
+  const ModeRow* M = FindMode(Ui.rgCalculate->ItemIndex());
   if (!M) return;
   St.CalcMode = static_cast<int32_t>(M->Id);
   for (const QuantityRow& Q : Quantities())
-    if (!Q.Increments.empty() && Q.Id != M->Rows && Q.Id != M->Columns) Group(Q.Id)->hide();
+    if (!Q.Increments.empty() && Q.Id != M->Rows && Q.Id != M->Columns) Ui.Group(Q.Id)->hide();
 
   for (Quantity Q : M->StyleOrder) {
     const bool Result = Q == M->Result;
-    SetRole(Field(Q), Result, config::Text(Result ? QuantityOf(Q).ResultHint : QuantityOf(Q).InputHint));
+    SetRole(Ui.Field(Q), Result, config::Text(Result ? QuantityOf(Q).ResultHint : QuantityOf(Q).InputHint));
   }
 
   const Side Order[2] = {M->ShownFirst, M->ShownFirst == Side::Left ? Side::Right : Side::Left};
   for (Side Place : Order) {
-    TRadioGroup* G = Group(Place == Side::Left ? M->Rows : M->Columns);
+    TRadioGroup* G = Ui.Group(Place == Side::Left ? M->Rows : M->Columns);
     G->show();
     G->move(kGroupLeft[static_cast<int>(Place)], kGroupTop);
   }
-  lblLeft->setText(config::Text(QuantityOf(M->Rows).IncrementLabel));
-  lblRight->setText(config::Text(QuantityOf(M->Columns).IncrementLabel));
-  lblLeft->adjustSize();
-  lblRight->adjustSize();
+  Ui.lblLeft->setText(config::Text(QuantityOf(M->Rows).IncrementLabel));
+  Ui.lblRight->setText(config::Text(QuantityOf(M->Columns).IncrementLabel));
+  Ui.lblLeft->adjustSize();
+  Ui.lblRight->adjustSize();
 
-  Field(M->ChangeFocus)->setFocus(Qt::OtherFocusReason);
+  Ui.Field(M->ChangeFocus)->setFocus(Qt::OtherFocusReason);
   CleanGrid();
   RecalculateSpread();
 }
 
 void TfrmMain::FormActivate() {
   // With no mode selected the loan takes the focus, as in the payment mode.
-  const ModeRow* M = FindMode(rgCalculate->ItemIndex());
-  Field(M ? M->ActivationFocus : Quantity::Loan)->setFocus(Qt::OtherFocusReason);
+  const ModeRow* M = FindMode(Ui.rgCalculate->ItemIndex());
+  Ui.Field(M ? M->ActivationFocus : Quantity::Loan)->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::grdSpreadMouseMove(Qt::KeyboardModifiers, int, int) {
-  if (const ModeRow* M = FindMode(rgCalculate->ItemIndex())) SetHint(grdSpread, config::Text(M->GridHint));
+  if (const ModeRow* M = FindMode(Ui.rgCalculate->ItemIndex()))
+    SetHint(Ui.grdSpread, config::Text(M->GridHint));
 }
 
 void TfrmMain::CleanGrid() {
   // The grid no longer shows a run's numbers.
   St.LastRun.Complete = false;
-  grdSpread->SetRowCount(kGridRows);
-  for (int C = 0; C < grdSpread->ColCount(); ++C)
-    for (int R = 0; R < grdSpread->RowCount(); ++R) grdSpread->SetCell(C, R, QString());
+  Ui.grdSpread->SetRowCount(kGridRows);
+  for (int C = 0; C < Ui.grdSpread->ColCount(); ++C)
+    for (int R = 0; R < Ui.grdSpread->RowCount(); ++R) Ui.grdSpread->SetCell(C, R, QString());
   HighlightCentre();
   const ModeRow* M = FindMode(St.CalcMode);
   if (!M) return;
-  for (int C = 0; C < kGridColumns; ++C) grdSpread->SetColWidth(C, 75);
-  grdSpread->SetCell(0, 0, config::Text(M->Corner));
-  for (int R = 1; R < kGridRows; ++R) grdSpread->SetCell(0, R, config::Text(M->SampleRows[R - 1]));
-  for (int C = 1; C < kGridColumns; ++C) grdSpread->SetCell(C, 0, config::Text(M->SampleColumns[C - 1]));
+  for (int C = 0; C < kGridColumns; ++C) Ui.grdSpread->SetColWidth(C, 75);
+  Ui.grdSpread->SetCell(0, 0, config::Text(M->Corner));
+  for (int R = 1; R < kGridRows; ++R) Ui.grdSpread->SetCell(0, R, config::Text(M->SampleRows[R - 1]));
+  for (int C = 1; C < kGridColumns; ++C) Ui.grdSpread->SetCell(C, 0, config::Text(M->SampleColumns[C - 1]));
 }
 
 void TfrmMain::grdSpreadClick() {
-  grdSpread->SetSelectedFontColor(Red);
+  Ui.grdSpread->SetSelectedFontColor(kRed);
   HighlightCentre();
 }
 
 // ---------------------------------------------------------------- hints, printing, focus
 
-void TfrmMain::DisplayHint(const QString& LongHint) { StatusLabel->setText(LongHint); }
+void TfrmMain::DisplayHint(const QString& LongHint) { Ui.StatusText->setText(LongHint); }
 
-QString TfrmMain::StatusText() const { return StatusLabel->text(); }
+QString TfrmMain::StatusText() const { return Ui.StatusText->text(); }
 
 void TfrmMain::ApplicationActivate() {
   if (QWidget* Active = QApplication::activeWindow()) Active->raise();
@@ -605,20 +321,20 @@ void TfrmMain::OnFocusWindowChanged(QWindow* Window) {
 }
 
 void TfrmMain::AllowPrinting() {
-  btnPrint->setEnabled(true);
-  mnuFilePrint->setEnabled(true);
-  mnuPopPrint->setEnabled(true);
+  Ui.btnPrint->setEnabled(true);
+  Ui.mnuFilePrint->setEnabled(true);
+  Ui.mnuPopPrint->setEnabled(true);
 }
 
 void TfrmMain::DisallowPrinting() {
-  btnPrint->setEnabled(false);
-  mnuFilePrint->setEnabled(false);
-  mnuPopPrint->setEnabled(false);
+  Ui.btnPrint->setEnabled(false);
+  Ui.mnuFilePrint->setEnabled(false);
+  Ui.mnuPopPrint->setEnabled(false);
 }
 
 void TfrmMain::edtTermInvalidEntry() {
   ShowInformation(this, QStringLiteral("The number of months must be between 1 and 999."));
-  edtTerm->setFocus(Qt::OtherFocusReason);
+  Ui.edtTerm->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::BringToFront() {
@@ -639,11 +355,11 @@ void TfrmMain::RunGuarded(const std::function<void()>& Body) {
 }
 
 void TfrmMain::ResetInputsAfterMathError() {
-  const ModeRow* M = FindMode(rgCalculate->ItemIndex());
+  const ModeRow* M = FindMode(Ui.rgCalculate->ItemIndex());
   if (!M) return;
   for (Quantity Q : M->Reset) SetQuantity(*this, Q, QuantityOf(Q).Default);
   // The first calculation runs before the window shows.
-  if (isVisible()) Field(M->ResetFocus)->setFocus(Qt::OtherFocusReason);
+  if (isVisible()) Ui.Field(M->ResetFocus)->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::AppOnException(std::exception_ptr E) {

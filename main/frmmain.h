@@ -2,34 +2,22 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <exception>
 #include <functional>
 #include <memory>
 
 #include "engine/numtext.h"
 #include "engine/spread.h"
+#include "main/frmmain_controls.h"
 #include "report/chartsource.h"
-
-class QAction;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QStatusBar;
 
 namespace quorbel {
 
 class ChartPrinting;
 class HelpSystem;
-class TFnpNumericEdit;
 struct TLinks;
 class TWebFileInfo;
 class THintTracker;
-class TNumEdit;
-class TPictureButton;
-class TRadioGroup;
-class TStringAlignGrid;
 
 class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   Q_OBJECT
@@ -85,33 +73,6 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   QString RateStepText() const override;
   QString PaymentStepText() const override;
 
-  // Controls, by their design names.
-  QFrame* Panel1 = nullptr;
-  QFrame* Panel2 = nullptr;
-  TNumEdit* edtLoan = nullptr;
-  TFnpNumericEdit* edtTerm = nullptr;
-  TFnpNumericEdit* edtInterest = nullptr;
-  TNumEdit* edtPayment = nullptr;
-  TRadioGroup* rgInterest = nullptr;
-  TRadioGroup* rgLoan = nullptr;
-  TRadioGroup* rgPayments = nullptr;
-  TRadioGroup* rgCalculate = nullptr;
-  TNumEdit* edtTotalPaid = nullptr;
-  TNumEdit* edtInterestPaid = nullptr;
-  QLabel* lblLeft = nullptr;
-  QLabel* lblRight = nullptr;
-  TStringAlignGrid* grdSpread = nullptr;
-  TPictureButton* btnPrint = nullptr;
-  TPictureButton* btnPrinterSetup = nullptr;
-  TPictureButton* btnDisclaim = nullptr;
-  TPictureButton* btnUpdate = nullptr;
-  TPictureButton* btnHelp = nullptr;
-  TPictureButton* btnExit = nullptr;
-  QStatusBar* StatusBar1 = nullptr;
-  QMenu* mnuPop = nullptr;
-  QAction* mnuFilePrint = nullptr;
-  QAction* mnuPopPrint = nullptr;
-
  public slots:
   void RecalculateSpread();
   void rgCalculateClick();
@@ -153,16 +114,13 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   void closeEvent(QCloseEvent* Event) override;
 
  private:
-  void CreateControls();
-  void CreateMenus();
+  // Every handler to its control; the controls are built apart (frmmain_controls).
+  void ConnectHandlers();
   void FormCreate();
   void FormClose();
   void HelpQuit();
   void SaveValuesAtExit();
   void ResetInputsAfterMathError();
-  // The field of a quantity, and its increment group (none for the term).
-  QLineEdit* Field(Quantity Which) const;
-  TRadioGroup* Group(Quantity Which) const;
   void OnFocusWindowChanged(QWindow* Window);
   // Connects a control's signal to a handler that runs under RunGuarded.
   template <typename Sender, typename Signal>
@@ -171,12 +129,11 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   void CreateComponents();
 
   NumberLocale Loc;  // first: the edits keep a reference to it
+  MainControls Ui;
   CalcState St;
   QString FAppDir;
   QString FHelpFile;
-  QLabel* StatusLabel = nullptr;
   THintTracker* Hints = nullptr;
-  QAction* mnuPopAbout = nullptr;
   bool Closing = false;
   bool EverActivated = false;
   bool LastFocusWasOther = false;
