@@ -34,7 +34,7 @@ void BM_RecalculateSpread(benchmark::State& State) {
     W->rgCalculateClick();
   }
   for (auto _ : State) {
-    W->RunGuarded([W] { W->RecalculateSpread(); });
+    W->RecalculateSpread();
     Grid->repaint();  // paints now, not at the next idle moment
   }
 }

@@ -161,18 +161,18 @@ THelpViewer::THelpViewer(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   Outer->addLayout(Buttons);
   Outer->addLayout(Body, 1);
 
-  connect(btnContents, &QPushButton::clicked, this, &THelpViewer::ShowContents);
-  connect(btnIndex, &QPushButton::clicked, this, [this] { ShowSearch(edtKeyword->text()); });
-  connect(btnBack, &QPushButton::clicked, this, &THelpViewer::Back);
-  connect(btnHowTo, &QPushButton::clicked, this, &THelpViewer::ShowHowToUse);
-  connect(btnCloseHelp, &QPushButton::clicked, this, &QWidget::close);
-  connect(edtKeyword, &QLineEdit::textEdited, this, &THelpViewer::KeywordTyped);
-  connect(edtKeyword, &QLineEdit::returnPressed, this, &THelpViewer::DisplayChosen);
-  connect(lstKeywords, &QListWidget::currentTextChanged, this, &THelpViewer::KeywordChosen);
-  connect(lstKeywords, &QListWidget::itemActivated, this, &THelpViewer::DisplayChosen);
-  connect(lstTopics, &QListWidget::itemActivated, this, &THelpViewer::DisplayChosen);
-  connect(btnDisplay, &QPushButton::clicked, this, &THelpViewer::DisplayChosen);
-  connect(txtTopic, &QTextBrowser::anchorClicked, this, &THelpViewer::LinkClicked);
+  Guard.Wire(btnContents, &QPushButton::clicked, this, &THelpViewer::ShowContents);
+  Guard.Wire(btnIndex, &QPushButton::clicked, [this] { ShowSearch(edtKeyword->text()); });
+  Guard.Wire(btnBack, &QPushButton::clicked, this, &THelpViewer::Back);
+  Guard.Wire(btnHowTo, &QPushButton::clicked, this, &THelpViewer::ShowHowToUse);
+  Guard.Wire(btnCloseHelp, &QPushButton::clicked, [this] { close(); });
+  Guard.Wire(edtKeyword, &QLineEdit::textEdited, [this](const QString& Text) { KeywordTyped(Text); });
+  Guard.Wire(edtKeyword, &QLineEdit::returnPressed, this, &THelpViewer::DisplayChosen);
+  Guard.Wire(lstKeywords, &QListWidget::currentTextChanged, this, &THelpViewer::KeywordChosen);
+  Guard.Wire(lstKeywords, &QListWidget::itemActivated, this, &THelpViewer::DisplayChosen);
+  Guard.Wire(lstTopics, &QListWidget::itemActivated, this, &THelpViewer::DisplayChosen);
+  Guard.Wire(btnDisplay, &QPushButton::clicked, this, &THelpViewer::DisplayChosen);
+  Guard.Wire(txtTopic, &QTextBrowser::anchorClicked, [this](const QUrl& Url) { LinkClicked(Url); });
   UpdateButtons();
 }
 

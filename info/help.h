@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "info/helpfile.h"
+#include "widgets/guard.h"
 
 class QLabel;
 class QLineEdit;
@@ -119,6 +120,8 @@ class THelpViewer : public QWidget {
   void LinkClicked(const QUrl& Url);
   void UpdateButtons();
 
+  // Every handler of the window runs under it.
+  HandlerGuard Guard{this};
   THelpFile Help;
   int Current = 0;
   QString Error;

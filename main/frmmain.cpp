@@ -20,6 +20,7 @@
 #include "report/chartprinting.h"
 #include "update/frmupdate.h"
 #include "update/webfileinfo.h"
+#include "widgets/guard.h"
 #include "widgets/hints.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
@@ -49,14 +50,10 @@ constexpr int kGroupTop = 14;
 
 }  // namespace
 
-template <typename Sender, typename Signal>
-void TfrmMain::Wire(Sender* From, Signal Sig, void (TfrmMain::*Handler)()) {
-  connect(From, Sig, this, [this, Handler] { RunGuarded([this, Handler] { (this->*Handler)(); }); });
-}
-
 TfrmMain::TfrmMain(const QString& AppDirOverride, QWidget* Parent)
     : QMainWindow(Parent), Loc(NumberLocale::FromSystem()) {
   setObjectName(QStringLiteral("frmMain"));
+  Guard.SetErrorHandler([this](std::exception_ptr E) { AppOnException(E); });
   FAppDir = AppDirOverride;
   CreateControls(*this, Loc, Ui);
   CreateMenus(*this, Ui);
@@ -82,47 +79,46 @@ void TfrmMain::CreateComponents() {
 }
 
 void TfrmMain::ConnectHandlers() {
-  Wire(Ui.edtLoan, &TNumEdit::Exited, &TfrmMain::RecalculateSpread);
-  Wire(Ui.edtTerm, &TFnpNumericEdit::InvalidEntry, &TfrmMain::edtTermInvalidEntry);
-  Wire(Ui.edtTerm, &TFnpNumericEdit::Exited, &TfrmMain::RecalculateSpread);
-  Wire(Ui.edtInterest, &TFnpNumericEdit::Exited, &TfrmMain::RecalculateSpread);
-  Wire(Ui.edtPayment, &TNumEdit::Exited, &TfrmMain::RecalculateSpread);
-  Wire(Ui.rgInterest, &TRadioGroup::Clicked, &TfrmMain::RecalculateSpread);
-  Wire(Ui.rgLoan, &TRadioGroup::Clicked, &TfrmMain::RecalculateSpread);
-  Wire(Ui.rgPayments, &TRadioGroup::Clicked, &TfrmMain::RecalculateSpread);
-  Wire(Ui.rgCalculate, &TRadioGroup::Clicked, &TfrmMain::rgCalculateClick);
-  Wire(Ui.grdSpread, &TStringAlignGrid::Clicked, &TfrmMain::grdSpreadClick);
-  connect(Ui.grdSpread, &TStringAlignGrid::MouseMoved, this, [this](Qt::KeyboardModifiers S, int X, int Y) {
-    RunGuarded([&] { grdSpreadMouseMove(S, X, Y); });
-  });
-  Wire(Ui.btnPrint, &QToolButton::clicked, &TfrmMain::mnuFilePrintClick);
-  Wire(Ui.btnPrinterSetup, &QToolButton::clicked, &TfrmMain::mnuFilePrinterSetupClick);
-  Wire(Ui.btnDisclaim, &QToolButton::clicked, &TfrmMain::ShowDisclaim);
-  Wire(Ui.btnUpdate, &QToolButton::clicked, &TfrmMain::ShowUpdate);
-  Wire(Ui.btnHelp, &QToolButton::clicked, &TfrmMain::mnuHelpContentsClick);
-  Wire(Ui.btnExit, &QToolButton::clicked, &TfrmMain::mnuFileExitClick);
+  Guard.Wire(Ui.edtLoan, &TNumEdit::Exited, this, &TfrmMain::RecalculateSpread);
+  Guard.Wire(Ui.edtTerm, &TFnpNumericEdit::InvalidEntry, this, &TfrmMain::edtTermInvalidEntry);
+  Guard.Wire(Ui.edtTerm, &TFnpNumericEdit::Exited, this, &TfrmMain::RecalculateSpread);
+  Guard.Wire(Ui.edtInterest, &TFnpNumericEdit::Exited, this, &TfrmMain::RecalculateSpread);
+  Guard.Wire(Ui.edtPayment, &TNumEdit::Exited, this, &TfrmMain::RecalculateSpread);
+  Guard.Wire(Ui.rgInterest, &TRadioGroup::Clicked, this, &TfrmMain::RecalculateSpread);
+  Guard.Wire(Ui.rgLoan, &TRadioGroup::Clicked, this, &TfrmMain::RecalculateSpread);
+  Guard.Wire(Ui.rgPayments, &TRadioGroup::Clicked, this, &TfrmMain::RecalculateSpread);
+  Guard.Wire(Ui.rgCalculate, &TRadioGroup::Clicked, this, &TfrmMain::rgCalculateClick);
+  Guard.Wire(Ui.grdSpread, &TStringAlignGrid::Clicked, this, &TfrmMain::grdSpreadClick);
+  Guard.Wire(Ui.grdSpread, &TStringAlignGrid::MouseMoved,
+             [this](Qt::KeyboardModifiers S, int X, int Y) { grdSpreadMouseMove(S, X, Y); });
+  Guard.Wire(Ui.btnPrint, &QToolButton::clicked, this, &TfrmMain::mnuFilePrintClick);
+  Guard.Wire(Ui.btnPrinterSetup, &QToolButton::clicked, this, &TfrmMain::mnuFilePrinterSetupClick);
+  Guard.Wire(Ui.btnDisclaim, &QToolButton::clicked, this, &TfrmMain::ShowDisclaim);
+  Guard.Wire(Ui.btnUpdate, &QToolButton::clicked, this, &TfrmMain::ShowUpdate);
+  Guard.Wire(Ui.btnHelp, &QToolButton::clicked, this, &TfrmMain::mnuHelpContentsClick);
+  Guard.Wire(Ui.btnExit, &QToolButton::clicked, this, &TfrmMain::mnuFileExitClick);
 
-  Wire(Ui.mnuFilePrintSetup, &QAction::triggered, &TfrmMain::mnuFilePrinterSetupClick);
-  Wire(Ui.mnuFilePrint, &QAction::triggered, &TfrmMain::mnuFilePrintClick);
-  Wire(Ui.mnuFileExit, &QAction::triggered, &TfrmMain::mnuFileExitClick);
-  Wire(Ui.mnuInternetWebHome, &QAction::triggered, &TfrmMain::mnuInternetWebHomeClick);
-  Wire(Ui.mnuInternetWebFreeware, &QAction::triggered, &TfrmMain::mnuInternetWebFreewareClick);
-  Wire(Ui.SuggestionBox1, &QAction::triggered, &TfrmMain::mnuInternetWebSuggestClick);
-  Wire(Ui.SendSuggestions1, &QAction::triggered, &TfrmMain::mnuInternetEmailSuggestClick);
-  Wire(Ui.ContactTechSupport1, &QAction::triggered, &TfrmMain::mnuInternetEmailSupportClick);
+  Guard.Wire(Ui.mnuFilePrintSetup, &QAction::triggered, this, &TfrmMain::mnuFilePrinterSetupClick);
+  Guard.Wire(Ui.mnuFilePrint, &QAction::triggered, this, &TfrmMain::mnuFilePrintClick);
+  Guard.Wire(Ui.mnuFileExit, &QAction::triggered, this, &TfrmMain::mnuFileExitClick);
+  Guard.Wire(Ui.mnuInternetWebHome, &QAction::triggered, this, &TfrmMain::mnuInternetWebHomeClick);
+  Guard.Wire(Ui.mnuInternetWebFreeware, &QAction::triggered, this, &TfrmMain::mnuInternetWebFreewareClick);
+  Guard.Wire(Ui.SuggestionBox1, &QAction::triggered, this, &TfrmMain::mnuInternetWebSuggestClick);
+  Guard.Wire(Ui.SendSuggestions1, &QAction::triggered, this, &TfrmMain::mnuInternetEmailSuggestClick);
+  Guard.Wire(Ui.ContactTechSupport1, &QAction::triggered, this, &TfrmMain::mnuInternetEmailSupportClick);
   for (int Index = 0; Index < static_cast<int>(Ui.mnuInternetDownloadItems.size()); ++Index)
-    connect(Ui.mnuInternetDownloadItems[static_cast<size_t>(Index)], &QAction::triggered, this,
-            [this, Index] { RunGuarded([this, Index] { mnuInternetDownloadClick(Index); }); });
-  Wire(Ui.mnuInternetUpdate, &QAction::triggered, &TfrmMain::ShowUpdate);
-  Wire(Ui.Contents1, &QAction::triggered, &TfrmMain::mnuHelpContentsClick);
-  Wire(Ui.SearchforHelpOn1, &QAction::triggered, &TfrmMain::mnuHelpSearchClick);
-  Wire(Ui.HowtoUseHelp1, &QAction::triggered, &TfrmMain::mnuHelpHowClick);
-  Wire(Ui.mnuHelpEmailSupport, &QAction::triggered, &TfrmMain::mnuInternetEmailSupportClick);
-  Wire(Ui.mnuHelpUpdate, &QAction::triggered, &TfrmMain::ShowUpdate);
-  Wire(Ui.About1, &QAction::triggered, &TfrmMain::ShowAbout);
-  Wire(Ui.mnuPopPrint, &QAction::triggered, &TfrmMain::mnuFilePrintClick);
-  Wire(Ui.mnuPopAbout, &QAction::triggered, &TfrmMain::ShowAbout);
-  Wire(Ui.mnuPopExit, &QAction::triggered, &TfrmMain::mnuFileExitClick);
+    Guard.Wire(Ui.mnuInternetDownloadItems[static_cast<size_t>(Index)], &QAction::triggered,
+               [this, Index] { mnuInternetDownloadClick(Index); });
+  Guard.Wire(Ui.mnuInternetUpdate, &QAction::triggered, this, &TfrmMain::ShowUpdate);
+  Guard.Wire(Ui.Contents1, &QAction::triggered, this, &TfrmMain::mnuHelpContentsClick);
+  Guard.Wire(Ui.SearchforHelpOn1, &QAction::triggered, this, &TfrmMain::mnuHelpSearchClick);
+  Guard.Wire(Ui.HowtoUseHelp1, &QAction::triggered, this, &TfrmMain::mnuHelpHowClick);
+  Guard.Wire(Ui.mnuHelpEmailSupport, &QAction::triggered, this, &TfrmMain::mnuInternetEmailSupportClick);
+  Guard.Wire(Ui.mnuHelpUpdate, &QAction::triggered, this, &TfrmMain::ShowUpdate);
+  Guard.Wire(Ui.About1, &QAction::triggered, this, &TfrmMain::ShowAbout);
+  Guard.Wire(Ui.mnuPopPrint, &QAction::triggered, this, &TfrmMain::mnuFilePrintClick);
+  Guard.Wire(Ui.mnuPopAbout, &QAction::triggered, this, &TfrmMain::ShowAbout);
+  Guard.Wire(Ui.mnuPopExit, &QAction::triggered, this, &TfrmMain::mnuFileExitClick);
   // The popup menu belongs to the panels, the groups and the grid.
   for (QWidget* W : std::initializer_list<QWidget*>{Ui.Panel1, Ui.Panel2, Ui.rgInterest, Ui.rgLoan,
                                                     Ui.rgPayments, Ui.rgCalculate, Ui.grdSpread}) {
@@ -161,13 +157,15 @@ void TfrmMain::FormCreate() {
   AllowPrinting();
   HighlightCentre();
 
-  // Errors go through RunGuarded; hints and activation are followed here.
+  // The application-wide handlers: errors of windows without a handler of their own,
+  // hints and activation.
+  SetProgramErrorHandler(this, [this](std::exception_ptr E) { AppOnException(E); });
   Hints = new THintTracker(this);
-  connect(Hints, &THintTracker::HintChanged, this, &TfrmMain::DisplayHint);
-  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState S) {
+  Guard.Wire(Hints, &THintTracker::HintChanged, [this](const QString& Hint) { DisplayHint(Hint); });
+  Guard.Wire(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState S) {
     if (S == Qt::ApplicationActive) ApplicationActivate();
   });
-  connect(qApp, &QGuiApplication::focusWindowChanged, this, &TfrmMain::OnFocusWindowChanged);
+  Guard.Wire(qApp, &QGuiApplication::focusWindowChanged, [this](QWindow* W) { OnFocusWindowChanged(W); });
   Ui.StatusText->setText(QStringLiteral(" Welcome to Quorbel by Harrowind Software, LLC!"));
 
   // Help file and the grid's hint pause.
@@ -186,7 +184,7 @@ void TfrmMain::FormCreate() {
   Ui.edtLoan->setFocus();
 
   // The first calculation, always in the payment mode.
-  RunGuarded([this] { RecalculateSpread(); });
+  Guard.Run([this] { RecalculateSpread(); });
 }
 
 // ---------------------------------------------------------------- calculation
@@ -311,7 +309,7 @@ void TfrmMain::OnFocusWindowChanged(QWindow* Window) {
     // Only a non-modal window of the program handing over the focus counts; a closing
     // message box or modal window gives it back silently.
     const bool FromOwnNonModal = LastFocusWasOther && !LastFocusWasModal;
-    if (!EverActivated || FromOwnNonModal) RunGuarded([this] { FormActivate(); });
+    if (!EverActivated || FromOwnNonModal) Guard.Run([this] { FormActivate(); });
     EverActivated = true;
     LastFocusWasOther = false;
     return;
@@ -345,14 +343,6 @@ void TfrmMain::BringToFront() {
 }
 
 // ---------------------------------------------------------------- errors
-
-void TfrmMain::RunGuarded(const std::function<void()>& Body) {
-  try {
-    Body();
-  } catch (...) {
-    AppOnException(std::current_exception());
-  }
-}
 
 void TfrmMain::ResetInputsAfterMathError() {
   const ModeRow* M = FindMode(Ui.rgCalculate->ItemIndex());
@@ -398,7 +388,7 @@ void TfrmMain::mnuFileExitClick() { close(); }
 void TfrmMain::closeEvent(QCloseEvent* Event) {
   if (!Closing && !EndingForUpdate) {
     Closing = true;
-    RunGuarded([this] { FormClose(); });
+    Guard.Run([this] { FormClose(); });
   }
   Event->accept();
   emit Closed();

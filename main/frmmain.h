@@ -3,13 +3,13 @@
 
 #include <QMainWindow>
 #include <exception>
-#include <functional>
 #include <memory>
 
 #include "engine/numtext.h"
 #include "engine/spread.h"
 #include "main/frmmain_controls.h"
 #include "report/chartsource.h"
+#include "widgets/guard.h"
 
 namespace quorbel {
 
@@ -40,8 +40,6 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   TWebFileInfo& WebFileInfo() { return *FWebFileInfo; }
   const TLinks& Links() const { return *FLinks; }
 
-  // Runs a handler body; whatever it throws goes to AppOnException.
-  void RunGuarded(const std::function<void()>& Body);
   // Reports an error that no handler caught; a math error also resets the mode's inputs
   // and the grid and recalculates. Never throws.
   void AppOnException(std::exception_ptr E);
@@ -122,14 +120,13 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   void SaveValuesAtExit();
   void ResetInputsAfterMathError();
   void OnFocusWindowChanged(QWindow* Window);
-  // Connects a control's signal to a handler that runs under RunGuarded.
-  template <typename Sender, typename Signal>
-  void Wire(Sender* From, Signal Sig, void (TfrmMain::*Handler)());
 
   void CreateComponents();
 
   NumberLocale Loc;  // first: the edits keep a reference to it
   MainControls Ui;
+  // Every handler runs under it; what they throw goes to AppOnException.
+  HandlerGuard Guard{this};
   CalcState St;
   QString FAppDir;
   QString FHelpFile;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "report/paymentchart.h"
+#include "widgets/guard.h"
 
 class QLabel;
 class QPushButton;
@@ -80,7 +81,8 @@ class TfrmPreview : public QDialog {
   void ShowPage(int Number);
 
   std::function<void(const TPreparedPages&)> PrintAction;
-  std::function<void(std::exception_ptr)> ErrorHandler;
+  // Every handler runs under it; printing failures go to the owner's error handler.
+  HandlerGuard Guard{this};
   // The key press being handed up the parent chain, so each press is seen once.
   const QEvent* KeyInFlight = nullptr;
   QObject* KeyReceiver = nullptr;

@@ -143,7 +143,7 @@ TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
   SetHint(btnRetrieveUpdate, QStringLiteral(" Retrieve Update ..."));
   btnRetrieveUpdate->setAutoDefault(false);
   btnRetrieveUpdate->hide();
-  connect(btnRetrieveUpdate, &QPushButton::clicked, this, &TfrmUpdate::RetrieveUpdate);
+  Guard.Wire(btnRetrieveUpdate, &QPushButton::clicked, this, &TfrmUpdate::RetrieveUpdate);
 
   btnClose = new QPushButton(QStringLiteral(" &Close Update Wizard"), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
@@ -151,7 +151,7 @@ TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
   btnClose->setIcon(QIcon(QStringLiteral(":/update/close.png")));
   SetHint(btnClose, QStringLiteral("Close Update Center"));
   btnClose->setAutoDefault(false);
-  connect(btnClose, &QPushButton::clicked, this, &TfrmUpdate::CloseUpdateCenter);
+  Guard.Wire(btnClose, &QPushButton::clicked, this, &TfrmUpdate::CloseUpdateCenter);
 
   FormCreate();
 }
@@ -214,14 +214,14 @@ void TfrmUpdate::FirstActivation() {
 bool TfrmUpdate::event(QEvent* Event) {
   const bool Result = QDialog::event(Event);
   if (Event->type() == QEvent::WindowActivate && !Checked)
-    QTimer::singleShot(0, this, &TfrmUpdate::FirstActivation);
+    QTimer::singleShot(0, this, [this] { Guard.Run([this] { FirstActivation(); }); });
   return Result;
 }
 
 void TfrmUpdate::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
   // Not every window system activates a window as it appears.
-  if (!Checked) QTimer::singleShot(0, this, &TfrmUpdate::FirstActivation);
+  if (!Checked) QTimer::singleShot(0, this, [this] { Guard.Run([this] { FirstActivation(); }); });
 }
 
 void TfrmUpdate::closeEvent(QCloseEvent* Event) {

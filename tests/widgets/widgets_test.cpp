@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "widgets/guard.h"
+#include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringaligngrid.h"
@@ -30,6 +32,7 @@ class WidgetsTest : public QObject {
   void numericEditFixedDecimalsAndBounds();
   void radioGroupRaisesClickOnlyForANewItem();
   void radioGroupIsOneTabStopAtItsSelectedItem();
+  void guardHandsErrorsOnAndNeverThrows();
 };
 
 void WidgetsTest::gridColoursFollowTheirPrecedence() {
@@ -290,6 +293,56 @@ void WidgetsTest::radioGroupIsOneTabStopAtItsSelectedItem() {
   QTest::keyClick(G->Button(5), Qt::Key_Left);
   QCOMPARE(Seen, QStringList({"5*", "0*", "5*", "4*"}));
   QVERIFY(G->Button(4)->hasFocus());
+}
+
+void WidgetsTest::guardHandsErrorsOnAndNeverThrows() {
+  RecordingPresenter Boxes;
+  QWidget Window;
+  HandlerGuard Guard(&Window);
+  auto Fail = [] { throw std::runtime_error("no"); };
+
+  // Nobody to hand it to: the plain box, over the window.
+  Guard.Run(Fail);
+  QCOMPARE(Boxes.Shown.size(), size_t(1));
+  QCOMPARE(Boxes.Shown[0].Text, QStringLiteral("An unidentified error has occurred."));
+  QCOMPARE(Boxes.Shown[0].Caption, QStringLiteral("Information"));
+
+  // The program's handler while its owner lives, the window's own before it.
+  QStringList Seen;
+  auto Tell = [&Seen](const char* Who) {
+    return [&Seen, Who](std::exception_ptr E) {
+      try {
+        std::rethrow_exception(E);
+      } catch (const std::exception& Error) {
+        Seen << QString::fromLatin1(Who) + ": " + Error.what();
+      }
+    };
+  };
+  {
+    QObject Owner;
+    SetProgramErrorHandler(&Owner, Tell("program"));
+    Guard.Run(Fail);
+    Guard.SetErrorHandler(Tell("window"));
+    Guard.Run(Fail);
+    Guard.SetErrorHandler({});
+  }
+  Guard.Run(Fail);  // the owner is gone: the box again
+  QCOMPARE(Seen, QStringList({"program: no", "window: no"}));
+  QCOMPARE(Boxes.Shown.size(), size_t(2));
+
+  // A handler that fails in turn lets nothing through either.
+  Guard.SetErrorHandler([](std::exception_ptr) { throw 42; });
+  Guard.Run(Fail);
+
+  // Wired handlers run under the guard and get the signal's arguments if they take them.
+  Guard.SetErrorHandler(Tell("window"));
+  auto* Edit = new QLineEdit(&Window);
+  QString Typed;
+  Guard.Wire(Edit, &QLineEdit::textChanged, [&Typed](const QString& Text) { Typed = Text; });
+  Guard.Wire(Edit, &QLineEdit::textChanged, Fail);
+  Edit->setText(QStringLiteral("abc"));
+  QCOMPARE(Typed, QStringLiteral("abc"));
+  QCOMPARE(Seen.size(), 3);
 }
 
 QTEST_MAIN(WidgetsTest)
