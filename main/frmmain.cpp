@@ -31,14 +31,14 @@
 namespace quorbel {
 namespace {
 
-const QString MathErrorText = QStringLiteral(
+const QString kMathErrorText = QStringLiteral(
     "Valid results cannot be calculated using\n\rthe variables you have entered.\n\r\n\r"
     "Please try again with reasonable values.");
-const QString OtherErrorText = QStringLiteral("An unidentified error has occurred.");
+const QString kOtherErrorText = QStringLiteral("An unidentified error has occurred.");
 
 // Look of one of the four fields as the result or as an input of a mode.
 void SetRole(QLineEdit* Edit, bool Result, const QString& HintText) {
-  SetBaseColour(Edit, Result ? kYellow : kWhite);
+  SetBaseColour(Edit, Result ? MainControls::kYellow : MainControls::kWhite);
   Edit->setReadOnly(Result);
   Edit->setFocusPolicy(Result ? Qt::ClickFocus : Qt::StrongFocus);
   SetHint(Edit, HintText);
@@ -67,7 +67,7 @@ TfrmMain::~TfrmMain() = default;
 void TfrmMain::CreateComponents() {
   FPrinting = std::make_unique<ChartPrinting>(this);
   FPrinting->SetErrorHandler([this](std::exception_ptr E) { AppOnException(E); });
-  FHelp = new HelpSystem(this);
+  FHelp = new THelpSystem(this);
   FWebFileInfo = new TWebFileInfo(this);
   FWebFileInfo->setObjectName(QStringLiteral("WebFileInfo"));
   // Installing an update ends the program at once, without the usual close.
@@ -75,7 +75,7 @@ void TfrmMain::CreateComponents() {
     EndingForUpdate = true;
     QCoreApplication::exit(0);
   };
-  FLinks = std::make_unique<TLinks>(CreateLinks(this));
+  FLinks = std::make_unique<LinkLaunchers>(CreateLinks(this));
 }
 
 void TfrmMain::ConnectHandlers() {
@@ -215,8 +215,8 @@ void TfrmMain::SetInterestPaid(long double Value) { Ui.edtInterestPaid->SetValue
 
 void TfrmMain::HighlightCentre() {
   Ui.grdSpread->SetSelection(kCentreColumn, kCentreRow);
-  Ui.grdSpread->SetColColor(kCentreColumn, kYellow);
-  Ui.grdSpread->SetRowColor(kCentreRow, kYellow);
+  Ui.grdSpread->SetColColor(kCentreColumn, MainControls::kYellow);
+  Ui.grdSpread->SetRowColor(kCentreRow, MainControls::kYellow);
 }
 
 int TfrmMain::GridRowCount() const { return Ui.grdSpread->RowCount(); }
@@ -286,7 +286,7 @@ void TfrmMain::CleanGrid() {
 }
 
 void TfrmMain::grdSpreadClick() {
-  Ui.grdSpread->SetSelectedFontColor(kRed);
+  Ui.grdSpread->SetSelectedFontColor(MainControls::kRed);
   HighlightCentre();
 }
 
@@ -357,10 +357,10 @@ void TfrmMain::AppOnException(std::exception_ptr E) {
     try {
       std::rethrow_exception(Error);
     } catch (const EMathError&) {
-      ShowInformation(this, MathErrorText);
+      ShowInformation(this, kMathErrorText);
       return true;
     } catch (...) {
-      ShowInformation(this, OtherErrorText);
+      ShowInformation(this, kOtherErrorText);
       return false;
     }
   };

@@ -14,8 +14,8 @@
 namespace quorbel {
 
 class ChartPrinting;
-class HelpSystem;
-struct TLinks;
+class THelpSystem;
+struct LinkLaunchers;
 class TWebFileInfo;
 class THintTracker;
 
@@ -36,9 +36,9 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
 
   // Components that live as long as the window.
   ChartPrinting& Printing() { return *FPrinting; }
-  HelpSystem& Help() { return *FHelp; }
+  THelpSystem& Help() { return *FHelp; }
   TWebFileInfo& WebFileInfo() { return *FWebFileInfo; }
-  const TLinks& Links() const { return *FLinks; }
+  const LinkLaunchers& Links() const { return *FLinks; }
 
   // Reports an error that no handler caught; a math error also resets the mode's inputs
   // and the grid and recalculates. Never throws.
@@ -136,9 +136,9 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   bool LastFocusWasOther = false;
   bool LastFocusWasModal = false;
   std::unique_ptr<ChartPrinting> FPrinting;
-  HelpSystem* FHelp = nullptr;
+  THelpSystem* FHelp = nullptr;
   TWebFileInfo* FWebFileInfo = nullptr;
-  std::unique_ptr<TLinks> FLinks;
+  std::unique_ptr<LinkLaunchers> FLinks;
   // Set when the program ends to run an update: the last values are not written then.
   bool EndingForUpdate = false;
 };

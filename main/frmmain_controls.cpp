@@ -150,7 +150,7 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
   Ui.edtPayment->setObjectName(QStringLiteral("edtPayment"));
   Ui.edtPayment->setGeometry(54, 99, 100, 22);
   SetHint(Ui.edtPayment, QStringLiteral("Calculated payment amount"));
-  SetBaseColour(Ui.edtPayment, kYellow);
+  SetBaseColour(Ui.edtPayment, MainControls::kYellow);
   Ui.edtPayment->setFocusPolicy(Qt::ClickFocus);
 
   Ui.rgInterest = new TRadioGroup(IncrementItems(Quantity::Rate), 3, Ui.Panel1);
@@ -189,7 +189,7 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
   Ui.edtTotalPaid->setObjectName(QStringLiteral("edtTotalPaid"));
   Ui.edtTotalPaid->setGeometry(284, 99, 105, 22);
   SetHint(Ui.edtTotalPaid, QStringLiteral("Total Amount Paid (Payment * Term)"));
-  SetBaseColour(Ui.edtTotalPaid, kYellow);
+  SetBaseColour(Ui.edtTotalPaid, MainControls::kYellow);
   Ui.edtTotalPaid->setReadOnly(true);
   Ui.edtTotalPaid->setFocusPolicy(Qt::ClickFocus);
 
@@ -197,7 +197,7 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
   Ui.edtInterestPaid->setObjectName(QStringLiteral("edtInterestPaid"));
   Ui.edtInterestPaid->setGeometry(496, 99, 105, 22);
   SetHint(Ui.edtInterestPaid, QStringLiteral("Total Interest Paid (Total Amount Paid - Loan Amount)"));
-  SetBaseColour(Ui.edtInterestPaid, kYellow);
+  SetBaseColour(Ui.edtInterestPaid, MainControls::kYellow);
   Ui.edtInterestPaid->setReadOnly(true);
   Ui.edtInterestPaid->setFocusPolicy(Qt::ClickFocus);
 

@@ -26,15 +26,15 @@ class TPictureButton;
 class TRadioGroup;
 class TStringAlignGrid;
 
-// Yellow marks computed values, white inputs; the centre cell's text is red.
-inline const QColor kYellow(255, 255, 0);
-inline const QColor kWhite(255, 255, 255);
-inline const QColor kRed(255, 0, 0);
-
 // The background of an edit field.
 void SetBaseColour(QWidget* Edit, const QColor& Colour);
 
 struct MainControls {
+  // Yellow marks computed values, white inputs; the centre cell's text is red.
+  static inline const QColor kYellow{255, 255, 0};
+  static inline const QColor kWhite{255, 255, 255};
+  static inline const QColor kRed{255, 0, 0};
+
   QWidget* Client = nullptr;
   QFrame* Panel1 = nullptr;
   QFrame* Panel2 = nullptr;

@@ -130,7 +130,7 @@ TfrmPreview::TfrmPreview(QWidget* Parent)
   Panel1 = new QWidget(this);
   Panel1->setObjectName("Panel1");
   Panel1->setFixedHeight(30);
-  Panel1->setProperty("helpContext", HelpContext);
+  Panel1->setProperty("helpContext", kHelpContext);
 
   Label1 = new QLabel("Page 1 of 1", Panel1);
   Label1->setObjectName("Label1");
@@ -158,7 +158,7 @@ TfrmPreview::TfrmPreview(QWidget* Parent)
 
   QRPreview1 = new TQRPreview(this);
   QRPreview1->setObjectName("QRPreview1");
-  QRPreview1->setProperty("helpContext", HelpContext);
+  QRPreview1->setProperty("helpContext", kHelpContext);
 
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
@@ -182,9 +182,9 @@ TfrmPreview::~TfrmPreview() {
   if (Filtering) qApp->removeEventFilter(this);
 }
 
-void TfrmPreview::SetPages(const TPreparedPages* Pages) { QRPreview1->SetPages(Pages); }
+void TfrmPreview::SetPages(const PreparedPages* Pages) { QRPreview1->SetPages(Pages); }
 
-void TfrmPreview::SetPrintAction(std::function<void(const TPreparedPages&)> Action) {
+void TfrmPreview::SetPrintAction(std::function<void(const PreparedPages&)> Action) {
   PrintAction = std::move(Action);
 }
 

@@ -47,7 +47,7 @@ class HelpTest : public QObject {
  private slots:
   void requestsOfEachTrigger() {
     QWidget Main;
-    HelpSystem Help(&Main);
+    THelpSystem Help(&Main);
     RecordingBackend Rec;
     Help.SetBackend(&Rec);
     Help.SetHelpFile(QStringLiteral("/opt/quorbel/vemtar.hlp"));
@@ -78,7 +78,7 @@ class HelpTest : public QObject {
   void f1AsksForTheFocusedControlsTopic() {
     QWidget Main;
     auto* MainEdit = new QLineEdit(&Main);
-    HelpSystem Help(&Main);
+    THelpSystem Help(&Main);
     RecordingBackend Rec;
     Help.SetBackend(&Rec);
 
@@ -123,7 +123,7 @@ class HelpTest : public QObject {
   }
 
   void realHelpFileIsComplete() {
-    THelpFile File;
+    HelpDocument File;
     QVERIFY2(File.Load(RealHelpFile()), qPrintable(File.Error()));
     QCOMPARE(File.ContentsTopic(), 1);
     QCOMPARE(File.HowToTopic(), 2);
@@ -131,7 +131,7 @@ class HelpTest : public QObject {
     // Every topic the program or a link names exists; every topic can be found.
     static const QRegularExpression Link(QStringLiteral("href=\"topic:(\\d+)\""));
     for (int Number : File.TopicNumbers()) {
-      const THelpTopic* T = File.Topic(Number);
+      const HelpTopic* T = File.Topic(Number);
       QVERIFY(!T->Title.isEmpty());
       QVERIFY2(!T->Keywords.isEmpty(), qPrintable(T->Title));
       for (const auto& M : Link.globalMatch(T->Body)) {
@@ -154,7 +154,7 @@ class HelpTest : public QObject {
 
   // The worked examples quote what the program computes; they must not drift from it.
   void examplesMatchTheCalculations() {
-    THelpFile File;
+    HelpDocument File;
     QVERIFY2(File.Load(RealHelpFile()), qPrintable(File.Error()));
     const NumberLocale US = NumberLocale::UnitedStates();
     const auto Money = [&](double V, int D) { return QString::fromStdString(FormatCurrency(V, 15, D, US)); };
@@ -186,7 +186,7 @@ class HelpTest : public QObject {
   }
 
   void keywordLookup() {
-    THelpFile File;
+    HelpDocument File;
     QVERIFY(
         File.Parse(QStringLiteral(".topic 5 Five\n.keywords Beta; alpha\nbody\n"
                                   ".topic 7 Seven\n.keywords beta\n.keywords gamma\n")));
@@ -213,7 +213,7 @@ class HelpTest : public QObject {
   }
   void damagedFilesAreRefused() {
     QFETCH(QString, Text);
-    THelpFile File;
+    HelpDocument File;
     QVERIFY(!File.Parse(Text));
     QVERIFY(!File.IsLoaded());
     QVERIFY(!File.Error().isEmpty());
@@ -290,7 +290,7 @@ class HelpTest : public QObject {
 
   void realViewerOpensAndQuitCloses() {
     QWidget Main;
-    HelpSystem Help(&Main);
+    THelpSystem Help(&Main);
     Help.SetHelpFile(RealHelpFile());
     QVERIFY(!Help.Viewer());
     Help.Context(35);
@@ -310,7 +310,7 @@ class HelpTest : public QObject {
 
   void viewerUsableFromAModalWindow() {
     QWidget Main;
-    HelpSystem Help(&Main);
+    THelpSystem Help(&Main);
     Help.SetHelpFile(RealHelpFile());
     QDialog Preview;
     auto* Page = new QLineEdit(&Preview);

@@ -181,7 +181,7 @@ void CommandsTest::printCommandsShowTheChart() {
   Fixture F;
   std::vector<QString> Titles;
   F.W->Printing().SetShowModal([&](TfrmPreview&) {
-    const TPreparedPages* Pages = F.W->Printing().Pages();
+    const PreparedPages* Pages = F.W->Printing().Pages();
     QVERIFY(Pages);
     QCOMPARE(Pages->Pages.size(), size_t(1));
     QCOMPARE(Pages->Pages[0].DetailRows.size(), size_t(12));

@@ -22,14 +22,14 @@ using namespace quorbel;
 
 namespace {
 
-const QColor Yellow(255, 255, 0);
-const QColor White(255, 255, 255);
-const QColor Red(255, 0, 0);
-const QString MathText = QStringLiteral(
+const QColor kYellow(255, 255, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kRed(255, 0, 0);
+const QString kMathText = QStringLiteral(
     "Valid results cannot be calculated using\n\rthe variables you have entered.\n\r\n\r"
     "Please try again with reasonable values.");
-const QString BoundsText = QStringLiteral("The number of months must be between 1 and 999.");
-const QString OtherText = QStringLiteral("An unidentified error has occurred.");
+const QString kBoundsText = QStringLiteral("The number of months must be between 1 and 999.");
+const QString kOtherText = QStringLiteral("An unidentified error has occurred.");
 
 // Records every box. With Desktop set, each box also takes the activation while it is
 // open and hands it back to the window when it closes, as on a desktop.
@@ -174,10 +174,10 @@ void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
 
   // The start look, which differs from mode 0 after a mode change.
   auto* Payment = F.Num("edtPayment");
-  QCOMPARE(Base(Payment), Yellow);
+  QCOMPARE(Base(Payment), kYellow);
   QVERIFY(!Payment->isReadOnly());
   QVERIFY(!TabStop(Payment));
-  QCOMPARE(Base(F.Num("edtLoan")), White);
+  QCOMPARE(Base(F.Num("edtLoan")), kWhite);
   QVERIFY(F.Group("rgPayments")->isHidden());
   QCOMPARE(F.Group("rgPayments")->pos(), QPoint(276, 15));
   QCOMPARE(F.Group("rgLoan")->pos(), QPoint(284, 15));
@@ -185,7 +185,7 @@ void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
   QCOMPARE(F.Find<QLabel>("lblLeft")->text(), QStringLiteral("Increment Loan Amounts By:"));
   QCOMPARE(F.Find<QLabel>("lblRight")->text(), QStringLiteral("Increment Interest Rates By:"));
   for (const char* Total : {"edtTotalPaid", "edtInterestPaid"}) {
-    QCOMPARE(Base(F.Num(Total)), Yellow);
+    QCOMPARE(Base(F.Num(Total)), kYellow);
     QVERIFY(F.Num(Total)->isReadOnly());
     QVERIFY(!TabStop(F.Num(Total)));
   }
@@ -197,13 +197,13 @@ void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
   QCOMPARE(F.Cell(0, 0), QStringLiteral(" Loan / Rate"));
   QCOMPARE(G->SelectedCol(), 4);
   QCOMPARE(G->SelectedRow(), 6);
-  QCOMPARE(G->EffectiveBackground(4, 6), Yellow);
-  QCOMPARE(G->EffectiveTextColor(4, 6), Red);
-  QCOMPARE(G->EffectiveBackground(4, 2), Yellow);
-  QCOMPARE(G->EffectiveBackground(2, 6), Yellow);
+  QCOMPARE(G->EffectiveBackground(4, 6), kYellow);
+  QCOMPARE(G->EffectiveTextColor(4, 6), kRed);
+  QCOMPARE(G->EffectiveBackground(4, 2), kYellow);
+  QCOMPARE(G->EffectiveBackground(2, 6), kYellow);
   QCOMPARE(G->EffectiveTextColor(2, 6), G->palette().color(QPalette::Text));
-  QVERIFY(G->EffectiveBackground(4, 0) != Yellow);
-  QVERIFY(G->EffectiveBackground(0, 6) != Yellow);
+  QVERIFY(G->EffectiveBackground(4, 0) != kYellow);
+  QVERIFY(G->EffectiveBackground(0, 6) != kYellow);
   QCOMPARE(G->ColWidth(7), 75);
   QVERIFY(!TabStop(G));
 }
@@ -439,7 +439,7 @@ void FrmMainTest::modeChangesRelabelAndRecolour() {
   for (const Field& Fd : Fields) {
     auto* E = F.W->findChild<QLineEdit*>(QString::fromLatin1(Fd.Name));
     const bool IsResult = Result == QLatin1String(Fd.Name);
-    QCOMPARE(Base(E), IsResult ? Yellow : White);
+    QCOMPARE(Base(E), IsResult ? kYellow : kWhite);
     QCOMPARE(E->isReadOnly(), IsResult);
     QCOMPARE(TabStop(E), !IsResult);
     QCOMPARE(E->property("quorbelHint").toString(),
@@ -504,9 +504,9 @@ void FrmMainTest::clicksKeepTheCentreHighlight() {
     QTest::mouseClick(G, Qt::LeftButton, {}, G->CellRect(C.x(), C.y()).center());
     QCOMPARE(G->SelectedCol(), 4);
     QCOMPARE(G->SelectedRow(), 6);
-    QCOMPARE(G->EffectiveBackground(4, 6), Yellow);
-    QCOMPARE(G->EffectiveTextColor(4, 6), Red);
-    QVERIFY(G->EffectiveBackground(C.x() == 4 ? 5 : C.x(), C.y() == 6 ? 5 : C.y()) != Red);
+    QCOMPARE(G->EffectiveBackground(4, 6), kYellow);
+    QCOMPARE(G->EffectiveTextColor(4, 6), kRed);
+    QVERIFY(G->EffectiveBackground(C.x() == 4 ? 5 : C.x(), C.y() == 6 ? 5 : C.y()) != kRed);
   }
   QVERIFY(G->hasFocus());
   // The button pressed on a cell and let go outside the grid.
@@ -603,8 +603,8 @@ void FrmMainTest::mathErrorResetsAndRecalculates() {
   F.Boxes.Desktop = Desktop;
   F.Mode(1);
   F.Type(F.Fnp("edtTerm"), QStringLiteral("200000"));
-  QCOMPARE(F.Texts(), QStringList({BoundsText, MathText}));
-  QCOMPARE(MathText.size(), 117);
+  QCOMPARE(F.Texts(), QStringList({kBoundsText, kMathText}));
+  QCOMPARE(kMathText.size(), 117);
   for (const MessageRequest& R : F.Boxes.Shown) {
     QCOMPARE(R.Caption, QStringLiteral("Information"));
     QCOMPARE(R.Icon, QMessageBox::Information);
@@ -634,7 +634,7 @@ void FrmMainTest::conversionErrorOnlyReports() {
   const QString Before = F.Cell(4, 6);
   const QString Corner = F.Cell(1, 0);
   F.Type(F.Fnp("edtTerm"), QStringLiteral("3000000000"));
-  QCOMPARE(F.Texts(), QStringList({BoundsText, OtherText}));
+  QCOMPARE(F.Texts(), QStringList({kBoundsText, kOtherText}));
   QCOMPARE(F.Fnp("edtTerm")->text(), QStringLiteral("3000000000"));
   QCOMPARE(F.W->State().LastTerm, 3000000000.0);
   QCOMPARE(F.Cell(4, 6), Before);
@@ -659,7 +659,7 @@ void FrmMainTest::mathErrorInFirstCalculation() {
   // A term that overflows the payment function at start-up: told, reset, recalculated.
   // A stored rate of -1200 % makes the first column's monthly rate fall below -1.
   Fixture F(QByteArray("[LastValues]\nLoan=100000\nInterest=-1200\nTerm=240\nPayment=786.7\n"));
-  QCOMPARE(F.Texts().first(), MathText);
+  QCOMPARE(F.Texts().first(), kMathText);
   QCOMPARE(F.Texts().size(), 1);
   QCOMPARE(F.Fnp("edtTerm")->text(), QStringLiteral("360"));
   QCOMPARE(F.Fnp("edtInterest")->text(), QStringLiteral("8.750"));
@@ -702,7 +702,7 @@ void FrmMainTest::cellCasesFollowTheGrid() {
   // for a case any more.
   F.Fnp("edtTerm")->SetValue(3000000000.0);
   F.Mode(1);
-  QVERIFY(F.Texts().contains(OtherText));
+  QVERIFY(F.Texts().contains(kOtherText));
   QCOMPARE(F.Cell(4, 6), QString());
   QVERIFY(!CellCase(F.W->State().LastRun, 4, 6));
 }

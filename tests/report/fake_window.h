@@ -10,7 +10,7 @@
 
 namespace quorbel::testing {
 
-class TFakeWindow : public ChartSource, public SpreadView {
+class FakeWindow : public ChartSource, public SpreadView {
  public:
   int Mode = 0;
   int LoanStep = 3, RateStep = 3, PaymentStep = 3;

@@ -13,10 +13,10 @@
 using namespace quorbel;
 
 namespace {
-const QColor Yellow(255, 255, 0);
-const QColor Red(255, 0, 0);
-const QColor Blue(0, 0, 255);
-const QColor Green(0, 255, 0);
+const QColor kYellow(255, 255, 0);
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kGreen(0, 255, 0);
 }  // namespace
 
 class WidgetsTest : public QObject {
@@ -40,26 +40,26 @@ void WidgetsTest::gridColoursFollowTheirPrecedence() {
   const QColor Normal = G.palette().color(QPalette::Base);
   const QColor Header = G.palette().color(QPalette::Button);
   G.SetSelection(7, 11);
-  G.SetRowColor(6, Blue);
-  G.SetColColor(4, Yellow);
-  G.SetCellColor(2, 6, Green);
-  QCOMPARE(G.EffectiveBackground(4, 6), Yellow);  // column before row
-  QCOMPARE(G.EffectiveBackground(2, 6), Green);   // cell before column and row
-  QCOMPARE(G.EffectiveBackground(1, 6), Blue);
-  QCOMPARE(G.EffectiveBackground(4, 3), Yellow);
+  G.SetRowColor(6, kBlue);
+  G.SetColColor(4, kYellow);
+  G.SetCellColor(2, 6, kGreen);
+  QCOMPARE(G.EffectiveBackground(4, 6), kYellow);  // column before row
+  QCOMPARE(G.EffectiveBackground(2, 6), kGreen);   // cell before column and row
+  QCOMPARE(G.EffectiveBackground(1, 6), kBlue);
+  QCOMPARE(G.EffectiveBackground(4, 3), kYellow);
   QCOMPARE(G.EffectiveBackground(1, 1), Normal);
   // Header cells ignore data colours of their column or row.
   QCOMPARE(G.EffectiveBackground(4, 0), Header);
   QCOMPARE(G.EffectiveBackground(0, 6), Header);
-  G.SetRowColor(0, Red);
-  QCOMPARE(G.EffectiveBackground(4, 0), Red);
+  G.SetRowColor(0, kRed);
+  QCOMPARE(G.EffectiveBackground(4, 0), kRed);
   // The selected cell is drawn in its own colours.
   G.SetSelection(4, 6);
-  QCOMPARE(G.EffectiveBackground(4, 6), Yellow);
-  QCOMPARE(G.EffectiveTextColor(4, 6), Red);
+  QCOMPARE(G.EffectiveBackground(4, 6), kYellow);
+  QCOMPARE(G.EffectiveTextColor(4, 6), kRed);
   QCOMPARE(G.EffectiveTextColor(4, 5), G.palette().color(QPalette::Text));
-  G.SetSelectedColor(Green);
-  QCOMPARE(G.EffectiveBackground(4, 6), Green);
+  G.SetSelectedColor(kGreen);
+  QCOMPARE(G.EffectiveBackground(4, 6), kGreen);
 }
 
 void WidgetsTest::gridSelectionAndClicks() {
