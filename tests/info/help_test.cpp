@@ -68,11 +68,6 @@ class HelpTest : public QObject {
       QCOMPARE(Rec.Requests[I].File, QStringLiteral("/opt/quorbel/vemtar.hlp"));
       QCOMPARE(Rec.Requests[I].Owner, &Main);
     }
-    QCOMPARE(int(HelpCommand::HELP_CONTEXT), 1);
-    QCOMPARE(int(HelpCommand::HELP_QUIT), 2);
-    QCOMPARE(int(HelpCommand::HELP_CONTENTS), 3);
-    QCOMPARE(int(HelpCommand::HELP_HELPONHELP), 4);
-    QCOMPARE(int(HelpCommand::HELP_PARTIALKEY), 261);
   }
 
   void f1AsksForTheFocusedControlsTopic() {

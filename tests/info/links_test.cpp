@@ -7,8 +7,6 @@
 
 using namespace quorbel;
 
-namespace {}  // namespace
-
 class LinksTest : public QObject {
   Q_OBJECT
 

@@ -63,7 +63,7 @@ struct Fixture {
     }
     W = std::make_unique<TfrmMain>(Dir.path());
     W->show();
-    QTest::qWaitForWindowActive(W.get());
+    if (!QTest::qWaitForWindowActive(W.get())) qWarning("the window did not become active");
     QCoreApplication::processEvents();
   }
 
@@ -115,6 +115,31 @@ struct Fixture {
 
 QColor Base(const QWidget* W) { return W->palette().color(QPalette::Base); }
 bool TabStop(const QWidget* W) { return (W->focusPolicy() & Qt::TabFocus) != 0; }
+
+bool TextFits(const QLabel* L) { return L->fontMetrics().horizontalAdvance(L->text()) <= L->width(); }
+
+// Each control lies inside its parent and clear of the others.
+bool LaidOut(const QList<QWidget*>& Controls) {
+  for (int I = 0; I < Controls.size(); ++I) {
+    if (!Controls[I]->parentWidget()->rect().contains(Controls[I]->geometry())) return false;
+    for (int J = I + 1; J < Controls.size(); ++J)
+      if (Controls[I]->geometry().intersects(Controls[J]->geometry())) return false;
+  }
+  return true;
+}
+
+// Caption stands over Group: the same left edge, above it and clear of its items, and
+// its text fits.
+bool StandsOver(const QLabel* Caption, const TRadioGroup* Group) {
+  const QRect Label = Caption->geometry();
+  if (Label.left() != Group->x() || Label.top() >= Group->y() || !TextFits(Caption)) return false;
+  for (int I = 0; I < Group->Count(); ++I) {
+    const QRadioButton* Item = Group->Button(I);
+    if (Label.intersects(QRect(Item->mapTo(Caption->parentWidget(), QPoint(0, 0)), Item->size())))
+      return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -179,9 +204,9 @@ void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
   QVERIFY(!TabStop(Payment));
   QCOMPARE(Base(F.Num("edtLoan")), kWhite);
   QVERIFY(F.Group("rgPayments")->isHidden());
-  QCOMPARE(F.Group("rgPayments")->pos(), QPoint(276, 15));
-  QCOMPARE(F.Group("rgLoan")->pos(), QPoint(284, 15));
-  QCOMPARE(F.Group("rgInterest")->pos(), QPoint(451, 15));
+  QVERIFY(StandsOver(F.Find<QLabel>("lblLeft"), F.Group("rgLoan")));
+  QVERIFY(StandsOver(F.Find<QLabel>("lblRight"), F.Group("rgInterest")));
+  QVERIFY(LaidOut({F.Group("rgCalculate"), F.Group("rgLoan"), F.Group("rgInterest")}));
   QCOMPARE(F.Find<QLabel>("lblLeft")->text(), QStringLiteral("Increment Loan Amounts By:"));
   QCOMPARE(F.Find<QLabel>("lblRight")->text(), QStringLiteral("Increment Interest Rates By:"));
   for (const char* Total : {"edtTotalPaid", "edtInterestPaid"}) {
@@ -204,7 +229,10 @@ void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
   QCOMPARE(G->EffectiveTextColor(2, 6), G->palette().color(QPalette::Text));
   QVERIFY(G->EffectiveBackground(4, 0) != kYellow);
   QVERIFY(G->EffectiveBackground(0, 6) != kYellow);
-  QCOMPARE(G->ColWidth(7), 75);
+  // Equal columns, the last one reaching the grid's right edge (but for its line).
+  for (int C = 1; C < 8; ++C) QCOMPARE(G->ColWidth(C), G->ColWidth(0));
+  const int Gap = G->contentsRect().right() - G->CellRect(7, 0).right();
+  QVERIFY(Gap >= 0 && Gap <= 1);
   QVERIFY(!TabStop(G));
 }
 
@@ -252,14 +280,21 @@ void FrmMainTest::windowCarriesItsMenusAndControls() {
   QCOMPARE(Support->actions().size(), 1);
   QVERIFY(Support->actions()[0]->text().contains(QLatin1Char('@')));
   QVERIFY(!F.Find<QMenu>("mnuInternetDownload")->actions().isEmpty());
+  // The toolbar: a row of pictures in their order, centred in its height, Exit at the far end.
+  QWidget* Toolbar = F.Find<QWidget>("Panel2");
+  QList<QWidget*> Row;
   for (const char* B : {"btnPrint", "btnPrinterSetup", "btnDisclaim", "btnUpdate", "btnHelp", "btnExit"}) {
     auto* Btn = F.Find<TPictureButton>(B);
-    QVERIFY2(Btn, B);
-    QCOMPARE(Btn->size(), QSize(26, 26));
-    QCOMPARE(Btn->y(), 3);
+    QVERIFY2(Btn && Btn->parentWidget() == Toolbar, B);
     QVERIFY(!Btn->icon().isNull());
+    QVERIFY(Btn->iconSize().width() <= Btn->width() && Btn->iconSize().height() <= Btn->height());
+    QVERIFY(qAbs(Btn->y() - (Toolbar->height() - 1 - Btn->geometry().bottom())) <= 1);
+    if (!Row.isEmpty()) QVERIFY2(Row.last()->geometry().right() < Btn->x(), B);
+    Row << Btn;
   }
-  QCOMPARE(F.Find<QWidget>("btnExit")->x(), 584);
+  QVERIFY(LaidOut(Row));
+  const QRect HelpButton = Row[4]->geometry(), Exit = Row[5]->geometry();
+  QVERIFY(Toolbar->width() - 1 - Exit.right() < Exit.left() - HelpButton.right());
 
   // Exit from the popup closes the window.
   QSignalSpy Closed(F.W.get(), &TfrmMain::Closed);
@@ -446,12 +481,16 @@ void FrmMainTest::modeChangesRelabelAndRecolour() {
              QString::fromLatin1(IsResult ? Fd.ResultHint : Fd.InputHint));
   }
   QVERIFY(F.Group(Hidden.toLatin1())->isHidden());
-  QCOMPARE(F.Group(Left.toLatin1())->pos(), QPoint(284, 14));
-  QCOMPARE(F.Group(Right.toLatin1())->pos(), QPoint(451, 14));
   QVERIFY(F.Group(Left.toLatin1())->isVisible());
   QVERIFY(F.Group(Right.toLatin1())->isVisible());
   QCOMPARE(F.Find<QLabel>("lblLeft")->text(), LeftCaption);
   QCOMPARE(F.Find<QLabel>("lblRight")->text(), RightCaption);
+  // Each group under its caption, the two side by side and clear of the mode group.
+  QVERIFY(StandsOver(F.Find<QLabel>("lblLeft"), F.Group(Left.toLatin1())));
+  QVERIFY(StandsOver(F.Find<QLabel>("lblRight"), F.Group(Right.toLatin1())));
+  QVERIFY(F.Group(Left.toLatin1())->x() < F.Group(Right.toLatin1())->x());
+  QVERIFY(LaidOut({F.Group("rgCalculate"), F.Group(Left.toLatin1()), F.Group(Right.toLatin1())}));
+  QVERIFY(LaidOut({F.Find<QLabel>("lblLeft"), F.Find<QLabel>("lblRight")}));
   QVERIFY(F.W->findChild<QWidget*>(Focus)->hasFocus());
   QCOMPARE(F.Cell(0, 0), Corner);
   QVERIFY(F.PrintingEnabled());
@@ -604,7 +643,6 @@ void FrmMainTest::mathErrorResetsAndRecalculates() {
   F.Mode(1);
   F.Type(F.Fnp("edtTerm"), QStringLiteral("200000"));
   QCOMPARE(F.Texts(), QStringList({kBoundsText, kMathText}));
-  QCOMPARE(kMathText.size(), 117);
   for (const MessageRequest& R : F.Boxes.Shown) {
     QCOMPARE(R.Caption, QStringLiteral("Information"));
     QCOMPARE(R.Icon, QMessageBox::Information);

@@ -38,6 +38,59 @@ QMap<QString, QString> Texts(const PreparedPage& Page) {
   return Result;
 }
 
+// Where a text's letters land on the page, drawn as the chart draws it.
+QRectF Drawn(const PageItem& Item) {
+  QFont Font(QStringLiteral("Arial"));
+  Font.setPixelSize(Item.FontPx);
+  Font.setBold(Item.Bold);
+  Font.setHintingPreference(QFont::PreferNoHinting);
+  return QFontMetricsF(Font).boundingRect(Item.Rect, Item.Align | Qt::TextSingleLine, Item.Text);
+}
+
+// What a reader sees of a page: every text on the page and within its label, no two
+// texts on top of each other, every grid text inside its cell's outline, the outlines
+// silver and the lines and texts black.
+void ExpectReadable(const PreparedPage& Page, QSizeF Size) {
+  std::vector<const PageItem*> Texts, Cells;
+  for (const PageItem& Item : Page.Items) {
+    if (Item.Kind == PageItem::ItemKind::Rectangle) {
+      Cells.push_back(&Item);
+      QCOMPARE(Item.Color, QColor(192, 192, 192));
+    } else {
+      QCOMPARE(Item.Color, QColor(Qt::black));
+      if (Item.Kind == PageItem::ItemKind::Text && !Item.Text.isEmpty()) Texts.push_back(&Item);
+    }
+  }
+  for (size_t I = 0; I < Texts.size(); ++I) {
+    const PageItem& T = *Texts[I];
+    const QRectF Letters = Drawn(T);
+    QVERIFY2(QRectF(QPointF(0, 0), Size).contains(Letters), qPrintable(T.Name));
+    if (T.Clip) QVERIFY2(Letters.width() <= T.Rect.width(), qPrintable(T.Name + ": " + T.Text));
+    for (size_t J = I + 1; J < Texts.size(); ++J)
+      QVERIFY2(!Letters.intersects(Drawn(*Texts[J])), qPrintable(T.Name + " / " + Texts[J]->Name));
+    if (T.Name.startsWith("lblColumn"))
+      QVERIFY2(std::any_of(Cells.begin(), Cells.end(),
+                           [&](const PageItem* C) { return C->Rect.contains(Letters); }),
+               qPrintable(T.Name + ": " + T.Text));
+  }
+}
+
+// The highest and the lowest edge of the named items on a page (of the letters, for a
+// text); an empty name stands for the grid's cell outlines.
+std::pair<double, double> Span(const PreparedPage& Page, const QString& Name) {
+  double Top = 1e9, Bottom = -1;
+  for (const PageItem& Item : Page.Items) {
+    const bool Wanted = Name.isEmpty() ? Item.Kind == PageItem::ItemKind::Rectangle : Item.Name == Name;
+    if (!Wanted) continue;
+    const QRectF R = Item.Kind == PageItem::ItemKind::Text ? Drawn(Item) : Item.Rect;
+    Top = std::min(Top, R.top());
+    Bottom = std::max(Bottom, R.bottom());
+  }
+  return {Top, Bottom};
+}
+double Top(const PreparedPage& Page, const QString& Name) { return Span(Page, Name).first; }
+double Bottom(const PreparedPage& Page, const QString& Name) { return Span(Page, Name).second; }
+
 int CountItems(const PreparedPage& Page, const QString& Name) {
   int n = 0;
   for (const PageItem& Item : Page.Items) n += Item.Name == Name;
@@ -155,6 +208,7 @@ void ReportTest::chartContentByMode() {
     for (int Col = 0; Col < 8; ++Col) QCOMPARE(Page.DetailRows[Row][Col], Window.Cells[Col][Row]);
   QCOMPARE(CountItems(Page, "lblColumn1"), 12);
   QCOMPARE(CountItems(Page, "QRShape9"), 12);
+  ExpectReadable(Page, Pages.PageSize);
 
   if (Mode == 0) {
     // The start-up case, written out.
@@ -181,14 +235,16 @@ void ReportTest::footer() {
   QVERIFY(Page.Text("QRLabel34").startsWith("NOTE:  While effort was made"));
   QVERIFY(Page.Text("QRLabel36").endsWith("before making financial decisions."));
 
-  // The footer sits at the bottom of the page, the title band at its top.
-  for (const PageItem& Item : Page.Items) {
-    if (Item.Name == "QRShape2")
-      QCOMPARE(Item.Rect.top(),
-               1056 - TQRPaymentChart::kBottomMargin - TQRPaymentChart::kPageFooterHeight + 2);
-    if (Item.Name == "lblTitle") QCOMPARE(Item.Rect, QRectF(45, 80, 520, 32));
-    if (Item.Name == "lblOne") QCOMPARE(Item.Rect.topLeft(), QPointF(204, 128 + 17));
-  }
+  // Top to bottom: the title within the page's first inch, the header, the grid's rows,
+  // and the footer within its last inch.
+  const double Inch = 96;
+  QVERIFY(Top(Page, "lblTitle") < Inch);
+  QVERIFY(Bottom(Page, "lblTitle") < Top(Page, "lbl1"));
+  QVERIFY(Bottom(Page, "lblY") < Top(Page, ""));
+  QVERIFY(Bottom(Page, "") < Top(Page, "QRShape2"));
+  QVERIFY(Top(Page, "QRShape2") < Top(Page, "lblApplicationTitle"));
+  QVERIFY(1056 - Bottom(Page, "QRLabel36") < Inch);
+  ExpectReadable(Page, Pages.PageSize);
 }
 
 void ReportTest::twoRunsDifferOnlyInDate() {
@@ -226,10 +282,8 @@ void ReportTest::headerRepeatsOnEveryPage() {
     QCOMPARE(CountItems(Page, "QRLabel34"), 1);
     QVERIFY(!Page.DetailRows.empty());
     // No detail row runs into the footer.
-    for (const PageItem& Item : Page.Items)
-      if (Item.Name == "QRShape1")
-        QVERIFY(Item.Rect.top() + TQRPaymentChart::kDetailHeight <=
-                kShortPage - TQRPaymentChart::kBottomMargin - TQRPaymentChart::kPageFooterHeight);
+    QVERIFY(Bottom(Page, "") < Top(Page, "QRShape2"));
+    ExpectReadable(Page, Pages.PageSize);
     Rows += Page.DetailRows.size();
   }
   QCOMPARE(Rows, size_t(12));
@@ -527,33 +581,50 @@ void ReportTest::previewPlacementAndHelp() {
   Preview.FormActivate();
   const QRect Work = QGuiApplication::primaryScreen()->availableGeometry();
   QCOMPARE(Preview.frameGeometry(), Work);
-  QCOMPARE(Preview.bbClose->x(), Preview.width() - 76);
-  QCOMPARE(Preview.bbPrint->x(), Preview.width() - 144);
-  QCOMPARE(Preview.Panel1->height(), 30);
   QCOMPARE(Preview.Panel1->property("helpContext").toInt(), 35);
   QCOMPARE(Preview.QRPreview1->property("helpContext").toInt(), 35);
+  // A tool strip across the top, the page below it.
+  QCOMPARE(Preview.Panel1->geometry().topLeft(), QPoint(0, 0));
+  QCOMPARE(Preview.Panel1->width(), Preview.width());
+  QVERIFY(Preview.QRPreview1->y() > Preview.Panel1->geometry().bottom());
 
   struct ButtonRow {
     QPushButton* Button;
     QString Caption, Hint;
-    QRect Place;
   };
-  const ButtonRow Buttons[] = {
-      {Preview.bbPrev, "", "Display previous page", {115, 3, 39, 25}},
-      {Preview.bbNext, "", "Display next page", {155, 3, 39, 25}},
-      {Preview.bbZoomOut, " Zoom &Out", "Displays full page in window", {241, 3, 84, 25}},
-      {Preview.bbZoom100, " &100%", "Displays page at actual size", {326, 3, 84, 25}},
-      {Preview.bbZoomIn, " Zoom &In", "Fits width of page into window", {411, 3, 84, 25}},
-      {Preview.bbPrint, " &Print", "Print the document", {Preview.width() - 144, 3, 66, 25}},
-      {Preview.bbClose, " &Close", "Close Print Preview", {Preview.width() - 76, 3, 66, 25}}};
+  const ButtonRow Buttons[] = {{Preview.bbPrev, "", "Display previous page"},
+                               {Preview.bbNext, "", "Display next page"},
+                               {Preview.bbZoomOut, " Zoom &Out", "Displays full page in window"},
+                               {Preview.bbZoom100, " &100%", "Displays page at actual size"},
+                               {Preview.bbZoomIn, " Zoom &In", "Fits width of page into window"},
+                               {Preview.bbPrint, " &Print", "Print the document"},
+                               {Preview.bbClose, " &Close", "Close Print Preview"}};
+  // Left to right in the strip, the page label first; each caption beside its picture.
+  QWidget* Before = Preview.Label1;
   for (const ButtonRow& B : Buttons) {
     QCOMPARE(B.Button->text(), B.Caption);
     QCOMPARE(B.Button->toolTip(), B.Hint);
-    QCOMPARE(B.Button->geometry(), B.Place);
     QVERIFY(!B.Button->icon().isNull());
+    QCOMPARE(B.Button->parentWidget(), Preview.Panel1);
+    QVERIFY(Preview.Panel1->rect().contains(B.Button->geometry()));
+    QVERIFY2(Before->geometry().right() < B.Button->x(), qPrintable(B.Hint));
+    const QString Shown = QString(B.Caption).remove(QLatin1Char('&'));
+    QVERIFY2(
+        B.Button->fontMetrics().horizontalAdvance(Shown) + B.Button->iconSize().width() <= B.Button->width(),
+        qPrintable(B.Hint));
+    Before = B.Button;
   }
-  QCOMPARE(Preview.Label1->pos(), QPoint(15, 8));
   QVERIFY(Preview.Label1->font().bold());
+  QVERIFY(Preview.Label1->fontMetrics().horizontalAdvance(Preview.Label1->text()) <= Preview.Label1->width());
+
+  // Print and Close keep to the right edge, whatever the window's width.
+  auto RightGap = [&] { return Preview.Panel1->width() - 1 - Preview.bbClose->geometry().right(); };
+  const int Gap = RightGap();
+  QVERIFY(Gap < Preview.bbPrint->x() - Preview.bbZoomIn->geometry().right());
+  Preview.resize(Preview.width() - 150, Preview.height());
+  QApplication::processEvents();
+  QCOMPARE(RightGap(), Gap);
+  QVERIFY(Preview.bbZoomIn->geometry().right() < Preview.bbPrint->x());
 }
 
 void ReportTest::printToPdf() {

@@ -102,10 +102,12 @@ void WidgetsTest::gridFillsLastColumnAndStaysOutOfTabOrder() {
   Host.resize(640, 330);
   Host.show();
   QVERIFY(QTest::qWaitForWindowActive(&Host));
-  // 612 less a 2-pixel frame each side, the other seven columns and eight lines.
-  QCOMPARE(G->ColWidth(7), 612 - 4 - 7 * 75 - 8);
+  // The last column reaches the right edge, but for its line, whatever the width.
+  auto Gap = [G] { return G->contentsRect().right() - G->CellRect(7, 0).right(); };
+  QVERIFY(Gap() >= 0 && Gap() <= 1);
   G->resize(700, 257);
-  QCOMPARE(G->ColWidth(7), 700 - 4 - 7 * 75 - 8);
+  QVERIFY(G->ColWidth(7) > G->ColWidth(6));
+  QVERIFY(Gap() >= 0 && Gap() <= 1);
   Before->setFocus();
   QTest::keyClick(Before, Qt::Key_Tab);
   QVERIFY(After->hasFocus());
