@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "engine/finance.h"
-#include "engine/numtext_append.h"
 
 namespace quorbel {
 namespace {
@@ -238,36 +237,7 @@ std::optional<double> Take(CaseSource From, Quantity Which, const SpreadRun& Run
   return std::nullopt;
 }
 
-// A double widens to extended precision only here, next to the call that takes it: a
-// long double handed in memory costs more than the texts themselves in the grid's loop.
-template <typename Number>
-std::string Styled(const NumberStyle& Style, Number Value, const NumberLocale& Locale, bool Bare) {
-  std::string Out;
-  if (!Bare) Out += Style.Prefix;
-  switch (Style.Style) {
-    case NumberStyle::Kind::General:
-      detail::AppendGeneral(Out, Value, Style.P, Locale);
-      break;
-    case NumberStyle::Kind::Fixed:
-      detail::AppendFixed(Out, Value, Style.P, Style.D, Locale);
-      break;
-    case NumberStyle::Kind::Currency:
-      detail::AppendCurrency(Out, Value, Style.P, Style.D, Locale);
-      break;
-  }
-  Out += Style.Suffix;
-  return Out;
-}
-
 }  // namespace
-
-std::string FormatStyled(const NumberStyle& Style, double Value, const NumberLocale& Locale, bool Bare) {
-  return Styled(Style, Value, Locale, Bare);
-}
-
-std::string FormatStyled(const NumberStyle& Style, long double Value, const NumberLocale& Locale, bool Bare) {
-  return Styled(Style, Value, Locale, Bare);
-}
 
 std::span<const ModeRow> Modes() { return kModes; }
 

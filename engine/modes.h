@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "engine/numtext.h"
+#include "engine/numtext_append.h"
 
 namespace quorbel {
 
@@ -38,11 +40,27 @@ struct NumberStyle {
   std::string_view Suffix;
 };
 
-// Value written in Style; without the prefix when Bare.
-std::string FormatStyled(const NumberStyle& Style, double Value, const NumberLocale& Locale,
-                         bool Bare = false);
-std::string FormatStyled(const NumberStyle& Style, long double Value, const NumberLocale& Locale,
-                         bool Bare = false);
+// Value written in Style; without the prefix when Bare. Inline, and the double widened
+// only at the call that takes it: the grid's loop writes 77 of these a run.
+template <std::floating_point Number>
+std::string FormatStyled(const NumberStyle& Style, Number Value, const NumberLocale& Locale,
+                         bool Bare = false) {
+  std::string Out;
+  if (!Bare) Out += Style.Prefix;
+  switch (Style.Style) {
+    case NumberStyle::Kind::General:
+      detail::AppendGeneral(Out, Value, Style.P, Locale);
+      break;
+    case NumberStyle::Kind::Fixed:
+      detail::AppendFixed(Out, Value, Style.P, Style.D, Locale);
+      break;
+    case NumberStyle::Kind::Currency:
+      detail::AppendCurrency(Out, Value, Style.P, Style.D, Locale);
+      break;
+  }
+  Out += Style.Suffix;
+  return Out;
+}
 
 // One item of an increment group.
 struct Increment {
