@@ -14,11 +14,11 @@ namespace {
 // Options QGuiApplication and QApplication take for themselves (-platform, -style, and
 // -session, which session managers pass when they restore the program). They are
 // accepted here and left on the command line for the application object.
-struct TQtOption {
+struct QtOption {
   const char* Name;
   bool TakesValue;
 };
-constexpr TQtOption QtOptions[] = {
+constexpr QtOption kQtOptions[] = {
     {"platform", true},        {"platformpluginpath", true},
     {"platformtheme", true},   {"plugin", true},
     {"qwindowgeometry", true}, {"qwindowicon", true},
@@ -31,16 +31,16 @@ constexpr TQtOption QtOptions[] = {
     {"sync", false},
 };
 
-struct TParser {
+struct OptionParser {
   QCommandLineParser Parser;
   QCommandLineOption HelpOption;
   QCommandLineOption VersionOption;
-  TParser() : HelpOption(Parser.addHelpOption()), VersionOption(Parser.addVersionOption()) {
+  OptionParser() : HelpOption(Parser.addHelpOption()), VersionOption(Parser.addVersionOption()) {
     Parser.setApplicationDescription(config::Text(config::Title) + QStringLiteral(": ") +
                                      QStringLiteral("loan and mortgage calculator."));
     // Qt's options are written with one dash ("-platform xcb"), as Qt documents them.
     Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const TQtOption& Known : QtOptions) {
+    for (const QtOption& Known : kQtOptions) {
       QCommandLineOption Option(QString::fromLatin1(Known.Name));
       if (Known.TakesValue) Option.setValueName(QStringLiteral("value"));
       Option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -51,19 +51,19 @@ struct TParser {
 
 }  // namespace
 
-TCommandLine ParseCommandLine(const QStringList& Arguments) {
-  TParser P;
-  TCommandLine Result;
+CommandLine ParseCommandLine(const QStringList& Arguments) {
+  OptionParser P;
+  CommandLine Result;
   if (!P.Parser.parse(Arguments)) {
-    Result.Action = TCommandLine::Error;
+    Result.Action = CommandLine::Error;
     Result.Message = P.Parser.errorText();
   } else if (P.Parser.isSet(P.HelpOption) || P.Parser.isSet(QStringLiteral("help-all"))) {
-    Result.Action = TCommandLine::Help;
+    Result.Action = CommandLine::Help;
   } else if (P.Parser.isSet(P.VersionOption)) {
-    Result.Action = TCommandLine::Version;
+    Result.Action = CommandLine::Version;
   } else if (!P.Parser.positionalArguments().isEmpty()) {
     // The program opens no files.
-    Result.Action = TCommandLine::Error;
+    Result.Action = CommandLine::Error;
     Result.Message = QStringLiteral("Unexpected argument '%1'.").arg(P.Parser.positionalArguments().first());
   }
   return Result;
@@ -72,8 +72,8 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
 std::optional<int> HandleCommandLine(int& Argc, char** Argv) {
   QStringList Arguments;
   for (int I = 0; I < Argc; ++I) Arguments << QString::fromLocal8Bit(Argv[I]);
-  const TCommandLine Line = ParseCommandLine(Arguments);
-  if (Line.Action == TCommandLine::Run) return std::nullopt;
+  const CommandLine Line = ParseCommandLine(Arguments);
+  if (Line.Action == CommandLine::Run) return std::nullopt;
 
   // A core application, which needs no display, gives the help text the program's name.
   QCoreApplication Core(Argc, Argv);
@@ -81,14 +81,14 @@ std::optional<int> HandleCommandLine(int& Argc, char** Argv) {
   QCoreApplication::setApplicationVersion(config::Text(config::ProgramVersion));
   const QString Name =
       Arguments.isEmpty() ? QStringLiteral("quorbel") : QFileInfo(Arguments.first()).fileName();
-  if (Line.Action == TCommandLine::Error) {
+  if (Line.Action == CommandLine::Error) {
     std::fputs(qPrintable(Name + QStringLiteral(": ") + Line.Message + QLatin1Char('\n') +
                           QStringLiteral("Try '%1 --help' for more information.\n").arg(Name)),
                stderr);
     return 1;
   }
   // Qt's own output for --help, --help-all and --version; it ends the process.
-  TParser P;
+  OptionParser P;
   P.Parser.process(Arguments);
   return 0;
 }

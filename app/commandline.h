@@ -9,13 +9,13 @@
 
 namespace quorbel {
 
-struct TCommandLine {
-  enum TAction { Run, Help, Version, Error } Action = Run;
+struct CommandLine {
+  enum RunAction { Run, Help, Version, Error } Action = Run;
   QString Message;  // for Error: what was wrong, as the parser words it
 };
 
 // Arguments as given, the program's name first.
-TCommandLine ParseCommandLine(const QStringList& Arguments);
+CommandLine ParseCommandLine(const QStringList& Arguments);
 
 // Parses the real command line. Nothing when the program should start; otherwise it has
 // printed the help text, the version or the error, and this is the exit code.

@@ -23,8 +23,8 @@
 namespace quorbel {
 namespace {
 
-const QByteArray SwitchMessage = "switch\n";
-const QByteArray Answer = "ok\n";
+const QByteArray kSwitchMessage = "switch\n";
+const QByteArray kAnswer = "ok\n";
 
 // A later start waits this long for the first one to listen, then this long for its
 // answer, before it takes the first one for hung.
@@ -52,8 +52,8 @@ bool PeerIsUs(int Fd) {
 // Sends the request on a connected socket and waits for the answer.
 bool Ask(int Fd) {
   if (!PeerIsUs(Fd)) return false;
-  if (::send(Fd, SwitchMessage.constData(), static_cast<size_t>(SwitchMessage.size()), MSG_NOSIGNAL) !=
-      SwitchMessage.size())
+  if (::send(Fd, kSwitchMessage.constData(), static_cast<size_t>(kSwitchMessage.size()), MSG_NOSIGNAL) !=
+      kSwitchMessage.size())
     return false;
   const QDeadlineTimer Answering(kAnswerMs);
   QByteArray Reply;
@@ -70,7 +70,7 @@ bool Ask(int Fd) {
     if (Got <= 0) return false;  // hung up without answering
     Reply.append(Buffer, Got);
   }
-  return Reply.startsWith(Answer);
+  return Reply.startsWith(kAnswer);
 }
 
 }  // namespace
@@ -106,13 +106,13 @@ bool TJustOne::Claim() {
   if (!FitsLocalSocket(Name)) return true;
   for (int Round = 0; Round < 2; ++Round) {
     switch (TryLock()) {
-      case TLockResult::Locked:
+      case LockResult::Locked:
         Primary = true;
         Listen();
         return true;
-      case TLockResult::Unavailable:
+      case LockResult::Unavailable:
         return true;  // the guard is a convenience; the program starts without it
-      case TLockResult::Held:
+      case LockResult::Held:
         if (AskPrimary()) return false;
         // Its owner does not answer (hung, or it could not listen): the guard is ours.
         TakeOver();
@@ -122,7 +122,7 @@ bool TJustOne::Claim() {
   return true;
 }
 
-TJustOne::TLockResult TJustOne::TryLock() {
+TJustOne::LockResult TJustOne::TryLock() {
   const QByteArray Path = QFile::encodeName(LockFilePath);
   for (int Attempt = 0; Attempt < 4; ++Attempt) {
     const int Fd = ::open(Path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -132,19 +132,19 @@ TJustOne::TLockResult TJustOne::TryLock() {
       if (errno == EACCES && ::lstat(Path.constData(), &St) == 0 && S_ISREG(St.st_mode) &&
           St.st_uid == ::geteuid() && ::unlink(Path.constData()) == 0)
         continue;
-      return TLockResult::Unavailable;
+      return LockResult::Unavailable;
     }
     struct stat St {};
     if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode) || St.st_uid != ::geteuid()) {
       ::close(Fd);
-      return TLockResult::Unavailable;
+      return LockResult::Unavailable;
     }
     // The lock is the flock, not the file: it ends with its process however that ends,
     // so whatever a crash left in the file does not matter.
     if (::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
       const int Error = errno;
       ::close(Fd);
-      return Error == EWOULDBLOCK ? TLockResult::Held : TLockResult::Unavailable;
+      return Error == EWOULDBLOCK ? LockResult::Held : LockResult::Unavailable;
     }
     // The name may have gone to a new lock file after we opened this one.
     if (!SameFile(Fd, Path)) {
@@ -158,9 +158,9 @@ TJustOne::TLockResult TJustOne::TryLock() {
       static_cast<void>(Written);
     }
     LockFd = Fd;
-    return TLockResult::Locked;
+    return LockResult::Locked;
   }
-  return TLockResult::Unavailable;
+  return LockResult::Unavailable;
 }
 
 void TJustOne::Listen() {
@@ -176,9 +176,9 @@ void TJustOne::Listen() {
     while (QLocalSocket* Peer = Server->nextPendingConnection()) {
       connect(Peer, &QLocalSocket::readyRead, this, [this, Peer] {
         while (Peer->canReadLine()) {
-          if (Peer->readLine().trimmed() != SwitchMessage.trimmed()) continue;
+          if (Peer->readLine().trimmed() != kSwitchMessage.trimmed()) continue;
           emit SwitchRequested();
-          Peer->write(Answer);
+          Peer->write(kAnswer);
           Peer->disconnectFromServer();
           return;
         }

@@ -33,8 +33,8 @@ class TJustOne : public QObject {
   void SwitchRequested();
 
  private:
-  enum class TLockResult { Locked, Held, Unavailable };
-  TLockResult TryLock();
+  enum class LockResult { Locked, Held, Unavailable };
+  LockResult TryLock();
   void Listen();
   bool AskPrimary();
   void TakeOver();

@@ -10,7 +10,7 @@
 namespace quorbel {
 namespace {
 
-constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int Pipe[2] = {-1, -1};
 
 extern "C" void OnQuitSignal(int Signal) {
@@ -32,7 +32,7 @@ void SetHandlers(void (*Handler)(int)) {
   Action.sa_handler = Handler;
   sigemptyset(&Action.sa_mask);
   Action.sa_flags = SA_RESTART;
-  for (int Signal : Signals) {
+  for (int Signal : kSignals) {
     if (!Ignored(Signal)) ::sigaction(Signal, &Action, nullptr);
   }
 }

@@ -45,7 +45,7 @@ TSplashScreen::TSplashScreen(QWidget* Parent)
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(5000);
   Timer1->setSingleShot(false);
-  connect(Timer1, &QTimer::timeout, this, &TSplashScreen::Timer1Timer);
+  Guard.Wire(Timer1, &QTimer::timeout, this, &TSplashScreen::Timer1Timer);
 }
 
 void TSplashScreen::Timer1Timer() {

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "widgets/guard.h"
+
 namespace quorbel {
 
 class TSplashScreen : public QWidget {
@@ -18,6 +20,9 @@ class TSplashScreen : public QWidget {
 
  public slots:
   void Timer1Timer();
+
+ private:
+  HandlerGuard Guard{this};
 };
 
 }  // namespace quorbel

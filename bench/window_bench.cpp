@@ -26,14 +26,16 @@ quorbel::TfrmMain* Window() {
 
 void BM_RecalculateSpread(benchmark::State& State) {
   quorbel::TfrmMain* W = Window();
+  auto* Calculate = W->findChild<quorbel::TRadioGroup*>(QStringLiteral("rgCalculate"));
+  auto* Grid = W->findChild<quorbel::TStringAlignGrid*>(QStringLiteral("grdSpread"));
   const int Mode = static_cast<int>(State.range(0));
-  if (W->rgCalculate->ItemIndex() != Mode) {
-    W->rgCalculate->SetItemIndex(Mode);
+  if (Calculate->ItemIndex() != Mode) {
+    Calculate->SetItemIndex(Mode);
     W->rgCalculateClick();
   }
   for (auto _ : State) {
-    W->RunGuarded([W] { W->RecalculateSpread(); });
-    W->grdSpread->repaint();  // paints now, not at the next idle moment
+    W->RecalculateSpread();
+    Grid->repaint();  // paints now, not at the next idle moment
   }
 }
 BENCHMARK(BM_RecalculateSpread)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/modes.h"
 #include "engine/numtext.h"
 
 namespace quorbel {
@@ -19,6 +20,8 @@ struct CalcState {
   double LastInterest = 0;
   double LastTerm = 0;
   double LastPayment = 0;
+  // The numbers behind the grid, for turning a cell into a loan case (CellCase).
+  SpreadRun LastRun;
 };
 
 // What a calculator reads from and writes to the main window.
@@ -46,13 +49,20 @@ class SpreadView {
   virtual void AllowPrinting() = 0;
 };
 
+// Sets the field of a quantity: the loan and the payment in extended precision, the
+// rate and the term as doubles.
+void SetQuantity(SpreadView& View, Quantity Which, long double Value);
+
 // Each may throw EConvertError (a bad rate or term text) or EMathError; whatever was
 // written before the failure stays. The rate and term are read as ParseFloat of the
 // edits' texts; where a whole term is needed, that value goes through
 // FormatGeneral(value, 15) and ParseInt32. Writes come in this order: CalcMode and the
-// four Last fields, the two step captions, the corner (mode 0 only), column headers,
+// four Last fields, the two step captions, the corner (if the mode writes it), column headers,
 // row headers, data cells column by column with the result edit, edtTotalPaid and
 // edtInterestPaid right after cell (4, 6), then HighlightCentre and AllowPrinting.
+// State.LastRun is complete only after a complete run; a run that fails before it
+// writes to the grid leaves it as it was.
+void RunSpread(Mode Which, CalcState& State, SpreadView& View, const NumberLocale& Locale);
 void PaymentSpread(CalcState& State, SpreadView& View, const NumberLocale& Locale);
 void LoanAmountSpread(CalcState& State, SpreadView& View, const NumberLocale& Locale);
 void InterestRateSpread(CalcState& State, SpreadView& View, const NumberLocale& Locale);

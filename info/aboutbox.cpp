@@ -85,12 +85,12 @@ TAboutBox::TAboutBox(QWidget* Parent) : TInfoDialog(Parent) {
   ButtonFont.setPixelSize(11);
   btnClose->setFont(ButtonFont);
   SetHint(btnClose, QStringLiteral("Close About Window"));
-  connect(btnClose, &QPushButton::clicked, this, &TAboutBox::BtnCloseClick);
+  Guard.Wire(btnClose, &QPushButton::clicked, this, &TAboutBox::BtnCloseClick);
   btnClose->setFocus();
 }
 
 void TAboutBox::showEvent(QShowEvent* Event) {
-  if (!Event->spontaneous()) FormShow();
+  if (!Event->spontaneous()) Guard.Run([this] { FormShow(); });
   // The window may open on a screen of another scale than the one it was built for.
   if (Image1->pixmap().devicePixelRatio() != devicePixelRatio())
     Image1->setPixmap(DrawBanner(devicePixelRatio()));

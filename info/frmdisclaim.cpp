@@ -51,7 +51,7 @@ TfrmDisclaim::TfrmDisclaim(QWidget* Parent) : TInfoDialog(Parent) {
   btnClose->setGeometry(55, 133, 115, 25);
   btnClose->setFont(ArialPixels(11));
   SetHint(btnClose, QStringLiteral("Close Disclaimer window."));
-  connect(btnClose, &QPushButton::clicked, this, &TfrmDisclaim::BtnCloseClick);
+  Guard.Wire(btnClose, &QPushButton::clicked, this, &TfrmDisclaim::BtnCloseClick);
   btnClose->setFocus();
 }
 

@@ -17,7 +17,7 @@ namespace quorbel {
 int HelpContextOf(const QWidget* Control) {
   for (const QWidget* W = Control; W; W = W->parentWidget()) {
     bool Ok = false;
-    const int Topic = W->property(HelpContextProperty).toInt(&Ok);
+    const int Topic = W->property(kHelpContextProperty).toInt(&Ok);
     if (Ok && Topic > 0) return Topic;
     if (W->isWindow()) break;
   }
@@ -27,12 +27,12 @@ int HelpContextOf(const QWidget* Control) {
 // ---------------------------------------------------------------------------------------
 // The real backend: one viewer window, made on the first request and closed by quit.
 
-class HelpSystem::ViewerBackend : public HelpBackend {
+class THelpSystem::ViewerBackend : public HelpBackend {
  public:
   ~ViewerBackend() override { delete Viewer.data(); }
 
   void Request(HelpCommand Command, int Data, const QString& HelpFile, QWidget*) override {
-    if (Command == HELP_QUIT) {
+    if (Command == HelpCommand::HELP_QUIT) {
       if (THelpViewer* V = Viewer.data()) {
         Viewer = nullptr;
         V->close();
@@ -55,32 +55,33 @@ class HelpSystem::ViewerBackend : public HelpBackend {
   QPointer<THelpViewer> Viewer;
 };
 
-HelpSystem::HelpSystem(QWidget* MainWindow) : QObject(MainWindow), Main(MainWindow), Real(new ViewerBackend) {
+THelpSystem::THelpSystem(QWidget* MainWindow)
+    : QObject(MainWindow), Main(MainWindow), Real(new ViewerBackend) {
   setObjectName(QStringLiteral("HelpSystem"));
   qApp->installEventFilter(this);
 }
 
-HelpSystem::~HelpSystem() {
+THelpSystem::~THelpSystem() {
   if (qApp) qApp->removeEventFilter(this);
   delete Real;
 }
 
-void HelpSystem::SetHelpFile(const QString& Path) { File = Path; }
-void HelpSystem::SetBackend(HelpBackend* Backend) { Custom = Backend; }
-THelpViewer* HelpSystem::Viewer() const { return Real->Viewer.data(); }
+void THelpSystem::SetHelpFile(const QString& Path) { File = Path; }
+void THelpSystem::SetBackend(HelpBackend* Backend) { Custom = Backend; }
+THelpViewer* THelpSystem::Viewer() const { return Real->Viewer.data(); }
 
-void HelpSystem::Contents() { Send(HELP_CONTENTS, 0); }
-void HelpSystem::Search() { Send(HELP_PARTIALKEY, 0); }
-void HelpSystem::HowToUse() { Send(HELP_HELPONHELP, 0); }
-void HelpSystem::Context(int Topic) { Send(HELP_CONTEXT, Topic); }
-void HelpSystem::Quit() { Send(HELP_QUIT, 0); }
+void THelpSystem::Contents() { Send(HelpCommand::HELP_CONTENTS, 0); }
+void THelpSystem::Search() { Send(HelpCommand::HELP_PARTIALKEY, 0); }
+void THelpSystem::HowToUse() { Send(HelpCommand::HELP_HELPONHELP, 0); }
+void THelpSystem::Context(int Topic) { Send(HelpCommand::HELP_CONTEXT, Topic); }
+void THelpSystem::Quit() { Send(HelpCommand::HELP_QUIT, 0); }
 
-void HelpSystem::Send(HelpCommand Command, int Data) {
+void THelpSystem::Send(HelpCommand Command, int Data) {
   HelpBackend* To = Custom ? Custom : Real;
   To->Request(Command, Data, File, Main.data());
 }
 
-bool HelpSystem::eventFilter(QObject* Watched, QEvent* Event) {
+bool THelpSystem::eventFilter(QObject* Watched, QEvent* Event) {
   if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()) return false;
   const auto* Key = static_cast<QKeyEvent*>(Event);
   if (Key->key() != Qt::Key_F1 || (Key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
@@ -161,23 +162,23 @@ THelpViewer::THelpViewer(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   Outer->addLayout(Buttons);
   Outer->addLayout(Body, 1);
 
-  connect(btnContents, &QPushButton::clicked, this, &THelpViewer::ShowContents);
-  connect(btnIndex, &QPushButton::clicked, this, [this] { ShowSearch(edtKeyword->text()); });
-  connect(btnBack, &QPushButton::clicked, this, &THelpViewer::Back);
-  connect(btnHowTo, &QPushButton::clicked, this, &THelpViewer::ShowHowToUse);
-  connect(btnCloseHelp, &QPushButton::clicked, this, &QWidget::close);
-  connect(edtKeyword, &QLineEdit::textEdited, this, &THelpViewer::KeywordTyped);
-  connect(edtKeyword, &QLineEdit::returnPressed, this, &THelpViewer::DisplayChosen);
-  connect(lstKeywords, &QListWidget::currentTextChanged, this, &THelpViewer::KeywordChosen);
-  connect(lstKeywords, &QListWidget::itemActivated, this, &THelpViewer::DisplayChosen);
-  connect(lstTopics, &QListWidget::itemActivated, this, &THelpViewer::DisplayChosen);
-  connect(btnDisplay, &QPushButton::clicked, this, &THelpViewer::DisplayChosen);
-  connect(txtTopic, &QTextBrowser::anchorClicked, this, &THelpViewer::LinkClicked);
+  Guard.Wire(btnContents, &QPushButton::clicked, this, &THelpViewer::ShowContents);
+  Guard.Wire(btnIndex, &QPushButton::clicked, [this] { ShowSearch(edtKeyword->text()); });
+  Guard.Wire(btnBack, &QPushButton::clicked, this, &THelpViewer::Back);
+  Guard.Wire(btnHowTo, &QPushButton::clicked, this, &THelpViewer::ShowHowToUse);
+  Guard.Wire(btnCloseHelp, &QPushButton::clicked, [this] { close(); });
+  Guard.Wire(edtKeyword, &QLineEdit::textEdited, [this](const QString& Text) { KeywordTyped(Text); });
+  Guard.Wire(edtKeyword, &QLineEdit::returnPressed, this, &THelpViewer::DisplayChosen);
+  Guard.Wire(lstKeywords, &QListWidget::currentTextChanged, this, &THelpViewer::KeywordChosen);
+  Guard.Wire(lstKeywords, &QListWidget::itemActivated, this, &THelpViewer::DisplayChosen);
+  Guard.Wire(lstTopics, &QListWidget::itemActivated, this, &THelpViewer::DisplayChosen);
+  Guard.Wire(btnDisplay, &QPushButton::clicked, this, &THelpViewer::DisplayChosen);
+  Guard.Wire(txtTopic, &QTextBrowser::anchorClicked, [this](const QUrl& Url) { LinkClicked(Url); });
   UpdateButtons();
 }
 
 void THelpViewer::Request(HelpCommand Command, int Data, const QString& Path) {
-  if (Command == HELP_QUIT) {
+  if (Command == HelpCommand::HELP_QUIT) {
     close();
     return;
   }
@@ -186,16 +187,16 @@ void THelpViewer::Request(HelpCommand Command, int Data, const QString& Path) {
     if (!Open(Path)) return;
   }
   switch (Command) {
-    case HELP_CONTENTS:
+    case HelpCommand::HELP_CONTENTS:
       ShowContents();
       break;
-    case HELP_PARTIALKEY:
+    case HelpCommand::HELP_PARTIALKEY:
       ShowSearch();
       break;
-    case HELP_HELPONHELP:
+    case HelpCommand::HELP_HELPONHELP:
       ShowHowToUse();
       break;
-    case HELP_CONTEXT:
+    case HelpCommand::HELP_CONTEXT:
       ShowTopic(Data);
       break;
     default:
@@ -247,7 +248,7 @@ void THelpViewer::ShowSearch(const QString& Partial) {
 bool THelpViewer::SearchShown() const { return !IndexPanel->isHidden(); }
 
 bool THelpViewer::ShowTopic(int Number) {
-  const THelpTopic* T = Help.Topic(Number);
+  const HelpTopic* T = Help.Topic(Number);
   if (!T) {
     ShowError(
         QStringLiteral("The topic %1 does not exist in the help file %2.").arg(Number).arg(Help.Path()));

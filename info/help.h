@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "info/helpfile.h"
+#include "widgets/guard.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +18,8 @@ class QTextBrowser;
 
 namespace quorbel {
 
-enum HelpCommand {
+// The requests a help engine serves, numbered as help engines number them.
+enum class HelpCommand {
   HELP_CONTEXT = 1,
   HELP_QUIT = 2,
   HELP_CONTENTS = 3,
@@ -33,7 +35,7 @@ class HelpBackend {
 };
 
 // Name of the dynamic int property that gives a control its help topic number.
-inline constexpr const char* HelpContextProperty = "helpContext";
+inline constexpr const char* kHelpContextProperty = "helpContext";
 // The topic of Control or of its nearest parent (within its window) that carries one;
 // 0 when none does.
 int HelpContextOf(const QWidget* Control);
@@ -41,12 +43,12 @@ int HelpContextOf(const QWidget* Control);
 class THelpViewer;
 
 // One per program, owned by the main window (its QObject parent).
-class HelpSystem : public QObject {
+class THelpSystem : public QObject {
   Q_OBJECT
 
  public:
-  explicit HelpSystem(QWidget* MainWindow);
-  ~HelpSystem() override;
+  explicit THelpSystem(QWidget* MainWindow);
+  ~THelpSystem() override;
 
   void SetHelpFile(const QString& Path);  // AppDir + "vemtar.hlp"
   QString HelpFile() const { return File; }
@@ -94,7 +96,7 @@ class THelpViewer : public QWidget {
   bool ShowTopic(int Number);
   void Back();
 
-  const THelpFile& File() const { return Help; }
+  const HelpDocument& File() const { return Help; }
   int CurrentTopic() const { return Current; }  // 0 while none is shown
   QString ShownError() const { return Error; }  // the last problem reported, if any
   bool SearchShown() const;
@@ -118,7 +120,9 @@ class THelpViewer : public QWidget {
   void LinkClicked(const QUrl& Url);
   void UpdateButtons();
 
-  THelpFile Help;
+  // Every handler of the window runs under it.
+  HandlerGuard Guard{this};
+  HelpDocument Help;
   int Current = 0;
   QString Error;
   QList<int> History;

@@ -15,18 +15,18 @@ bool LessNoCase(const QString& A, const QString& B) {
 }
 
 // Help files are small; anything this large is not one of ours.
-constexpr qint64 MaxFileSize = 8 * 1024 * 1024;
+constexpr qint64 kMaxFileSize = 8 * 1024 * 1024;
 
 }  // namespace
 
-void THelpFile::Clear() {
+void HelpDocument::Clear() {
   Topics.clear();
   Caption.clear();
   Contents = 0;
   HowTo = 0;
 }
 
-bool THelpFile::Load(const QString& NewPath) {
+bool HelpDocument::Load(const QString& NewPath) {
   Clear();
   FilePath = NewPath;
   QFile File(NewPath);
@@ -38,7 +38,7 @@ bool THelpFile::Load(const QString& NewPath) {
     LastError = QStringLiteral("Cannot open the help file %1: %2.").arg(NewPath, File.errorString());
     return false;
   }
-  if (File.size() > MaxFileSize) {
+  if (File.size() > kMaxFileSize) {
     LastError = QStringLiteral("The file %1 is not a help file of this program.").arg(NewPath);
     return false;
   }
@@ -56,12 +56,12 @@ bool THelpFile::Load(const QString& NewPath) {
   return true;
 }
 
-bool THelpFile::Parse(const QString& Text) {
+bool HelpDocument::Parse(const QString& Text) {
   Clear();
   LastError.clear();
   static const QRegularExpression TopicLine(QStringLiteral("^\\.topic\\s+(\\d{1,9})\\s+(\\S.*)$"));
   static const QRegularExpression NumberLine(QStringLiteral("^\\.(contents|howto)\\s+(\\d{1,9})\\s*$"));
-  THelpTopic* Current = nullptr;
+  HelpTopic* Current = nullptr;
   const QStringList Lines = Text.split(QLatin1Char('\n'));
   auto Fail = [&](int LineNo, const QString& Why) {
     Clear();
@@ -118,18 +118,18 @@ bool THelpFile::Parse(const QString& Text) {
   return true;
 }
 
-const THelpTopic* THelpFile::Topic(int Number) const {
+const HelpTopic* HelpDocument::Topic(int Number) const {
   const auto It = Topics.find(Number);
   return It == Topics.end() ? nullptr : &It->second;
 }
 
-QList<int> THelpFile::TopicNumbers() const {
+QList<int> HelpDocument::TopicNumbers() const {
   QList<int> Numbers;
   for (const auto& [Number, T] : Topics) Numbers << Number;
   return Numbers;
 }
 
-QStringList THelpFile::Keywords() const {
+QStringList HelpDocument::Keywords() const {
   QStringList All;
   for (const auto& [Number, T] : Topics) {
     for (const QString& K : T.Keywords) {
@@ -140,7 +140,7 @@ QStringList THelpFile::Keywords() const {
   return All;
 }
 
-QList<int> THelpFile::TopicsFor(const QString& Keyword) const {
+QList<int> HelpDocument::TopicsFor(const QString& Keyword) const {
   QList<int> Found;
   const QString Wanted = Keyword.simplified();
   for (const auto& [Number, T] : Topics) {
@@ -149,7 +149,7 @@ QList<int> THelpFile::TopicsFor(const QString& Keyword) const {
   return Found;
 }
 
-QString THelpFile::ClosestKeyword(const QString& Partial) const {
+QString HelpDocument::ClosestKeyword(const QString& Partial) const {
   const QString Wanted = Partial.simplified();
   const QStringList All = Keywords();
   if (Wanted.isEmpty()) return All.isEmpty() ? QString() : All.first();

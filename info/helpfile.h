@@ -20,14 +20,14 @@
 
 namespace quorbel {
 
-struct THelpTopic {
+struct HelpTopic {
   int Number = 0;
   QString Title;
   QStringList Keywords;
   QString Body;
 };
 
-class THelpFile {
+class HelpDocument {
  public:
   // Reads the file; on failure the file stays empty and Error() says why.
   bool Load(const QString& Path);
@@ -40,7 +40,7 @@ class THelpFile {
   int ContentsTopic() const { return Contents; }
   int HowToTopic() const { return HowTo; }
 
-  const THelpTopic* Topic(int Number) const;
+  const HelpTopic* Topic(int Number) const;
   QList<int> TopicNumbers() const;
   // Every keyword of the index, sorted without regard to case, each once.
   QStringList Keywords() const;
@@ -53,7 +53,7 @@ class THelpFile {
  private:
   void Clear();
 
-  std::map<int, THelpTopic> Topics;
+  std::map<int, HelpTopic> Topics;
   QString FilePath;
   QString LastError;
   QString Caption;

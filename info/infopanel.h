@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include "widgets/guard.h"
+
 namespace quorbel {
 
 // A white panel framed by a lowered outer and a raised inner bevel.
@@ -41,6 +43,9 @@ class TInfoDialog : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
+
+  // Every handler of the window runs under it.
+  HandlerGuard Guard{this};
 
  private:
   bool MayClose = false;

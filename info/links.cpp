@@ -35,7 +35,7 @@ void Beep() {
 
 // Opens a web address; false when it is not a web address or the desktop refused it.
 bool OpenWeb(const QString& Address) {
-  const QUrl Url(Address.left(TOvcURL::MaxAddress), QUrl::TolerantMode);
+  const QUrl Url(Address.left(TOvcURL::kMaxAddress), QUrl::TolerantMode);
   if (!IsWebAddress(Url)) return false;
   return HandOn(Url);
 }
@@ -117,8 +117,8 @@ void TURLLabel::mousePressEvent(QMouseEvent* Event) {
   emit Opened(!Address.isEmpty() && OpenWeb(Address));
 }
 
-TLinks CreateLinks(QObject* Owner) {
-  TLinks L;
+LinkLaunchers CreateLinks(QObject* Owner) {
+  LinkLaunchers L;
   L.UrlHarrowind = new TOvcURL(QStringLiteral("UrlHarrowind"), config::Text(config::HomeUrl), Owner);
   L.UrlFreeware = new TOvcURL(QStringLiteral("UrlFreeware"), config::Text(config::FreewareUrl), Owner);
   L.UrlSuggest = new TOvcURL(QStringLiteral("UrlSuggest"), config::Text(config::SuggestUrl), Owner);

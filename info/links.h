@@ -30,7 +30,7 @@ class TOvcURL : public QObject {
   TOvcURL(const QString& Name, const QString& Address, QObject* Parent = nullptr);
 
   // Longest address handed on; anything beyond is cut off.
-  static constexpr int MaxAddress = 1023;
+  static constexpr int kMaxAddress = 1023;
 
   QString Address;
   // Nothing for an empty address; a beep when the address cannot be opened (including
@@ -85,7 +85,7 @@ class TURLLabel : public QLabel {
 };
 
 // The program's link objects, named as the menus expect, with the maker's addresses.
-struct TLinks {
+struct LinkLaunchers {
   TOvcURL* UrlHarrowind = nullptr;  // home page
   TOvcURL* UrlFreeware = nullptr;
   TOvcURL* UrlSuggest = nullptr;
@@ -96,6 +96,6 @@ struct TLinks {
 };
 // Creates them all as children of Owner (named UrlHarrowind, UrlFreeware, UrlSuggest,
 // UrlProduct1.., UrlEmailSupport, UrlEmailSuggest).
-TLinks CreateLinks(QObject* Owner);
+LinkLaunchers CreateLinks(QObject* Owner);
 
 }  // namespace quorbel

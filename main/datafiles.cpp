@@ -14,7 +14,7 @@
 namespace quorbel {
 namespace {
 
-const QString HelpFileName = QStringLiteral("vemtar.hlp");
+const QString kHelpFileName = QStringLiteral("vemtar.hlp");
 
 QString WithSlash(QString Dir) {
   if (!Dir.endsWith(QLatin1Char('/'))) Dir += QLatin1Char('/');
@@ -60,14 +60,14 @@ QString LastValuesReadFolder(const QString& AppDir) {
 }
 
 QString FindHelpFile(const QString& AppDir) {
-  const QString Beside = WithSlash(AppDir) + HelpFileName;
+  const QString Beside = WithSlash(AppDir) + kHelpFileName;
   const QString Installed =
-      QDir::cleanPath(WithSlash(AppDir) + WithSlash(config::Text(config::DataFromBin)) + HelpFileName);
+      QDir::cleanPath(WithSlash(AppDir) + WithSlash(config::Text(config::DataFromBin)) + kHelpFileName);
   for (const QString& Path : {Beside, Installed}) {
     if (QFileInfo(Path).isFile()) return Path;
   }
   const QString Shared = QStandardPaths::locate(
-      QStandardPaths::GenericDataLocation, WithSlash(config::Text(config::ProgramFolder)) + HelpFileName);
+      QStandardPaths::GenericDataLocation, WithSlash(config::Text(config::ProgramFolder)) + kHelpFileName);
   return Shared.isEmpty() ? Beside : Shared;
 }
 

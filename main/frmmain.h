@@ -2,33 +2,22 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <exception>
-#include <functional>
 #include <memory>
 
 #include "engine/numtext.h"
 #include "engine/spread.h"
+#include "main/frmmain_controls.h"
 #include "report/chartsource.h"
-
-class QAction;
-class QFrame;
-class QLabel;
-class QMenu;
-class QStatusBar;
+#include "widgets/guard.h"
 
 namespace quorbel {
 
 class ChartPrinting;
-class HelpSystem;
-class TFnpNumericEdit;
-struct TLinks;
+class THelpSystem;
+struct LinkLaunchers;
 class TWebFileInfo;
 class THintTracker;
-class TNumEdit;
-class TPictureButton;
-class TRadioGroup;
-class TStringAlignGrid;
 
 class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   Q_OBJECT
@@ -47,12 +36,10 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
 
   // Components that live as long as the window.
   ChartPrinting& Printing() { return *FPrinting; }
-  HelpSystem& Help() { return *FHelp; }
+  THelpSystem& Help() { return *FHelp; }
   TWebFileInfo& WebFileInfo() { return *FWebFileInfo; }
-  const TLinks& Links() const { return *FLinks; }
+  const LinkLaunchers& Links() const { return *FLinks; }
 
-  // Runs a handler body; whatever it throws goes to AppOnException.
-  void RunGuarded(const std::function<void()>& Body);
   // Reports an error that no handler caught; a math error also resets the mode's inputs
   // and the grid and recalculates. Never throws.
   void AppOnException(std::exception_ptr E);
@@ -83,33 +70,6 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   QString LoanStepText() const override;
   QString RateStepText() const override;
   QString PaymentStepText() const override;
-
-  // Controls, by their design names.
-  QFrame* Panel1 = nullptr;
-  QFrame* Panel2 = nullptr;
-  TNumEdit* edtLoan = nullptr;
-  TFnpNumericEdit* edtTerm = nullptr;
-  TFnpNumericEdit* edtInterest = nullptr;
-  TNumEdit* edtPayment = nullptr;
-  TRadioGroup* rgInterest = nullptr;
-  TRadioGroup* rgLoan = nullptr;
-  TRadioGroup* rgPayments = nullptr;
-  TRadioGroup* rgCalculate = nullptr;
-  TNumEdit* edtTotalPaid = nullptr;
-  TNumEdit* edtInterestPaid = nullptr;
-  QLabel* lblLeft = nullptr;
-  QLabel* lblRight = nullptr;
-  TStringAlignGrid* grdSpread = nullptr;
-  TPictureButton* btnPrint = nullptr;
-  TPictureButton* btnPrinterSetup = nullptr;
-  TPictureButton* btnDisclaim = nullptr;
-  TPictureButton* btnUpdate = nullptr;
-  TPictureButton* btnHelp = nullptr;
-  TPictureButton* btnExit = nullptr;
-  QStatusBar* StatusBar1 = nullptr;
-  QMenu* mnuPop = nullptr;
-  QAction* mnuFilePrint = nullptr;
-  QAction* mnuPopPrint = nullptr;
 
  public slots:
   void RecalculateSpread();
@@ -152,35 +112,33 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   void closeEvent(QCloseEvent* Event) override;
 
  private:
-  void CreateControls();
-  void CreateMenus();
+  // Every handler to its control; the controls are built apart (frmmain_controls).
+  void ConnectHandlers();
   void FormCreate();
   void FormClose();
   void HelpQuit();
   void SaveValuesAtExit();
   void ResetInputsAfterMathError();
   void OnFocusWindowChanged(QWindow* Window);
-  // Connects a control's signal to a handler that runs under RunGuarded.
-  template <typename Sender, typename Signal>
-  void Wire(Sender* From, Signal Sig, void (TfrmMain::*Handler)());
 
   void CreateComponents();
 
   NumberLocale Loc;  // first: the edits keep a reference to it
+  MainControls Ui;
+  // Every handler runs under it; what they throw goes to AppOnException.
+  HandlerGuard Guard{this};
   CalcState St;
   QString FAppDir;
   QString FHelpFile;
-  QLabel* StatusLabel = nullptr;
   THintTracker* Hints = nullptr;
-  QAction* mnuPopAbout = nullptr;
   bool Closing = false;
   bool EverActivated = false;
   bool LastFocusWasOther = false;
   bool LastFocusWasModal = false;
   std::unique_ptr<ChartPrinting> FPrinting;
-  HelpSystem* FHelp = nullptr;
+  THelpSystem* FHelp = nullptr;
   TWebFileInfo* FWebFileInfo = nullptr;
-  std::unique_ptr<TLinks> FLinks;
+  std::unique_ptr<LinkLaunchers> FLinks;
   // Set when the program ends to run an update: the last values are not written then.
   bool EndingForUpdate = false;
 };

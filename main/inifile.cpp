@@ -19,7 +19,7 @@ namespace quorbel {
 
 namespace {
 
-const QByteArray Utf8Bom("\xEF\xBB\xBF");
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
 bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\v' || C == '\f' || C == '\r'; }
 
@@ -83,7 +83,7 @@ TIniFile::TIniFile(const QByteArray& Contents) {
     Start = I + 1;
   }
   if (Start < N) Lines.push_back({Contents.mid(Start), QByteArray()});
-  for (const TLine& L : Lines) {
+  for (const IniLine& L : Lines) {
     if (!L.End.isEmpty()) {
       NewLine = L.End;
       break;
@@ -93,7 +93,7 @@ TIniFile::TIniFile(const QByteArray& Contents) {
 
 QByteArray TIniFile::Contents() const {
   QByteArray Out;
-  for (const TLine& L : Lines) Out += L.Text + L.End;
+  for (const IniLine& L : Lines) Out += L.Text + L.End;
   return Out;
 }
 
@@ -103,13 +103,13 @@ int TIniFile::SectionEnd(int Header) const {
   return I;
 }
 
-std::optional<TIniFile::TSpan> TIniFile::FindSection(const QString& Section) const {
+std::optional<TIniFile::IniSpan> TIniFile::FindSection(const QString& Section) const {
   for (int I = 0; I < int(Lines.size()); ++I) {
     QByteArray Text = Lines[I].Text;
-    if (I == 0 && Text.startsWith(Utf8Bom)) Text.remove(0, Utf8Bom.size());
+    if (I == 0 && Text.startsWith(kUtf8Bom)) Text.remove(0, kUtf8Bom.size());
     const std::optional<QString> Name = HeaderName(Text);
     if (!Name || !SameName(*Name, Section)) continue;
-    TSpan Span;
+    IniSpan Span;
     Span.Header = Span.LastKey = I;
     const int End = SectionEnd(I);
     for (int K = I + 1; K < End; ++K)
@@ -119,7 +119,7 @@ std::optional<TIniFile::TSpan> TIniFile::FindSection(const QString& Section) con
   return std::nullopt;
 }
 
-int TIniFile::FindKey(const TSpan& Span, const QString& Key) const {
+int TIniFile::FindKey(const IniSpan& Span, const QString& Key) const {
   const int End = SectionEnd(Span.Header);
   for (int K = Span.Header + 1; K < End; ++K) {
     const std::optional<QString> Name = KeyName(Lines[K].Text);
@@ -133,7 +133,7 @@ void TIniFile::EndLine(int Index) {
 }
 
 std::optional<QString> TIniFile::ReadString(const QString& Section, const QString& Key) const {
-  const std::optional<TSpan> Span = FindSection(Section);
+  const std::optional<IniSpan> Span = FindSection(Section);
   if (!Span) return std::nullopt;
   const int K = FindKey(*Span, Key);
   if (K < 0) return std::nullopt;
@@ -144,7 +144,7 @@ std::optional<QString> TIniFile::ReadString(const QString& Section, const QStrin
 
 void TIniFile::WriteString(const QString& Section, const QString& Key, const QString& Value) {
   const QByteArray V = Value.toUtf8();
-  const std::optional<TSpan> Span = FindSection(Section);
+  const std::optional<IniSpan> Span = FindSection(Section);
   if (!Span) {
     if (!Lines.empty()) EndLine(int(Lines.size()) - 1);
     Lines.push_back({'[' + Section.toUtf8() + ']', NewLine});
@@ -159,19 +159,19 @@ void TIniFile::WriteString(const QString& Section, const QString& Key, const QSt
     return;
   }
   EndLine(Span->LastKey);
-  Lines.insert(Lines.begin() + Span->LastKey + 1, TLine{Key.toUtf8() + '=' + V, NewLine});
+  Lines.insert(Lines.begin() + Span->LastKey + 1, IniLine{Key.toUtf8() + '=' + V, NewLine});
 }
 
-TIniFileRead LoadIniFile(const QString& Path) {
-  TIniFileRead R;
+IniFileRead LoadIniFile(const QString& Path) {
+  IniFileRead R;
   try {
     const QFileInfo Info(Path);
     if (!Info.exists()) return R;
-    R.Status = TIniLoad::Unreadable;
+    R.Status = IniLoad::Unreadable;
     // A folder, pipe or device of that name: opening a pipe would wait for a writer.
     if (!Info.isFile()) return R;
     if (Info.size() > IniFileMaxSize) {
-      R.Status = TIniLoad::TooLarge;
+      R.Status = IniLoad::TooLarge;
       return R;
     }
     QFile F(Path);
@@ -180,17 +180,17 @@ TIniFileRead LoadIniFile(const QString& Path) {
     QByteArray Bytes = F.read(IniFileMaxSize + 1);
     if (F.error() != QFileDevice::NoError) return R;
     if (Bytes.size() > IniFileMaxSize) {
-      R.Status = TIniLoad::TooLarge;
+      R.Status = IniLoad::TooLarge;
       return R;
     }
     if (Bytes.contains('\0')) {
-      R.Status = TIniLoad::NotText;
+      R.Status = IniLoad::NotText;
       return R;
     }
-    R.Status = TIniLoad::Ok;
+    R.Status = IniLoad::Ok;
     R.Contents = std::move(Bytes);
   } catch (const std::exception&) {
-    R = TIniFileRead{TIniLoad::Unreadable, {}};
+    R = IniFileRead{IniLoad::Unreadable, {}};
   }
   return R;
 }
@@ -198,13 +198,13 @@ TIniFileRead LoadIniFile(const QString& Path) {
 namespace {
 
 // A descriptor closed on every way out, unless closed (and checked) before.
-struct TFd {
+struct OwnedFd {
   int Fd = -1;
-  TFd() = default;
-  explicit TFd(int F) : Fd(F) {}
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  ~TFd() {
+  OwnedFd() = default;
+  explicit OwnedFd(int F) : Fd(F) {}
+  OwnedFd(const OwnedFd&) = delete;
+  OwnedFd& operator=(const OwnedFd&) = delete;
+  ~OwnedFd() {
     if (Fd >= 0) ::close(Fd);
   }
   // Closing is where a network folder or a quota reports what it held back.
@@ -239,10 +239,10 @@ bool Sync(int Fd) { return ::fsync(Fd) == 0 || errno == EINVAL; }
 
 // Our own temporary files for a file of that name: ".<name>.saving-" and six letters or
 // digits. Nothing a user or another program keeps is named so.
-const QString SavingMark = QStringLiteral(".saving-");
+const QString kSavingMark = QStringLiteral(".saving-");
 
 bool IsOurTemporary(const QString& Entry, const QString& Name) {
-  const QString Start = QLatin1Char('.') + Name + SavingMark;
+  const QString Start = QLatin1Char('.') + Name + kSavingMark;
   if (!Entry.startsWith(Start) || Entry.size() != Start.size() + 6) return false;
   for (qsizetype I = Start.size(); I < Entry.size(); ++I)
     if (Entry[I].unicode() >= 128 || !Entry[I].isLetterOrNumber()) return false;
@@ -256,7 +256,7 @@ void RemoveLeftovers(const QString& Folder, const QString& Name) {
   for (const QString& Entry : Entries) {
     if (!IsOurTemporary(Entry, Name)) continue;
     const QByteArray Path = Native(Folder + QLatin1Char('/') + Entry);
-    TFd File(::open(Path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    OwnedFd File(::open(Path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat St {};
     if (File.Fd < 0 || ::fstat(File.Fd, &St) != 0 || !S_ISREG(St.st_mode) || St.st_uid != ::geteuid())
       continue;
@@ -270,10 +270,11 @@ void RemoveLeftovers(const QString& Folder, const QString& Name) {
 bool KeepOld(const QByteArray& Target, const QString& Backup, bool MayLink) {
   const QByteArray To = Native(Backup);
   if (MayLink && ::link(Target.constData(), To.constData()) == 0) return true;
-  TFd From(::open(Target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  OwnedFd From(::open(Target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   struct stat St {};
   if (From.Fd < 0 || ::fstat(From.Fd, &St) != 0) return false;
-  TFd Copy(::open(To.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, St.st_mode & 0666));
+  OwnedFd Copy(
+      ::open(To.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, St.st_mode & 0666));
   if (Copy.Fd < 0) return false;
   bool Ok = true;
   char Buffer[65536];
@@ -301,59 +302,59 @@ bool HookAllows() {
   return !Hook || Hook();
 }
 
-enum class TReplace { Done, Failed, CannotKeepTheFile };
+enum class ReplaceOutcome { Done, Failed, CannotKeepTheFile };
 
 // The new text in a temporary file of the folder, renamed over the old file.
-TReplace Replace(const QByteArray& Target, const QString& Folder, const QString& Name, const struct stat* Old,
-                 const QByteArray& Contents, const QString& KeepOldAs) {
+ReplaceOutcome Replace(const QByteArray& Target, const QString& Folder, const QString& Name,
+                       const struct stat* Old, const QByteArray& Contents, const QString& KeepOldAs) {
   QByteArray Temporary;
-  TFd File;
+  OwnedFd File;
   static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   for (int Try = 0; Try < 16 && File.Fd < 0; ++Try) {
     QString Suffix;
     for (int I = 0; I < 6; ++I) Suffix += QLatin1Char(kChars[QRandomGenerator::global()->bounded(62)]);
-    Temporary = Native(Folder + QStringLiteral("/.") + Name + SavingMark + Suffix);
+    Temporary = Native(Folder + QStringLiteral("/.") + Name + kSavingMark + Suffix);
     // A new file gets the usual permissions (the mask applies); an old one's come below.
     File.Fd = ::open(Temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (File.Fd < 0 && errno != EEXIST) break;
   }
   if (File.Fd < 0)
-    return (errno == EACCES || errno == EPERM) ? TReplace::CannotKeepTheFile : TReplace::Failed;
+    return (errno == EACCES || errno == EPERM) ? ReplaceOutcome::CannotKeepTheFile : ReplaceOutcome::Failed;
   // Held until the end, so that no other save takes this file for a leftover.
-  TFd Lock(::open(Temporary.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  OwnedFd Lock(::open(Temporary.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (Lock.Fd >= 0) ::flock(Lock.Fd, LOCK_EX | LOCK_NB);
-  auto Abandon = [&](TReplace Result) {
+  auto Abandon = [&](ReplaceOutcome Result) {
     ::unlink(Temporary.constData());
     return Result;
   };
   if (!WriteAll(File.Fd, Contents.constData(), Contents.size()) || !Sync(File.Fd))
-    return Abandon(TReplace::Failed);
+    return Abandon(ReplaceOutcome::Failed);
   // Replacing must not take the file from the others who share it: the new one gets the
   // old one's owner, group and permissions, or the old one is written in place.
   if (Old) {
     if (::fchown(File.Fd, Old->st_uid, Old->st_gid) != 0)
-      return Abandon(errno == EPERM ? TReplace::CannotKeepTheFile : TReplace::Failed);
-    if (::fchmod(File.Fd, Old->st_mode & 07777) != 0) return Abandon(TReplace::Failed);
+      return Abandon(errno == EPERM ? ReplaceOutcome::CannotKeepTheFile : ReplaceOutcome::Failed);
+    if (::fchmod(File.Fd, Old->st_mode & 07777) != 0) return Abandon(ReplaceOutcome::Failed);
   }
-  if (!File.Close()) return Abandon(TReplace::Failed);
-  if (!HookAllows()) return Abandon(TReplace::Failed);
+  if (!File.Close()) return Abandon(ReplaceOutcome::Failed);
+  if (!HookAllows()) return Abandon(ReplaceOutcome::Failed);
   const bool Keeping = Old && !KeepOldAs.isEmpty();
-  if (Keeping && !KeepOld(Target, KeepOldAs, true)) return Abandon(TReplace::Failed);
+  if (Keeping && !KeepOld(Target, KeepOldAs, true)) return Abandon(ReplaceOutcome::Failed);
   if (::rename(Temporary.constData(), Target.constData()) != 0) {
     if (Keeping) ::unlink(Native(KeepOldAs).constData());
-    return Abandon(TReplace::Failed);
+    return Abandon(ReplaceOutcome::Failed);
   }
   // The rename itself is on disk once the folder is.
-  TFd Dir(::open(Native(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  OwnedFd Dir(::open(Native(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (Dir.Fd >= 0) ::fsync(Dir.Fd);
-  return TReplace::Done;
+  return ReplaceOutcome::Done;
 }
 
 // The old file itself rewritten, keeping everything it is (owner, group, permissions,
 // links). Its room is reserved first, so a full disk stops the save before it is
 // touched; a failure half-way puts the old text back.
 bool WriteInPlace(const QByteArray& Target, const QByteArray& Contents, const QString& KeepOldAs) {
-  TFd File(::open(Target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+  OwnedFd File(::open(Target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
   struct stat St {};
   if (File.Fd < 0 || ::fstat(File.Fd, &St) != 0 || !S_ISREG(St.st_mode)) return false;
   QByteArray Previous;
@@ -374,8 +375,8 @@ bool WriteInPlace(const QByteArray& Target, const QByteArray& Contents, const QS
       ::ftruncate(File.Fd, static_cast<off_t>(Contents.size())) == 0 && Sync(File.Fd) && File.Close())
     return true;
   // Put back what was there, as far as the system lets us.
-  TFd Again(File.Fd >= 0 ? std::exchange(File.Fd, -1)
-                         : ::open(Target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+  OwnedFd Again(File.Fd >= 0 ? std::exchange(File.Fd, -1)
+                             : ::open(Target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
   if (Again.Fd >= 0 && St.st_size <= IniFileMaxSize &&
       WriteAll(Again.Fd, Previous.constData(), Previous.size()) &&
       ::ftruncate(Again.Fd, static_cast<off_t>(Previous.size())) == 0)
@@ -399,11 +400,11 @@ bool SaveIniFile(const QString& Path, const QByteArray& Contents, const QString&
     if (Exists && !S_ISREG(Old.st_mode)) return false;
     RemoveLeftovers(Folder, Name);
     switch (Replace(Target, Folder, Name, Exists ? &Old : nullptr, Contents, KeepOldAs)) {
-      case TReplace::Done:
+      case ReplaceOutcome::Done:
         return true;
-      case TReplace::Failed:
+      case ReplaceOutcome::Failed:
         return false;
-      case TReplace::CannotKeepTheFile:
+      case ReplaceOutcome::CannotKeepTheFile:
         return Exists && WriteInPlace(Target, Contents, KeepOldAs);
     }
     return false;

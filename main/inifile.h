@@ -32,26 +32,26 @@ class TIniFile {
   QByteArray Contents() const;
 
  private:
-  struct TLine {
+  struct IniLine {
     QByteArray Text;  // without its line end
     QByteArray End;   // "\n", "\r\n" or empty for a last line without one
   };
-  struct TSpan {
+  struct IniSpan {
     int Header = -1;   // line of the section header
     int LastKey = -1;  // line after which a new key goes
   };
 
-  std::optional<TSpan> FindSection(const QString& Section) const;
-  int FindKey(const TSpan& Span, const QString& Key) const;
+  std::optional<IniSpan> FindSection(const QString& Section) const;
+  int FindKey(const IniSpan& Span, const QString& Key) const;
   int SectionEnd(int Header) const;
   void EndLine(int Index);
 
-  std::vector<TLine> Lines;
+  std::vector<IniLine> Lines;
   QByteArray NewLine = "\n";  // the file's own line end, used for lines we add
 };
 
 // How reading a file from disk went.
-enum class TIniLoad {
+enum class IniLoad {
   Ok,          // read; Contents holds the file
   Missing,     // no such file
   Unreadable,  // exists but is not a regular file or could not be opened or read
@@ -62,13 +62,13 @@ enum class TIniLoad {
 // No settings file of ours comes near this; anything larger is not one.
 inline constexpr qint64 IniFileMaxSize = 1024 * 1024;
 
-struct TIniFileRead {
-  TIniLoad Status = TIniLoad::Missing;
+struct IniFileRead {
+  IniLoad Status = IniLoad::Missing;
   QByteArray Contents;
 };
 
 // Reads the whole file without ever blocking on a pipe or device. Never throws.
-TIniFileRead LoadIniFile(const QString& Path);
+IniFileRead LoadIniFile(const QString& Path);
 
 // Writes Contents to a temporary file in the same folder and puts it in place of Path
 // only once it is complete, synced and closed without an error, so a crash, a full disk

@@ -10,8 +10,8 @@ namespace quorbel {
 
 namespace {
 
-const QString FileName = QStringLiteral("Vemtar.ini");
-const QString Section = QStringLiteral("LastValues");
+const QString kFileName = QStringLiteral("Vemtar.ini");
+const QString kSection = QStringLiteral("LastValues");
 
 QString Folder(const QString& AppDir) {
   if (AppDir.isEmpty() || AppDir.endsWith(QLatin1Char('/'))) return AppDir;
@@ -58,7 +58,7 @@ QString BadTerm(const QString& Text) {
 // the default kept, so one bad line costs only that value.
 void ReadKey(const TIniFile& Ini, const QString& Key, const NumberLocale& Locale, double& Field,
              QStringList& Problems, bool IsTerm = false) {
-  const std::optional<QString> Text = Ini.ReadString(Section, Key);
+  const std::optional<QString> Text = Ini.ReadString(kSection, Key);
   if (!Text) return;
   try {
     const double Value = static_cast<double>(ParseValue(*Text, Locale));
@@ -94,34 +94,34 @@ QString BackupPath(const QString& Path) {
 
 QString LastValuesPath(const QString& AppDir) {
   const QString Dir = Folder(AppDir);
-  return Dir + FindFileNoCase(Dir.isEmpty() ? QStringLiteral(".") : Dir, FileName);
+  return Dir + FindFileNoCase(Dir.isEmpty() ? QStringLiteral(".") : Dir, kFileName);
 }
 
 LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale) {
   LastValuesRead R;
   try {
     const QString Path = LastValuesPath(AppDir);
-    const TIniFileRead File = LoadIniFile(Path);
+    const IniFileRead File = LoadIniFile(Path);
     switch (File.Status) {
-      case TIniLoad::Missing:
+      case IniLoad::Missing:
         return R;
-      case TIniLoad::Unreadable:
+      case IniLoad::Unreadable:
         R.Problems << QStringLiteral("Unable to read %1. The default values are used.").arg(Path);
         return R;
-      case TIniLoad::TooLarge:
+      case IniLoad::TooLarge:
         R.Problems << QStringLiteral(
                           "%1 is too large to be a settings file (over 1 MB). The default values "
                           "are used, and when the program closes the file is kept as %2 and a new one "
                           "written.")
                           .arg(Path, BackupPath(Path));
         return R;
-      case TIniLoad::NotText:
+      case IniLoad::NotText:
         R.Problems << QStringLiteral(
                           "%1 is not a text file. The default values are used, and when the program "
                           "closes the file is kept as %2 and a new one written.")
                           .arg(Path, BackupPath(Path));
         return R;
-      case TIniLoad::Ok:
+      case IniLoad::Ok:
         break;
     }
     const TIniFile Ini(File.Contents);
@@ -138,30 +138,30 @@ LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale)
 }
 
 QString SaveLastValues(const QString& AppDir, const LastValues& Values, const NumberLocale& Locale) {
-  QString Path = Folder(AppDir) + FileName;
+  QString Path = Folder(AppDir) + kFileName;
   try {
     Path = LastValuesPath(AppDir);
-    const TIniFileRead File = LoadIniFile(Path);
+    const IniFileRead File = LoadIniFile(Path);
     // What cannot be read cannot be merged: writing over it would lose its other lines.
-    if (File.Status == TIniLoad::Unreadable) return QStringLiteral("Unable to write to %1").arg(Path);
+    if (File.Status == IniLoad::Unreadable) return QStringLiteral("Unable to write to %1").arg(Path);
     // A file that is not text or far too large was reported at start-up: it is kept
     // beside the new one, whatever it holds.
-    const bool Foreign = File.Status == TIniLoad::NotText || File.Status == TIniLoad::TooLarge;
-    TIniFile Ini(File.Status == TIniLoad::Ok ? File.Contents : QByteArray());
-    Ini.WriteString(Section, QStringLiteral("Loan"), NumberText(Values.Loan, Locale));
-    Ini.WriteString(Section, QStringLiteral("Interest"), NumberText(Values.Interest, Locale));
+    const bool Foreign = File.Status == IniLoad::NotText || File.Status == IniLoad::TooLarge;
+    TIniFile Ini(File.Status == IniLoad::Ok ? File.Contents : QByteArray());
+    Ini.WriteString(kSection, QStringLiteral("Loan"), NumberText(Values.Loan, Locale));
+    Ini.WriteString(kSection, QStringLiteral("Interest"), NumberText(Values.Interest, Locale));
     // A term the window refused is not kept: the file keeps the last one it took.
     const QString Term = QStringLiteral("Term");
     if (TermTaken(Values.Term)) {
-      Ini.WriteString(Section, Term, NumberText(Values.Term, Locale));
+      Ini.WriteString(kSection, Term, NumberText(Values.Term, Locale));
     } else {
       LastValues Stored;
       QStringList Ignored;
       ReadKey(Ini, Term, Locale, Stored.Term, Ignored, true);
-      if (!Ignored.isEmpty() || !Ini.ReadString(Section, Term))
-        Ini.WriteString(Section, Term, NumberText(Stored.Term, Locale));
+      if (!Ignored.isEmpty() || !Ini.ReadString(kSection, Term))
+        Ini.WriteString(kSection, Term, NumberText(Stored.Term, Locale));
     }
-    Ini.WriteString(Section, QStringLiteral("Payment"), NumberText(Values.Payment, Locale));
+    Ini.WriteString(kSection, QStringLiteral("Payment"), NumberText(Values.Payment, Locale));
     if (!SaveIniFile(Path, Ini.Contents(), Foreign ? BackupPath(Path) : QString()))
       return QStringLiteral("Unable to write to %1").arg(Path);
     return QString();

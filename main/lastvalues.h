@@ -4,15 +4,17 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/modes.h"
 #include "engine/numtext.h"
 
 namespace quorbel {
 
+// Where the file has no value: the inputs' defaults.
 struct LastValues {
-  double Loan = 100000;
-  double Interest = 8.75;
-  double Term = 360;
-  double Payment = 786.7;
+  double Loan = static_cast<double>(QuantityOf(Quantity::Loan).Default);
+  double Interest = static_cast<double>(QuantityOf(Quantity::Rate).Default);
+  double Term = static_cast<double>(QuantityOf(Quantity::Term).Default);
+  double Payment = static_cast<double>(QuantityOf(Quantity::Payment).Default);
 };
 
 struct LastValuesRead {

@@ -24,7 +24,7 @@ QSizeF PaperSize96(const QPrinter& Printer) {
   return Points * (96.0 / 72.0);
 }
 
-void PrintPages(QPrinter& Printer, const TPreparedPages& Pages) {
+void PrintPages(QPrinter& Printer, const PreparedPages& Pages) {
   QPainter Painter;
   if (!Painter.begin(&Printer)) {
     if (Printer.outputFormat() == QPrinter::PdfFormat)
@@ -52,16 +52,16 @@ QString ChartPrinting::DefaultPdfName() {
 
 ChartPrinting::ChartPrinting(QWidget* Main)
     : MainWindow(Main),
-      ThePrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),
-      ThePreview(new TfrmPreview(Main)) {
-  ThePrinter->setDocName(TQRPaymentChart::ReportTitle());
-  ThePrinter->setFullPage(true);
-  ThePrinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+      FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      FPreview(new TfrmPreview(Main)) {
+  FPrinter->setDocName(TQRPaymentChart::ReportTitle());
+  FPrinter->setFullPage(true);
+  FPrinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   // Without any system printer the chart goes to a PDF file.
-  if (QPrinterInfo::availablePrinters().isEmpty()) ThePrinter->setOutputFormat(QPrinter::PdfFormat);
+  if (QPrinterInfo::availablePrinters().isEmpty()) FPrinter->setOutputFormat(QPrinter::PdfFormat);
 
-  ThePreview->setModal(true);
-  ThePreview->SetPrintAction([this](const TPreparedPages& Pages) { PrintPrepared(Pages); });
+  FPreview->setModal(true);
+  FPreview->SetPrintAction([this](const PreparedPages& Pages) { PrintPrepared(Pages); });
 
   ShowModal = [](TfrmPreview& Preview) { Preview.exec(); };
   FileQuestion = [](QWidget* Parent, const QString& Suggested) {
@@ -82,15 +82,14 @@ ChartPrinting::ChartPrinting(QWidget* Main)
   };
 }
 
-ChartPrinting::~ChartPrinting() { delete ThePreview.data(); }
+ChartPrinting::~ChartPrinting() { delete FPreview.data(); }
 
-QPrinter& ChartPrinting::Printer() { return *ThePrinter; }
-TfrmPreview& ChartPrinting::Preview() { return *ThePreview; }
-TQRPaymentChart& ChartPrinting::Chart() { return TheChart; }
+QPrinter& ChartPrinting::Printer() { return *FPrinter; }
+TfrmPreview& ChartPrinting::Preview() { return *FPreview; }
+TQRPaymentChart& ChartPrinting::Chart() { return FChart; }
 
 void ChartPrinting::SetErrorHandler(std::function<void(std::exception_ptr)> Handler) {
-  ErrorHandler = Handler;
-  ThePreview->SetErrorHandler(std::move(Handler));
+  FPreview->SetErrorHandler(std::move(Handler));
 }
 
 void ChartPrinting::SetShowModal(std::function<void(TfrmPreview&)> Show) { ShowModal = std::move(Show); }
@@ -104,14 +103,14 @@ void ChartPrinting::SetSetupDialog(std::function<void(QWidget* Parent, QPrinter&
 }
 
 void ChartPrinting::PrinterSetup() {
-  if (SetupDialog) SetupDialog(MainWindow, *ThePrinter);
+  if (SetupDialog) SetupDialog(MainWindow, *FPrinter);
 }
 
 void ChartPrinting::Print(const ChartSource& Source) {
-  ThePrinter->setPageOrientation(QPageLayout::Portrait);
-  ThePrinter->setDocName(TQRPaymentChart::ReportTitle());
+  FPrinter->setPageOrientation(QPageLayout::Portrait);
+  FPrinter->setDocName(TQRPaymentChart::ReportTitle());
 
-  TPreparedPages Prepared;
+  PreparedPages Prepared;
   {
     QProgressDialog Progress(MainWindow);
     Progress.setWindowTitle(QStringLiteral("Preparing Page"));
@@ -120,46 +119,46 @@ void ChartPrinting::Print(const ChartSource& Source) {
     Progress.setMinimumDuration(0);
     Progress.setWindowModality(Qt::ApplicationModal);
     Progress.show();
-    Prepared = TheChart.Prepare(
-        Source, PaperSize96(*ThePrinter), QDateTime::currentDateTime(), [&Progress](int Page) {
+    Prepared =
+        FChart.Prepare(Source, PaperSize96(*FPrinter), QDateTime::currentDateTime(), [&Progress](int Page) {
           Progress.setLabelText(
               QStringLiteral("Preparing page %1 %2").arg(Page).arg(TQRPaymentChart::ReportTitle()));
         });
   }
 
   // The pages live for this preview only.
-  struct TDiscard {
+  struct Discard {
     ChartPrinting& Owner;
-    ~TDiscard() {
-      Owner.ThePreview->SetPages(nullptr);
+    ~Discard() {
+      Owner.FPreview->SetPages(nullptr);
       Owner.Current = nullptr;
     }
   } Discard{*this};
   Current = &Prepared;
-  ThePreview->SetPages(&Prepared);
-  if (ShowModal) ShowModal(*ThePreview);
+  FPreview->SetPages(&Prepared);
+  if (ShowModal) ShowModal(*FPreview);
 }
 
-void ChartPrinting::PrintPrepared(const TPreparedPages& Pages) {
-  if (ThePrinter->outputFormat() == QPrinter::PdfFormat) {
+void ChartPrinting::PrintPrepared(const PreparedPages& Pages) {
+  if (FPrinter->outputFormat() == QPrinter::PdfFormat) {
     const QString Suggested =
-        ThePrinter->outputFileName().isEmpty() ? DefaultPdfName() : ThePrinter->outputFileName();
+        FPrinter->outputFileName().isEmpty() ? DefaultPdfName() : FPrinter->outputFileName();
     QString File;
     if (FileQuestion) {
       // The question is not part of the busy time.
       QApplication::setOverrideCursor(Qt::ArrowCursor);
       try {
-        File = FileQuestion(ThePreview, Suggested);
+        File = FileQuestion(FPreview, Suggested);
       } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
       }
       QApplication::restoreOverrideCursor();
     }
-    if (File.isEmpty()) throw TPrintCancelled();
-    ThePrinter->setOutputFileName(File);
+    if (File.isEmpty()) throw EPrintCancelled();
+    FPrinter->setOutputFileName(File);
   }
-  PrintPages(*ThePrinter, Pages);
+  PrintPages(*FPrinter, Pages);
 }
 
 }  // namespace quorbel

@@ -21,7 +21,7 @@ class TfrmPreview;
 // Draws every prepared page on Printer, one sheet each, scaled from 96 px per inch to
 // the printer's resolution. Throws std::runtime_error when the printer cannot be
 // started or a page cannot be begun.
-void PrintPages(QPrinter& Printer, const TPreparedPages& Pages);
+void PrintPages(QPrinter& Printer, const PreparedPages& Pages);
 
 // The paper of the printer in 96 px per inch.
 QSizeF PaperSize96(const QPrinter& Printer);
@@ -43,7 +43,7 @@ class ChartPrinting {
   TfrmPreview& Preview();
   TQRPaymentChart& Chart();
   // The pages of the run in progress; nullptr outside a run.
-  const TPreparedPages* Pages() const { return Current; }
+  const PreparedPages* Pages() const { return Current; }
 
   // Failures inside the modal preview go here.
   void SetErrorHandler(std::function<void(std::exception_ptr)> Handler);
@@ -61,14 +61,13 @@ class ChartPrinting {
   static QString DefaultPdfName();
 
  private:
-  void PrintPrepared(const TPreparedPages& Pages);
+  void PrintPrepared(const PreparedPages& Pages);
 
   QWidget* MainWindow;
-  std::unique_ptr<QPrinter> ThePrinter;
-  TQRPaymentChart TheChart;
-  QPointer<TfrmPreview> ThePreview;  // may go with its parent window first
-  const TPreparedPages* Current = nullptr;
-  std::function<void(std::exception_ptr)> ErrorHandler;
+  std::unique_ptr<QPrinter> FPrinter;
+  TQRPaymentChart FChart;
+  QPointer<TfrmPreview> FPreview;  // may go with its parent window first
+  const PreparedPages* Current = nullptr;
   std::function<void(TfrmPreview&)> ShowModal;
   std::function<QString(QWidget*, const QString&)> FileQuestion;
   std::function<void(QWidget*, QPrinter&)> SetupDialog;

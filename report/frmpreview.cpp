@@ -14,7 +14,6 @@
 #include "config/settingtext.h"
 #include "report/qrpreview.h"
 #include "widgets/hints.h"
-#include "widgets/msgpresenter.h"
 #include "widgets/picturebutton.h"
 
 namespace quorbel {
@@ -57,7 +56,7 @@ TfrmPreview::TfrmPreview(QWidget* Parent)
   Panel1 = new QWidget(this);
   Panel1->setObjectName("Panel1");
   Panel1->setFixedHeight(30);
-  Panel1->setProperty("helpContext", HelpContext);
+  Panel1->setProperty("helpContext", kHelpContext);
 
   Label1 = new QLabel("Page 1 of 1", Panel1);
   Label1->setObjectName("Label1");
@@ -82,7 +81,7 @@ TfrmPreview::TfrmPreview(QWidget* Parent)
 
   QRPreview1 = new TQRPreview(this);
   QRPreview1->setObjectName("QRPreview1");
-  QRPreview1->setProperty("helpContext", HelpContext);
+  QRPreview1->setProperty("helpContext", kHelpContext);
 
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
@@ -90,13 +89,13 @@ TfrmPreview::TfrmPreview(QWidget* Parent)
   Layout->addWidget(Panel1);
   Layout->addWidget(QRPreview1, 1);
 
-  connect(bbPrev, &QPushButton::clicked, this, [this] { bbPrevClick(); });
-  connect(bbNext, &QPushButton::clicked, this, [this] { bbNextClick(); });
-  connect(bbZoomOut, &QPushButton::clicked, this, [this] { bbZoomOutClick(); });
-  connect(bbZoom100, &QPushButton::clicked, this, [this] { bbZoom100Click(); });
-  connect(bbZoomIn, &QPushButton::clicked, this, [this] { bbZoomInClick(); });
-  connect(bbPrint, &QPushButton::clicked, this, [this] { bbPrintClick(); });
-  connect(bbClose, &QPushButton::clicked, this, [this] { bbCloseClick(); });
+  Guard.Wire(bbPrev, &QPushButton::clicked, this, &TfrmPreview::bbPrevClick);
+  Guard.Wire(bbNext, &QPushButton::clicked, this, &TfrmPreview::bbNextClick);
+  Guard.Wire(bbZoomOut, &QPushButton::clicked, this, &TfrmPreview::bbZoomOutClick);
+  Guard.Wire(bbZoom100, &QPushButton::clicked, this, &TfrmPreview::bbZoom100Click);
+  Guard.Wire(bbZoomIn, &QPushButton::clicked, this, &TfrmPreview::bbZoomInClick);
+  Guard.Wire(bbPrint, &QPushButton::clicked, this, &TfrmPreview::bbPrintClick);
+  Guard.Wire(bbClose, &QPushButton::clicked, this, &TfrmPreview::bbCloseClick);
 
   resize(800, 600);
   PlaceRightButtons();
@@ -106,14 +105,14 @@ TfrmPreview::~TfrmPreview() {
   if (Filtering) qApp->removeEventFilter(this);
 }
 
-void TfrmPreview::SetPages(const TPreparedPages* Pages) { QRPreview1->SetPages(Pages); }
+void TfrmPreview::SetPages(const PreparedPages* Pages) { QRPreview1->SetPages(Pages); }
 
-void TfrmPreview::SetPrintAction(std::function<void(const TPreparedPages&)> Action) {
+void TfrmPreview::SetPrintAction(std::function<void(const PreparedPages&)> Action) {
   PrintAction = std::move(Action);
 }
 
 void TfrmPreview::SetErrorHandler(std::function<void(std::exception_ptr)> Handler) {
-  ErrorHandler = std::move(Handler);
+  Guard.SetErrorHandler(std::move(Handler));
 }
 
 void TfrmPreview::SetPageLabel() {
@@ -202,21 +201,19 @@ void TfrmPreview::bbZoomInClick() {
 }
 
 void TfrmPreview::bbPrintClick() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  try {
-    if (PrintAction && QRPreview1->Pages()) PrintAction(*QRPreview1->Pages());
-  } catch (const TPrintCancelled&) {
-    QApplication::restoreOverrideCursor();
-    return;
-  } catch (...) {
-    QApplication::restoreOverrideCursor();
-    if (ErrorHandler)
-      ErrorHandler(std::current_exception());
-    else
-      ShowInformation(this, "An unidentified error has occurred.");
-    return;
+  // The busy cursor goes before a failure is told; the window stays open then.
+  struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  };
+  {
+    BusyCursor Busy;
+    try {
+      if (PrintAction && QRPreview1->Pages()) PrintAction(*QRPreview1->Pages());
+    } catch (const EPrintCancelled&) {
+      return;
+    }
   }
-  QApplication::restoreOverrideCursor();
   close();
 }
 
@@ -268,12 +265,12 @@ bool TfrmPreview::DialogKeyScroll(int Key) {
 }
 
 void TfrmPreview::done(int Result) {
-  FormClose();
+  Guard.Run([this] { FormClose(); });
   QDialog::done(Result);
 }
 
 bool TfrmPreview::event(QEvent* Event) {
-  if (Event->type() == QEvent::WindowActivate) FormActivate();
+  if (Event->type() == QEvent::WindowActivate) Guard.Run([this] { FormActivate(); });
   return QDialog::event(Event);
 }
 
@@ -283,7 +280,7 @@ void TfrmPreview::showEvent(QShowEvent* Event) {
     // Keys reach the window before the focused control.
     if (!Filtering) qApp->installEventFilter(this);
     Filtering = true;
-    FormShow();
+    Guard.Run([this] { FormShow(); });
   }
 }
 
@@ -302,7 +299,9 @@ void TfrmPreview::resizeEvent(QResizeEvent* Event) {
 
 void TfrmPreview::keyPressEvent(QKeyEvent* Event) {
   // Arrow keys that no control took.
-  if (DialogKeyScroll(Event->key())) {
+  bool Scrolled = false;
+  Guard.Run([&] { Scrolled = DialogKeyScroll(Event->key()); });
+  if (Scrolled) {
     Event->accept();
     return;
   }
@@ -321,9 +320,13 @@ bool TfrmPreview::eventFilter(QObject* Watched, QEvent* Event) {
     KeyReceiver = Watched;
     if (!HandedUp) {
       auto* Key = static_cast<QKeyEvent*>(Event);
-      FormKeyDown(Key->key(), Key->modifiers());
-      // Buttons would use the arrows to move the focus; here they scroll the page.
-      if (qobject_cast<QAbstractButton*>(Watched) && DialogKeyScroll(Key->key())) return true;
+      bool Scrolled = false;
+      Guard.Run([&] {
+        FormKeyDown(Key->key(), Key->modifiers());
+        // Buttons would use the arrows to move the focus; here they scroll the page.
+        Scrolled = qobject_cast<QAbstractButton*>(Watched) && DialogKeyScroll(Key->key());
+      });
+      if (Scrolled) return true;
     }
   }
   return QDialog::eventFilter(Watched, Event);

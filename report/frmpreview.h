@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "report/paymentchart.h"
+#include "widgets/guard.h"
 
 class QLabel;
 class QPushButton;
@@ -18,7 +19,7 @@ class TQRPreview;
 
 // Thrown by a print action when the user called the printing off (no file chosen): the
 // window stays open and nothing is reported.
-struct TPrintCancelled {};
+struct EPrintCancelled {};
 
 class TfrmPreview : public QDialog {
   Q_OBJECT
@@ -28,9 +29,9 @@ class TfrmPreview : public QDialog {
   ~TfrmPreview() override;
 
   // The pages to show from the next show on; nullptr discards them.
-  void SetPages(const TPreparedPages* Pages);
+  void SetPages(const PreparedPages* Pages);
   // Prints every prepared page on the current printer; may throw.
-  void SetPrintAction(std::function<void(const TPreparedPages&)> Action);
+  void SetPrintAction(std::function<void(const PreparedPages&)> Action);
   // Where a failure of printing goes (it cannot unwind through the event loop).
   void SetErrorHandler(std::function<void(std::exception_ptr)> Handler);
 
@@ -61,7 +62,7 @@ class TfrmPreview : public QDialog {
   QPushButton* bbClose;
   TQRPreview* QRPreview1;
 
-  static constexpr int HelpContext = 35;
+  static constexpr int kHelpContext = 35;
 
  public slots:
   void done(int Result) override;
@@ -79,8 +80,9 @@ class TfrmPreview : public QDialog {
   void PlaceRightButtons();
   void ShowPage(int Number);
 
-  std::function<void(const TPreparedPages&)> PrintAction;
-  std::function<void(std::exception_ptr)> ErrorHandler;
+  std::function<void(const PreparedPages&)> PrintAction;
+  // Every handler runs under it; printing failures go to the owner's error handler.
+  HandlerGuard Guard{this};
   // The key press being handed up the parent chain, so each press is seen once.
   const QEvent* KeyInFlight = nullptr;
   QObject* KeyReceiver = nullptr;

@@ -15,30 +15,26 @@ QString Currency(long double Value, const NumberLocale& Locale) {
   return QString::fromStdString(FormatCurrency(Value, 10, 2, Locale));
 }
 
-QString General(long double Value, const NumberLocale& Locale) {
-  return QString::fromStdString(FormatGeneral(Value, 15, Locale));
-}
-
 // Auto-size labels grow from their anchor edge; this is wide enough for any of ours.
-constexpr double AutoWidth = 700;
+constexpr double kAutoWidth = 700;
 
-constexpr int Left = Qt::AlignLeft | Qt::AlignTop;
-constexpr int Right = Qt::AlignRight | Qt::AlignTop;
-constexpr int Centre = Qt::AlignHCenter | Qt::AlignTop;
+constexpr int kAlignLeft = Qt::AlignLeft | Qt::AlignTop;
+constexpr int kAlignRight = Qt::AlignRight | Qt::AlignTop;
+constexpr int kAlignCentre = Qt::AlignHCenter | Qt::AlignTop;
 
 }  // namespace
 
-QString TPreparedPage::Text(const QString& Name) const {
-  for (const TPageItem& Item : Items)
+QString PreparedPage::Text(const QString& Name) const {
+  for (const PageItem& Item : Items)
     if (Item.Name == Name) return Item.Text;
   return {};
 }
 
 TQRPaymentChart::TQRPaymentChart() {
-  using K = TPageItem::TKind;
+  using K = PageItem::ItemKind;
 
   // Title band.
-  AddLabel("lblTitle", {45, 80, 520, 32}, 27, true, Left, true);
+  AddLabel("lblTitle", {45, 80, 520, 32}, 27, true, kAlignLeft, true);
   AddShape("QRShape3", K::Line, {45, 124, 695, 4}, Qt::black);
   TitleBand = {"lblTitle", "QRShape3"};
 
@@ -47,50 +43,51 @@ TQRPaymentChart::TQRPaymentChart() {
   const char* Captions[3] = {"lbl1", "lbl2", "lbl3"};
   const char* Values[3] = {"lblOne", "lblTwo", "lblThree"};
   for (int i = 0; i < 3; ++i) {
-    AddLabel(Captions[i], {199 - AutoWidth, Tops[i], AutoWidth, 16}, 13, false, Right, false);
-    AddLabel(Values[i], {204, Tops[i], AutoWidth, 16}, 13, true, Left, false);
+    AddLabel(Captions[i], {199 - kAutoWidth, Tops[i], kAutoWidth, 16}, 13, false, kAlignRight, false);
+    AddLabel(Values[i], {204, Tops[i], kAutoWidth, 16}, 13, true, kAlignLeft, false);
     HeaderBand.push_back(Captions[i]);
     HeaderBand.push_back(Values[i]);
   }
-  AddLabel("QRLabel3", {567 - AutoWidth, 17, AutoWidth, 16}, 13, false, Right, false, "Total Interest Paid:");
-  AddLabel("lblInterestPaid", {572, 17, AutoWidth, 16}, 13, true, Left, false);
-  AddLabel("QRLabel1", {568 - AutoWidth, 38, AutoWidth, 16}, 13, false, Right, false, "Total Amount Paid:");
-  AddLabel("lblTotalPaid", {573, 38, AutoWidth, 16}, 13, true, Left, false);
+  AddLabel("QRLabel3", {567 - kAutoWidth, 17, kAutoWidth, 16}, 13, false, kAlignRight, false,
+           "Total Interest Paid:");
+  AddLabel("lblInterestPaid", {572, 17, kAutoWidth, 16}, 13, true, kAlignLeft, false);
+  AddLabel("QRLabel1", {568 - kAutoWidth, 38, kAutoWidth, 16}, 13, false, kAlignRight, false,
+           "Total Amount Paid:");
+  AddLabel("lblTotalPaid", {573, 38, kAutoWidth, 16}, 13, true, kAlignLeft, false);
   AddShape("QRShape4", K::Line, {45, 94, 695, 4}, Qt::black);
-  AddLabel("lblX", {64, 104, 300, 14}, 11, false, Centre, true);
-  AddLabel("lblY", {424, 104, 300, 14}, 11, false, Centre, true);
+  AddLabel("lblX", {64, 104, 300, 14}, 11, false, kAlignCentre, true);
+  AddLabel("lblY", {424, 104, 300, 14}, 11, false, kAlignCentre, true);
   for (const char* Name :
        {"QRLabel3", "lblInterestPaid", "QRLabel1", "lblTotalPaid", "QRShape4", "lblX", "lblY"})
     HeaderBand.push_back(Name);
 
   // Detail band: eight outlined cells.
-  struct TCell {
+  struct Cell {
     const char* Shape;
     double ShapeLeft, ShapeWidth;
     double LabelLeft;
   };
-  const TCell Cells[8] = {{"QRShape1", 45, 90, 49},    {"QRShape5", 136, 85, 137},
-                          {"QRShape6", 222, 85, 223},  {"QRShape7", 308, 85, 309},
-                          {"QRShape10", 394, 85, 396}, {"QRShape11", 480, 85, 482},
-                          {"QRShape8", 566, 85, 568},  {"QRShape9", 652, 86, 654}};
+  const Cell Cells[8] = {{"QRShape1", 45, 90, 49},   {"QRShape5", 136, 85, 137},  {"QRShape6", 222, 85, 223},
+                         {"QRShape7", 308, 85, 309}, {"QRShape10", 394, 85, 396}, {"QRShape11", 480, 85, 482},
+                         {"QRShape8", 566, 85, 568}, {"QRShape9", 652, 86, 654}};
   for (int c = 0; c < 8; ++c) {
     const QString Label = QStringLiteral("lblColumn%1").arg(c + 1);
     AddShape(Cells[c].Shape, K::Rectangle, {Cells[c].ShapeLeft, 0, Cells[c].ShapeWidth, 22},
              QColor(192, 192, 192));
-    AddLabel(Label, {Cells[c].LabelLeft, 4, 82, 15}, 11, false, Centre, true);
+    AddLabel(Label, {Cells[c].LabelLeft, 4, 82, 15}, 11, false, kAlignCentre, true);
     DetailBand.push_back(Cells[c].Shape);
     DetailBand.push_back(Label);
   }
 
   // Page footer band.
   AddShape("QRShape2", K::Line, {45, 2, 695, 4}, Qt::black);
-  AddLabel("lblApplicationTitle", {45, 4, AutoWidth, 14}, 11, false, Left, false);
-  AddLabel("QRSysData1", {292, 4, 200, 14}, 11, false, Centre, false);
-  AddLabel("lblURL", {740 - AutoWidth, 4, AutoWidth, 14}, 11, false, Right, false);
-  AddLabel("QRLabel34", {45, 33, 695, 14}, 11, false, Left, false,
+  AddLabel("lblApplicationTitle", {45, 4, kAutoWidth, 14}, 11, false, kAlignLeft, false);
+  AddLabel("QRSysData1", {292, 4, 200, 14}, 11, false, kAlignCentre, false);
+  AddLabel("lblURL", {740 - kAutoWidth, 4, kAutoWidth, 14}, 11, false, kAlignRight, false);
+  AddLabel("QRLabel34", {45, 33, 695, 14}, 11, false, kAlignLeft, false,
            "NOTE:  While effort was made to ensure the accuracy of these calculations, "
            "there is NO WARRANTY, expressed or implied, for the accuracy or");
-  AddLabel("QRLabel36", {45, 47, 692, 14}, 11, false, Left, false,
+  AddLabel("QRLabel36", {45, 47, 692, 14}, 11, false, kAlignLeft, false,
            "applicability of this information to your particular financial situation.  "
            "Please consult your own qualified advisor before making financial decisions.");
   FooterBand = {"QRShape2", "lblApplicationTitle", "QRSysData1", "lblURL", "QRLabel34", "QRLabel36"};
@@ -98,8 +95,8 @@ TQRPaymentChart::TQRPaymentChart() {
 
 void TQRPaymentChart::AddLabel(const QString& Name, QRectF Rect, int FontPx, bool Bold, int Align, bool Clip,
                                const QString& Text) {
-  TElement E;
-  E.Kind = TPageItem::TKind::Text;
+  ChartElement E;
+  E.Kind = PageItem::ItemKind::Text;
   E.Rect = Rect;
   E.FontPx = FontPx;
   E.Bold = Bold;
@@ -109,8 +106,8 @@ void TQRPaymentChart::AddLabel(const QString& Name, QRectF Rect, int FontPx, boo
   Elements[Name] = E;
 }
 
-void TQRPaymentChart::AddShape(const QString& Name, TPageItem::TKind Kind, QRectF Rect, QColor Color) {
-  TElement E;
+void TQRPaymentChart::AddShape(const QString& Name, PageItem::ItemKind Kind, QRectF Rect, QColor Color) {
+  ChartElement E;
   E.Kind = Kind;
   E.Rect = Rect;
   E.Color = Color;
@@ -124,63 +121,25 @@ void TQRPaymentChart::RepBeforePrint(bool& /*PrintReport*/) {
 }
 
 void TQRPaymentChart::TitleBeforePrint(bool& /*PrintBand*/) {
-  switch (Source->CalculateIndex()) {
-    case 0:
-      SetText("lblTitle", "Chart of Monthly Payments");
-      break;
-    case 1:
-      SetText("lblTitle", "Chart of Loan Amounts");
-      break;
-    case 2:
-      SetText("lblTitle", "Chart of Interest Rates");
-      break;
-    case 3:
-      SetText("lblTitle", "Chart of Terms in Months");
-      break;
-    default:
-      break;
-  }
+  if (const ModeRow* M = FindMode(Source->CalculateIndex())) SetText("lblTitle", config::Text(M->ChartTitle));
 }
 
 void TQRPaymentChart::PageHeaderBeforePrint(bool& /*PrintBand*/) {
   const ChartSource& S = *Source;
+  const ModeRow* M = FindMode(S.CalculateIndex());
+  if (!M) return;
   const NumberLocale& L = S.Locale();
-  const QString Loan = Currency(S.LoanValue(), L);
-  const QString Rate = General(S.InterestValue(), L) + "%";
-  const QString Term = General(S.TermValue(), L) + " months";
-  const QString Payment = Currency(S.PaymentValue(), L);
-  const QString LoanSteps = "Loan Amounts incremented by " + S.LoanStepText();
-  const QString RateSteps = "Interest Rates incremented by " + S.RateStepText();
-  const QString PaymentSteps = "Payment Amounts incremented by " + S.PaymentStepText();
-
-  struct TRow {
-    QString X, Y, Caption1, Value1, Caption2, Value2, Caption3, Value3;
-  };
-  TRow R;
-  switch (S.CalculateIndex()) {
-    case 0:
-      R = {LoanSteps, RateSteps, "Loan Amount:", Loan, "Interest Rate:", Rate, "Term:", Term};
-      break;
-    case 1:
-      R = {PaymentSteps, RateSteps, "Term:", Term, "Interest Rate:", Rate, "Payment:", Payment};
-      break;
-    case 2:
-      R = {LoanSteps, PaymentSteps, "Loan Amount:", Loan, "Payment:", Payment, "Term:", Term};
-      break;
-    case 3:
-      R = {LoanSteps, PaymentSteps, "Loan Amount:", Loan, "Interest Rate:", Rate, "Payment:", Payment};
-      break;
-    default:
-      return;
+  // The increments of the rows, then of the columns.
+  auto Increments = [&](Quantity Q) { return config::Text(QuantityOf(Q).ChartIncrement) + S.StepTextOf(Q); };
+  SetText("lblX", Increments(M->Rows));
+  SetText("lblY", Increments(M->Columns));
+  const char* Captions[3] = {"lbl1", "lbl2", "lbl3"};
+  const char* Values[3] = {"lblOne", "lblTwo", "lblThree"};
+  for (size_t i = 0; i < 3; ++i) {
+    const QuantityRow& Q = QuantityOf(M->ChartHeader[i]);
+    SetText(Captions[i], config::Text(Q.ChartCaption));
+    SetText(Values[i], QString::fromStdString(FormatStyled(Q.ChartValue, S.ValueOf(Q.Id), L)));
   }
-  SetText("lblX", R.X);
-  SetText("lblY", R.Y);
-  SetText("lbl1", R.Caption1);
-  SetText("lblOne", R.Value1);
-  SetText("lbl2", R.Caption2);
-  SetText("lblTwo", R.Value2);
-  SetText("lbl3", R.Caption3);
-  SetText("lblThree", R.Value3);
   SetText("lblInterestPaid", Currency(S.InterestPaidValue(), L));
   SetText("lblTotalPaid", Currency(S.TotalPaidValue(), L));
 }
@@ -195,10 +154,10 @@ void TQRPaymentChart::RepNeedData(bool& MoreData) {
   MoreData = ChartRow <= Rows;
 }
 
-void TQRPaymentChart::PrintBand(TPreparedPage& Page, const std::vector<QString>& Names, double Top) {
+void TQRPaymentChart::PrintBand(PreparedPage& Page, const std::vector<QString>& Names, double Top) {
   for (const QString& Name : Names) {
-    const TElement& E = Elements.at(Name);
-    TPageItem Item;
+    const ChartElement& E = Elements.at(Name);
+    PageItem Item;
     Item.Kind = E.Kind;
     Item.Name = Name;
     Item.Rect = E.Rect.translated(0, Top);
@@ -212,15 +171,15 @@ void TQRPaymentChart::PrintBand(TPreparedPage& Page, const std::vector<QString>&
   }
 }
 
-TPreparedPages TQRPaymentChart::Prepare(const ChartSource& From, QSizeF PageSize, const QDateTime& Now,
-                                        const std::function<void(int)>& Progress) {
-  struct TSourceScope {
+PreparedPages TQRPaymentChart::Prepare(const ChartSource& From, QSizeF PageSize, const QDateTime& Now,
+                                       const std::function<void(int)>& Progress) {
+  struct SourceScope {
     const ChartSource*& Ref;
-    ~TSourceScope() { Ref = nullptr; }
+    ~SourceScope() { Ref = nullptr; }
   } Scope{Source};
   Source = &From;
 
-  TPreparedPages Result;
+  PreparedPages Result;
   Result.PageSize = PageSize;
   Result.PreparedAt = Now;
   const QLocale System = QLocale::system();
@@ -231,17 +190,17 @@ TPreparedPages TQRPaymentChart::Prepare(const ChartSource& From, QSizeF PageSize
   RepBeforePrint(Go);
   if (!Go) return Result;
 
-  const double FooterTop = PageSize.height() - BottomMargin - PageFooterHeight;
-  double Y = TopMargin;
+  const double FooterTop = PageSize.height() - kBottomMargin - kPageFooterHeight;
+  double Y = kTopMargin;
   auto StartPage = [&]() {
     Result.Pages.emplace_back();
     if (Progress) Progress(Result.Count());
-    Y = TopMargin;
+    Y = kTopMargin;
     bool PrintIt = true;
     PageHeaderBeforePrint(PrintIt);
     if (PrintIt) {
       PrintBand(Result.Pages.back(), HeaderBand, Y);
-      Y += PageHeaderHeight;
+      Y += kPageHeaderHeight;
     }
   };
   auto EndPage = [&]() { PrintBand(Result.Pages.back(), FooterBand, FooterTop); };
@@ -252,13 +211,13 @@ TPreparedPages TQRPaymentChart::Prepare(const ChartSource& From, QSizeF PageSize
   TitleBeforePrint(PrintTitle);
   if (PrintTitle) {
     PrintBand(Result.Pages.back(), TitleBand, Y);
-    Y += TitleHeight;
+    Y += kTitleHeight;
   }
   bool PrintHeader = true;
   PageHeaderBeforePrint(PrintHeader);
   if (PrintHeader) {
     PrintBand(Result.Pages.back(), HeaderBand, Y);
-    Y += PageHeaderHeight;
+    Y += kPageHeaderHeight;
   }
 
   for (;;) {
@@ -267,7 +226,7 @@ TPreparedPages TQRPaymentChart::Prepare(const ChartSource& From, QSizeF PageSize
     if (!More) break;
     // A page that cannot take one more row still gets at least one, so a tiny paper
     // never loops.
-    if (Y + DetailHeight > FooterTop && Y > TopMargin + PageHeaderHeight) {
+    if (Y + kDetailHeight > FooterTop && Y > kTopMargin + kPageHeaderHeight) {
       EndPage();
       StartPage();
     }
@@ -275,19 +234,19 @@ TPreparedPages TQRPaymentChart::Prepare(const ChartSource& From, QSizeF PageSize
     std::vector<QString> Row;
     for (int c = 0; c < 8; ++c) Row.push_back(Elements.at(QStringLiteral("lblColumn%1").arg(c + 1)).Text);
     Result.Pages.back().DetailRows.push_back(Row);
-    Y += DetailHeight;
+    Y += kDetailHeight;
   }
   EndPage();
   return Result;
 }
 
-void DrawPage(QPainter& Painter, const TPreparedPages& Pages, int Index, double Scale) {
+void DrawPage(QPainter& Painter, const PreparedPages& Pages, int Index, double Scale) {
   if (Index < 0 || Index >= Pages.Count()) return;
   Painter.save();
   Painter.scale(Scale, Scale);
-  for (const TPageItem& Item : Pages.Pages[static_cast<size_t>(Index)].Items) {
+  for (const PageItem& Item : Pages.Pages[static_cast<size_t>(Index)].Items) {
     switch (Item.Kind) {
-      case TPageItem::TKind::Text: {
+      case PageItem::ItemKind::Text: {
         if (Item.Text.isEmpty()) break;
         QFont Font(QStringLiteral("Arial"));
         Font.setPixelSize(Item.FontPx);
@@ -303,7 +262,7 @@ void DrawPage(QPainter& Painter, const TPreparedPages& Pages, int Index, double 
         Painter.drawText(Item.Rect, Flags, Item.Text);
         break;
       }
-      case TPageItem::TKind::Line: {
+      case PageItem::ItemKind::Line: {
         // A horizontal line runs through the middle of its box.
         QPen Pen(Item.Color, 1);
         Pen.setCapStyle(Qt::FlatCap);
@@ -312,7 +271,7 @@ void DrawPage(QPainter& Painter, const TPreparedPages& Pages, int Index, double 
         Painter.drawLine(QPointF(Item.Rect.left(), Y), QPointF(Item.Rect.right(), Y));
         break;
       }
-      case TPageItem::TKind::Rectangle: {
+      case PageItem::ItemKind::Rectangle: {
         QPen Pen(Item.Color, 1);
         Pen.setJoinStyle(Qt::MiterJoin);
         Painter.setPen(Pen);

@@ -19,9 +19,9 @@ class QPainter;
 namespace quorbel {
 
 // One drawn element of a prepared page, in page pixels at 96 per inch.
-struct TPageItem {
-  enum class TKind { Text, Line, Rectangle };
-  TKind Kind = TKind::Text;
+struct PageItem {
+  enum class ItemKind { Text, Line, Rectangle };
+  ItemKind Kind = ItemKind::Text;
   QString Name;  // the design name of the label or shape
   QRectF Rect;   // text box, the line's box, or the rectangle
   QString Text;
@@ -32,30 +32,30 @@ struct TPageItem {
   QColor Color = Qt::black;
 };
 
-struct TPreparedPage {
-  std::vector<TPageItem> Items;
+struct PreparedPage {
+  std::vector<PageItem> Items;
   // The text of the named item on this page; empty when there is none.
   QString Text(const QString& Name) const;
   // Every detail row's eight texts, top to bottom.
   std::vector<std::vector<QString>> DetailRows;
 };
 
-struct TPreparedPages {
+struct PreparedPages {
   QSizeF PageSize;  // 96 px per inch
   QDateTime PreparedAt;
-  std::vector<TPreparedPage> Pages;
+  std::vector<PreparedPage> Pages;
   int Count() const { return static_cast<int>(Pages.size()); }
 };
 
 // Draws one prepared page with its top left corner at the painter's origin; Scale is
 // device pixels per page pixel (device dpi / 96 times the zoom).
-void DrawPage(QPainter& Painter, const TPreparedPages& Pages, int Index, double Scale);
+void DrawPage(QPainter& Painter, const PreparedPages& Pages, int Index, double Scale);
 
 class TQRPaymentChart {
  public:
   // A label or shape of the chart definition; texts persist from run to run.
-  struct TElement {
-    TPageItem::TKind Kind = TPageItem::TKind::Text;
+  struct ChartElement {
+    PageItem::ItemKind Kind = PageItem::ItemKind::Text;
     QRectF Rect;
     QString Text;
     int FontPx = 11;
@@ -72,8 +72,8 @@ class TQRPaymentChart {
 
   // Lays out every page of a run from the source for a page of PageSize (96 px per
   // inch); Now is the time printed in the footer. Progress(n) is told when page n starts.
-  TPreparedPages Prepare(const ChartSource& Source, QSizeF PageSize, const QDateTime& Now,
-                         const std::function<void(int)>& Progress = {});
+  PreparedPages Prepare(const ChartSource& Source, QSizeF PageSize, const QDateTime& Now,
+                        const std::function<void(int)>& Progress = {});
 
   // Band handlers of a run; they read the source given to Prepare.
   void RepBeforePrint(bool& PrintReport);
@@ -85,23 +85,23 @@ class TQRPaymentChart {
   int ChartRow = 0;
 
   // Top and bottom page margins in 96 px units; left margin is 0.
-  static constexpr double TopMargin = 0;
-  static constexpr double BottomMargin = 38;
-  static constexpr double TitleHeight = 128;
-  static constexpr double PageHeaderHeight = 129;
-  static constexpr double DetailHeight = 24;
-  static constexpr double PageFooterHeight = 75;
+  static constexpr double kTopMargin = 0;
+  static constexpr double kBottomMargin = 38;
+  static constexpr double kTitleHeight = 128;
+  static constexpr double kPageHeaderHeight = 129;
+  static constexpr double kDetailHeight = 24;
+  static constexpr double kPageFooterHeight = 75;
 
-  const TElement& Element(const QString& Name) const { return Elements.at(Name); }
+  const ChartElement& Element(const QString& Name) const { return Elements.at(Name); }
 
  private:
   void AddLabel(const QString& Name, QRectF Rect, int FontPx, bool Bold, int Align, bool Clip,
                 const QString& Text = {});
-  void AddShape(const QString& Name, TPageItem::TKind Kind, QRectF Rect, QColor Color);
+  void AddShape(const QString& Name, PageItem::ItemKind Kind, QRectF Rect, QColor Color);
   void SetText(const QString& Name, const QString& Text) { Elements.at(Name).Text = Text; }
-  void PrintBand(TPreparedPage& Page, const std::vector<QString>& Names, double Top);
+  void PrintBand(PreparedPage& Page, const std::vector<QString>& Names, double Top);
 
-  std::map<QString, TElement> Elements;
+  std::map<QString, ChartElement> Elements;
   std::vector<QString> TitleBand, HeaderBand, DetailBand, FooterBand;
   const ChartSource* Source = nullptr;
   QString PrintedAtText;

@@ -15,12 +15,12 @@ class TQRPreview::TPageWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter P(this);
-    const QRect Sheet = rect().adjusted(0, 0, -Shadow, -Shadow);
-    P.fillRect(Sheet.translated(Shadow, Shadow), QColor(64, 64, 64));
+    const QRect Sheet = rect().adjusted(0, 0, -kShadow, -kShadow);
+    P.fillRect(Sheet.translated(kShadow, kShadow), QColor(64, 64, 64));
     P.fillRect(Sheet, Qt::white);
     P.setPen(Qt::black);
     P.drawRect(Sheet.adjusted(0, 0, -1, -1));
-    if (const TPreparedPages* Pages = Owner->Pages()) {
+    if (const PreparedPages* Pages = Owner->Pages()) {
       P.setRenderHint(QPainter::Antialiasing);
       P.setRenderHint(QPainter::TextAntialiasing);
       P.setClipRect(Sheet);
@@ -29,7 +29,7 @@ class TQRPreview::TPageWidget : public QWidget {
   }
 
  public:
-  static constexpr int Shadow = 3;
+  static constexpr int kShadow = 3;
 
  private:
   TQRPreview* Owner;
@@ -51,12 +51,12 @@ QSizeF TQRPreview::PageSize() const {
   return Shown ? Shown->PageSize : QSizeF(816, 1056);
 }
 
-void TQRPreview::SetPages(const TPreparedPages* Pages) {
+void TQRPreview::SetPages(const PreparedPages* Pages) {
   Shown = Pages;
   Page = 1;
   ApplyZoom(ZoomPercent);
-  if (Mode == TZoomMode::FitPage) ZoomToFit();
-  if (Mode == TZoomMode::FitWidth) ZoomToWidth();
+  if (Mode == ZoomKind::FitPage) ZoomToFit();
+  if (Mode == ZoomKind::FitWidth) ZoomToWidth();
   ScrollHome();
   PageWidget->update();
 }
@@ -69,13 +69,13 @@ void TQRPreview::SetPageNumber(int Number) {
 }
 
 void TQRPreview::SetZoom(int Percent) {
-  Mode = TZoomMode::Explicit;
+  Mode = ZoomKind::Explicit;
   ApplyZoom(Percent);
   ScrollHome();
 }
 
 void TQRPreview::ZoomToFit() {
-  Mode = TZoomMode::FitPage;
+  Mode = ZoomKind::FitPage;
   const QSize View = maximumViewportSize();
   const QSizeF Sheet = PageSize();
   const int ByWidth = static_cast<int>(std::lround(View.width() / Sheet.width() * 95));
@@ -85,7 +85,7 @@ void TQRPreview::ZoomToFit() {
 }
 
 void TQRPreview::ZoomToWidth() {
-  Mode = TZoomMode::FitWidth;
+  Mode = ZoomKind::FitWidth;
   const QSize View = maximumViewportSize();
   ApplyZoom(static_cast<int>(std::lround(View.width() / PageSize().width() * 98)));
   ScrollHome();
@@ -94,8 +94,8 @@ void TQRPreview::ZoomToWidth() {
 void TQRPreview::ApplyZoom(int Percent) {
   ZoomPercent = std::max(1, Percent);
   const QSizeF Sheet = PageSize() * (ZoomPercent / 100.0);
-  PageWidget->resize(static_cast<int>(std::ceil(Sheet.width())) + TPageWidget::Shadow,
-                     static_cast<int>(std::ceil(Sheet.height())) + TPageWidget::Shadow);
+  PageWidget->resize(static_cast<int>(std::ceil(Sheet.width())) + TPageWidget::kShadow,
+                     static_cast<int>(std::ceil(Sheet.height())) + TPageWidget::kShadow);
   PageWidget->update();
 }
 
@@ -111,8 +111,8 @@ void TQRPreview::SetVertPos(int Position) { verticalScrollBar()->setValue(Positi
 
 void TQRPreview::resizeEvent(QResizeEvent* Event) {
   QScrollArea::resizeEvent(Event);
-  if (Mode == TZoomMode::FitPage) ZoomToFit();
-  if (Mode == TZoomMode::FitWidth) ZoomToWidth();
+  if (Mode == ZoomKind::FitPage) ZoomToFit();
+  if (Mode == ZoomKind::FitWidth) ZoomToWidth();
 }
 
 void TQRPreview::keyPressEvent(QKeyEvent* Event) {

@@ -11,13 +11,13 @@ class TQRPreview : public QScrollArea {
   Q_OBJECT
 
  public:
-  enum class TZoomMode { Explicit, FitPage, FitWidth };
+  enum class ZoomKind { Explicit, FitPage, FitWidth };
 
   explicit TQRPreview(QWidget* Parent = nullptr);
 
   // The pages shown; nullptr shows none. The pages must outlive their showing.
-  void SetPages(const TPreparedPages* Pages);
-  const TPreparedPages* Pages() const { return Shown; }
+  void SetPages(const PreparedPages* Pages);
+  const PreparedPages* Pages() const { return Shown; }
   int PageCount() const { return Shown ? Shown->Count() : 0; }
 
   // 1 based; a page outside 1..PageCount() or the current one changes nothing.
@@ -25,7 +25,7 @@ class TQRPreview : public QScrollArea {
   void SetPageNumber(int Number);
 
   int Zoom() const { return ZoomPercent; }
-  TZoomMode ZoomMode() const { return Mode; }
+  ZoomKind ZoomMode() const { return Mode; }
   void SetZoom(int Percent);
   void ZoomToFit();
   void ZoomToWidth();
@@ -46,10 +46,10 @@ class TQRPreview : public QScrollArea {
   QSizeF PageSize() const;
 
   TPageWidget* PageWidget;
-  const TPreparedPages* Shown = nullptr;
+  const PreparedPages* Shown = nullptr;
   int Page = 1;
   int ZoomPercent = 100;
-  TZoomMode Mode = TZoomMode::Explicit;
+  ZoomKind Mode = ZoomKind::Explicit;
 };
 
 }  // namespace quorbel

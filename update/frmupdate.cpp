@@ -19,10 +19,10 @@ static void InitUpdateResources() { Q_INIT_RESOURCE(update); }
 namespace quorbel {
 namespace {
 
-const QColor Red(255, 0, 0);
-const QColor Blue(0, 0, 255);
-const QColor Silver(192, 192, 192);
-const QColor Black(0, 0, 0);
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kSilver(192, 192, 192);
+const QColor kBlack(0, 0, 0);
 
 // White panel with a raised inner and a lowered outer bevel, one pixel each.
 class TBevelPanel : public QFrame {
@@ -106,7 +106,7 @@ TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
     Label->setObjectName(QLatin1String(Name));
     Label->setTextFormat(Qt::PlainText);
     Label->setText(Text);
-    SetColour(Label, Black);
+    SetColour(Label, kBlack);
     Label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     // The right edge is what lines the captions up; a font a little wider than the one
     // the layout was made with grows the caption to the left instead of clipping it.
@@ -116,25 +116,25 @@ TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
     return Label;
   };
 
-  Label7 = Plain("Label7", 17, 14, QStringLiteral("Current Application"), Black);
+  Label7 = Plain("Label7", 17, 14, QStringLiteral("Current Application"), kBlack);
   SetBold(Label7);
   Label7->adjustSize();
   Label1 = Caption("Label1", 64, 34, 86, QStringLiteral("Application Name:"));
   lblApplicationName =
-      Plain("lblApplicationName", 156, 34, QLatin1Char(' ') + config::Text(config::Title), Blue);
+      Plain("lblApplicationName", 156, 34, QLatin1Char(' ') + config::Text(config::Title), kBlue);
   Label2 = Caption("Label2", 98, 53, 52, QStringLiteral("Developer:"));
-  lblDeveloper = Plain("lblDeveloper", 156, 53, QLatin1Char(' ') + config::Text(config::Maker), Blue);
+  lblDeveloper = Plain("lblDeveloper", 156, 53, QLatin1Char(' ') + config::Text(config::Maker), kBlue);
   Label8 = Caption("Label8", 43, 72, 107, QStringLiteral("Your Current Version:"));
-  lblCurrentVersion = Plain("lblCurrentVersion", 157, 72, QString(), Blue);
+  lblCurrentVersion = Plain("lblCurrentVersion", 157, 72, QString(), kBlue);
   Label10 = Caption("Label10", 46, 91, 104, QStringLiteral("Current Compile Date:"));
-  lblCurrentCompileDate = Plain("lblCurrentCompileDate", 157, 91, QString(), Blue);
-  lblUpdateStatus = Plain("lblUpdateStatus", 17, 123, QStringLiteral("Update Status:  Unknown"), Black);
+  lblCurrentCompileDate = Plain("lblCurrentCompileDate", 157, 91, QString(), kBlue);
+  lblUpdateStatus = Plain("lblUpdateStatus", 17, 123, QStringLiteral("Update Status:  Unknown"), kBlack);
   SetBold(lblUpdateStatus);
   lblUpdateStatus->adjustSize();
   Label4 = Caption("Label4", 17, 145, 133, QStringLiteral("Newest Version on Server:"));
-  lblVersion = Plain("lblVersion", 157, 145, QStringLiteral("Status Unknown"), Silver);
+  lblVersion = Plain("lblVersion", 157, 145, QStringLiteral("Status Unknown"), kSilver);
   Label3 = Caption("Label3", 18, 163, 132, QStringLiteral("New Version Compile Date:"));
-  lblDate = Plain("lblDate", 157, 163, QStringLiteral("Status Unknown"), Silver);
+  lblDate = Plain("lblDate", 157, 163, QStringLiteral("Status Unknown"), kSilver);
 
   btnRetrieveUpdate = new QPushButton(QStringLiteral(" &Retrieve Update"), this);
   btnRetrieveUpdate->setObjectName(QStringLiteral("btnRetrieveUpdate"));
@@ -143,7 +143,7 @@ TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
   SetHint(btnRetrieveUpdate, QStringLiteral(" Retrieve Update ..."));
   btnRetrieveUpdate->setAutoDefault(false);
   btnRetrieveUpdate->hide();
-  connect(btnRetrieveUpdate, &QPushButton::clicked, this, &TfrmUpdate::RetrieveUpdate);
+  Guard.Wire(btnRetrieveUpdate, &QPushButton::clicked, this, &TfrmUpdate::RetrieveUpdate);
 
   btnClose = new QPushButton(QStringLiteral(" &Close Update Wizard"), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
@@ -151,7 +151,7 @@ TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
   btnClose->setIcon(QIcon(QStringLiteral(":/update/close.png")));
   SetHint(btnClose, QStringLiteral("Close Update Center"));
   btnClose->setAutoDefault(false);
-  connect(btnClose, &QPushButton::clicked, this, &TfrmUpdate::CloseUpdateCenter);
+  Guard.Wire(btnClose, &QPushButton::clicked, this, &TfrmUpdate::CloseUpdateCenter);
 
   FormCreate();
 }
@@ -175,11 +175,11 @@ void TfrmUpdate::CheckUpdate() {
     ShowMessage(this, Request);
     return;
   }
-  SetColour(lblUpdateStatus, Red);
+  SetColour(lblUpdateStatus, kRed);
   lblUpdateStatus->setText(QStringLiteral("Update Information"));
-  SetColour(lblDate, Blue);
+  SetColour(lblDate, kBlue);
   lblDate->setText(WebFileInfo.ProductDateStr());
-  SetColour(lblVersion, Blue);
+  SetColour(lblVersion, kBlue);
   lblVersion->setText(WebFileInfo.ProductVersion());
   if (IsUpdateAvailable()) btnRetrieveUpdate->show();
   if (!IsUpdateAvailable()) lblUpdateStatus->setText(QStringLiteral("No Updated Version Available"));
@@ -214,14 +214,14 @@ void TfrmUpdate::FirstActivation() {
 bool TfrmUpdate::event(QEvent* Event) {
   const bool Result = QDialog::event(Event);
   if (Event->type() == QEvent::WindowActivate && !Checked)
-    QTimer::singleShot(0, this, &TfrmUpdate::FirstActivation);
+    QTimer::singleShot(0, this, [this] { Guard.Run([this] { FirstActivation(); }); });
   return Result;
 }
 
 void TfrmUpdate::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
   // Not every window system activates a window as it appears.
-  if (!Checked) QTimer::singleShot(0, this, &TfrmUpdate::FirstActivation);
+  if (!Checked) QTimer::singleShot(0, this, [this] { Guard.Run([this] { FirstActivation(); }); });
 }
 
 void TfrmUpdate::closeEvent(QCloseEvent* Event) {

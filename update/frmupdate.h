@@ -7,6 +7,7 @@
 
 #include "update/versioncompare.h"
 #include "update/webfileinfo.h"
+#include "widgets/guard.h"
 
 class QLabel;
 class QPushButton;
@@ -57,6 +58,8 @@ class TfrmUpdate : public QDialog {
  private:
   void FirstActivation();
   TWebFileInfo& WebFileInfo;
+  // Every handler of the wizard runs under it.
+  HandlerGuard Guard{this};
   bool Checked = false;
   bool Closing = false;
 };

@@ -61,7 +61,7 @@ bool HasControl(const QString& Text) {
 bool ParseInfoPage(const QByteArray& Page, const QStringList& Tags, QHash<QString, QString>& Values,
                    QString& Error) {
   Values.clear();
-  if (Page.size() > MaxInfoPageBytes) {
+  if (Page.size() > kMaxInfoPageBytes) {
     Error = QStringLiteral("the information page is larger than 1 MiB");
     return false;
   }

@@ -51,7 +51,7 @@
 
 namespace quorbel {
 
-inline constexpr qint64 MaxInfoPageBytes = 1024 * 1024;
+inline constexpr qint64 kMaxInfoPageBytes = 1024 * 1024;
 
 // Reads the values of the given tags (matched case-insensitively) from Page into Values,
 // keyed by the lower-case tag. False, with Error set, when the page is malformed.

@@ -48,7 +48,7 @@ bool IsLoopbackUrl(const QUrl& Url) {
 }  // namespace
 
 QString ReadableText(const QString& Text) {
-  QString Shown = Text.size() > MaxShownChars ? Text.left(MaxShownChars - 1) : Text;
+  QString Shown = Text.size() > kMaxShownChars ? Text.left(kMaxShownChars - 1) : Text;
   // Never half a character.
   if (Shown.size() < Text.size() && !Shown.isEmpty() && Shown.back().isHighSurrogate()) Shown.chop(1);
   for (QChar& C : Shown)
@@ -65,7 +65,7 @@ bool IsAllowedUpdateUrl(const QUrl& Url) {
 
 void AllowPlainLoopbackForTests(bool Allow) { PlainLoopbackAllowed = Allow; }
 
-TTransfer::TTransfer(TKind Kind, qint64 MaxBytes) : FKind(Kind), FMaxBytes(MaxBytes) {
+TTransfer::TTransfer(TransferKind Kind, qint64 MaxBytes) : FKind(Kind), FMaxBytes(MaxBytes) {
   FIdle.setSingleShot(true);
   FDeadline.setSingleShot(true);
   connect(&FIdle, &QTimer::timeout, this, &TTransfer::IdleTimeout);
@@ -92,12 +92,12 @@ bool TTransfer::Run(const QUrl& Url) {
 
   // Top-level and application-modal: nothing else can be used while it is up, and it does
   // not depend on the window that asked.
-  if (FKind == TKind::Download) {
+  if (FKind == TransferKind::Download) {
     FProgress = new TProgressWindow(nullptr, QStringLiteral("Downloading %1").arg(FShown));
     FWindow.reset(FProgress);
   } else {
     FWindow.reset(new TWaitWindow(
-        nullptr, FKind == TKind::Page
+        nullptr, FKind == TransferKind::Page
                      ? QStringLiteral("Reading version information from %1 ...").arg(ReadableText(Url.host()))
                      : QStringLiteral("Reading %1 ...").arg(FShown)));
   }
@@ -166,7 +166,7 @@ void TTransfer::Fail(const QString& Reason) {
 void TTransfer::Finish() {
   if (FEnded) return;
   FEnded = true;
-  FPhase = TPhase::Done;
+  FPhase = ReadPhase::Done;
   FSocket->disconnect(this);
   FLoop.quit();
 }
@@ -180,7 +180,7 @@ QString TTransfer::LargerThanText() const {
 }
 
 QString TTransfer::BrokeOffText() const {
-  if (FLength >= 0 && FPhase == TPhase::Identity)
+  if (FLength >= 0 && FPhase == ReadPhase::Identity)
     return QStringLiteral("the transfer of %1 broke off after %2 of %3 bytes")
         .arg(FShown, ThousandsText(FReceived), ThousandsText(FLength));
   return QStringLiteral("the transfer of %1 broke off after %2 bytes").arg(FShown, ThousandsText(FReceived));
@@ -206,7 +206,7 @@ void TTransfer::SocketError() {
     EndOfStream();
     return;
   }
-  if (FPhase == TPhase::Head && FHead.isEmpty())
+  if (FPhase == ReadPhase::Head && FHead.isEmpty())
     Fail(QStringLiteral("could not reach %1: %2").arg(FShown, FSocket->errorString()));
   else
     Fail(QStringLiteral("the transfer of %1 broke off: %2").arg(FShown, FSocket->errorString()));
@@ -216,13 +216,13 @@ void TTransfer::EndOfStream() {
   ReadyRead();
   if (FEnded) return;
   switch (FPhase) {
-    case TPhase::Head:
+    case ReadPhase::Head:
       if (FHead.isEmpty())
         Fail(QStringLiteral("no answer from %1").arg(FShown));
       else
         Fail(QStringLiteral("the answer for %1 broke off").arg(FShown));
       return;
-    case TPhase::Identity:
+    case ReadPhase::Identity:
       // Without a length, the end of the connection is the end of the body.
       if (FLength < 0)
         Finish();
@@ -244,7 +244,7 @@ void TTransfer::ReadyRead() {
 }
 
 void TTransfer::Feed(QByteArray Data) {
-  if (FPhase == TPhase::Head && !ReadHead(Data)) return;
+  if (FPhase == ReadPhase::Head && !ReadHead(Data)) return;
   if (!FEnded && !Data.isEmpty()) ReadBody(Data);
 }
 
@@ -274,7 +274,7 @@ bool TTransfer::ReadHead(QByteArray& Data) {
     if (!ParseHead(Head)) return false;
     // An interim answer: the real one follows.
     if (FStatus >= 100 && FStatus < 200 && FStatus != 101) continue;
-    if (FKind == TKind::Download) FDeadline.stop();
+    if (FKind == TransferKind::Download) FDeadline.stop();
     return true;
   }
   return false;
@@ -332,10 +332,10 @@ bool TTransfer::ParseHead(const QByteArray& Head) {
       Fail(QStringLiteral("the server sent %1 in a transfer coding this program does not read").arg(FShown));
       return false;
     }
-    FPhase = TPhase::ChunkSize;
+    FPhase = ReadPhase::ChunkSize;
     return true;
   }
-  FPhase = TPhase::Identity;
+  FPhase = ReadPhase::Identity;
   FLength = Length;
   if (FLength > FMaxBytes) {
     FTooLarge = true;
@@ -369,7 +369,7 @@ void TTransfer::ReadBody(const QByteArray& Data) {
   };
   while (!FEnded && Left > 0) {
     switch (FPhase) {
-      case TPhase::Identity: {
+      case ReadPhase::Identity: {
         const qint64 Size = FLength < 0 ? Left : qMin(Left, FLength - FReceived);
         if (!Take(At, Size)) return;
         // What follows the announced length is not part of the answer.
@@ -377,7 +377,7 @@ void TTransfer::ReadBody(const QByteArray& Data) {
         Left = 0;
         break;
       }
-      case TPhase::ChunkSize: {
+      case ReadPhase::ChunkSize: {
         QByteArray Size;
         if (!Line(Size)) break;
         // Extensions after a ';' are of no interest.
@@ -388,29 +388,29 @@ void TTransfer::ReadBody(const QByteArray& Data) {
           return;
         }
         FChunkLeft = Size.toLongLong(nullptr, 16);
-        FPhase = FChunkLeft == 0 ? TPhase::Trailer : TPhase::ChunkData;
+        FPhase = FChunkLeft == 0 ? ReadPhase::Trailer : ReadPhase::ChunkData;
         break;
       }
-      case TPhase::ChunkData: {
+      case ReadPhase::ChunkData: {
         const qint64 Size = qMin(Left, FChunkLeft);
         if (!Take(At, Size)) return;
         At += Size;
         Left -= Size;
         FChunkLeft -= Size;
-        if (FChunkLeft == 0) FPhase = TPhase::ChunkEnd;
+        if (FChunkLeft == 0) FPhase = ReadPhase::ChunkEnd;
         break;
       }
-      case TPhase::ChunkEnd: {
+      case ReadPhase::ChunkEnd: {
         QByteArray Rest;
         if (!Line(Rest)) break;
         if (!Rest.isEmpty()) {
           Fail(QStringLiteral("the server's answer for %1 is not valid HTTP").arg(FShown));
           return;
         }
-        FPhase = TPhase::ChunkSize;
+        FPhase = ReadPhase::ChunkSize;
         break;
       }
-      case TPhase::Trailer: {
+      case ReadPhase::Trailer: {
         QByteArray Field;
         const qint64 Before = Left;
         const bool Complete = Line(Field);
@@ -423,8 +423,8 @@ void TTransfer::ReadBody(const QByteArray& Data) {
         if (Complete && Field.isEmpty()) Finish();
         break;
       }
-      case TPhase::Head:
-      case TPhase::Done:
+      case ReadPhase::Head:
+      case ReadPhase::Done:
         return;
     }
   }

@@ -32,13 +32,13 @@ class TTransfer : public QObject {
  public:
   // What is fetched decides the window: a wait window for the page and the read-me, a
   // progress window with a byte count for a download.
-  enum class TKind { Page, ReadMe, Download };
+  enum class TransferKind { Page, ReadMe, Download };
 
   // The most the head of an answer may take, and what the socket holds unread.
   static constexpr qint64 MaxHeadBytes = 64 * 1024;
   static constexpr qint64 ReadBufferBytes = 64 * 1024;
 
-  TTransfer(TKind Kind, qint64 MaxBytes);
+  TTransfer(TransferKind Kind, qint64 MaxBytes);
   ~TTransfer() override;
 
   QString UserAgent;
@@ -71,7 +71,7 @@ class TTransfer : public QObject {
   void CancelRequested();
 
  private:
-  enum class TPhase { Head, Identity, ChunkSize, ChunkData, ChunkEnd, Trailer, Done };
+  enum class ReadPhase { Head, Identity, ChunkSize, ChunkData, ChunkEnd, Trailer, Done };
   void Fail(const QString& Reason);
   void Finish();
   void Feed(QByteArray Data);
@@ -83,7 +83,7 @@ class TTransfer : public QObject {
   QString LargerThanText() const;
   QString BrokeOffText() const;
 
-  const TKind FKind;
+  const TransferKind FKind;
   const qint64 FMaxBytes;
   QFileDevice* FSink = nullptr;
   QCryptographicHash* FHash = nullptr;
@@ -97,7 +97,7 @@ class TTransfer : public QObject {
   QTimer FDeadline;
 
   bool FSent = false;
-  TPhase FPhase = TPhase::Head;
+  ReadPhase FPhase = ReadPhase::Head;
   QByteArray FHead;
   qint64 FTrailerBytes = 0;
   QByteArray FLine;
@@ -115,9 +115,9 @@ class TTransfer : public QObject {
 };
 
 // Text from outside (a server's reason phrase, a value of the page, an address it names)
-// as a message shows it: control characters as blanks, and cut after MaxShownChars
+// as a message shows it: control characters as blanks, and cut after kMaxShownChars
 // characters, ending in an ellipsis, so that no message grows past the screen.
-inline constexpr qsizetype MaxShownChars = 200;
+inline constexpr qsizetype kMaxShownChars = 200;
 QString ReadableText(const QString& Text);
 
 // Whether Url may be read by the update check: HTTPS only.

@@ -99,7 +99,7 @@ bool TWebFileInfo::Ask(const QString& Text) {
   return ShowMessage(DialogParent(), Request) == QMessageBox::Yes;
 }
 
-std::unique_ptr<TTransfer> TWebFileInfo::NewTransfer(TTransfer::TKind Kind, qint64 MaxBytes) {
+std::unique_ptr<TTransfer> TWebFileInfo::NewTransfer(TTransfer::TransferKind Kind, qint64 MaxBytes) {
   auto Transfer = std::make_unique<TTransfer>(Kind, MaxBytes);
   if (!ProxyHost.isEmpty()) Transfer->Proxy = QNetworkProxy(QNetworkProxy::HttpProxy, ProxyHost, ProxyPort);
   Transfer->UserAgent = config::Text(config::Title) + u'/' + CurrentVersion;
@@ -109,7 +109,7 @@ std::unique_ptr<TTransfer> TWebFileInfo::NewTransfer(TTransfer::TKind Kind, qint
 }
 
 bool TWebFileInfo::FetchPage(const QUrl& Url, QByteArray& Body, QUrl& FinalUrl) {
-  const std::unique_ptr<TTransfer> Page = NewTransfer(TTransfer::TKind::Page, MaxInfoPageBytes);
+  const std::unique_ptr<TTransfer> Page = NewTransfer(TTransfer::TransferKind::Page, kMaxInfoPageBytes);
   if (!Page->Run(Url)) {
     FLastError = Page->Error();
     return false;
@@ -234,7 +234,7 @@ bool TWebFileInfo::DownloadTo(const QUrl& Url, const QString& Path, QString& Why
     return false;
   }
   QCryptographicHash Hash(QCryptographicHash::Sha256);
-  const std::unique_ptr<TTransfer> Download = NewTransfer(TTransfer::TKind::Download, FSize);
+  const std::unique_ptr<TTransfer> Download = NewTransfer(TTransfer::TransferKind::Download, FSize);
   Download->WriteTo(&File, &Hash);
   if (!Download->Run(Url) && !Download->TooLarge()) {
     File.cancelWriting();
@@ -308,7 +308,7 @@ bool TWebFileInfo::DownloadUpdate() {
   if (!FReadMeURL.isEmpty() &&
       Ask(Versions + QStringLiteral("\r\n\r\nWould you like to read about the new version first?"))) {
     const QUrl ReadMeUrl = EncodedUrl(FReadMeURL);
-    const std::unique_ptr<TTransfer> ReadMe = NewTransfer(TTransfer::TKind::ReadMe, MaxInfoPageBytes);
+    const std::unique_ptr<TTransfer> ReadMe = NewTransfer(TTransfer::TransferKind::ReadMe, kMaxInfoPageBytes);
     if (ReadMeUrl.isValid() && ReadMe->Run(ReadMeUrl)) {
       QStringDecoder Decoder(QStringDecoder::Utf8);
       ShowReadMe(Decoder(ReadMe->Body()));

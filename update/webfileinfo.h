@@ -94,7 +94,7 @@ class TWebFileInfo : public QObject {
   static constexpr QLatin1String SignatureTag{"signature"};
 
   // A transfer with the component's proxy, user agent and time limits.
-  std::unique_ptr<TTransfer> NewTransfer(TTransfer::TKind Kind, qint64 MaxBytes);
+  std::unique_ptr<TTransfer> NewTransfer(TTransfer::TransferKind Kind, qint64 MaxBytes);
   bool FetchPage(const QUrl& Url, QByteArray& Body, QUrl& FinalUrl);
   bool ReadPage(const QByteArray& Body, const QUrl& PageUrl);
   bool Notice(int Icon, const QString& Text);

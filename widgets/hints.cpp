@@ -8,20 +8,21 @@
 namespace quorbel {
 namespace {
 
-constexpr const char* HintProperty = "quorbelHint";
+constexpr const char* kHintProperty = "quorbelHint";
 THintTracker* TheTracker = nullptr;
 
 }  // namespace
 
 void SetHint(QWidget* Control, const QString& Text) {
   if (!Control) return;
-  if (Control->property(HintProperty).toString() == Text && Control->property(HintProperty).isValid()) return;
-  Control->setProperty(HintProperty, Text);
+  if (Control->property(kHintProperty).toString() == Text && Control->property(kHintProperty).isValid())
+    return;
+  Control->setProperty(kHintProperty, Text);
   if (TheTracker) TheTracker->Refresh();
 }
 
 QString Hint(const QWidget* Control) {
-  return Control ? Control->property(HintProperty).toString() : QString();
+  return Control ? Control->property(kHintProperty).toString() : QString();
 }
 
 QString HintOf(const QWidget* Control) {

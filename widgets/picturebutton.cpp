@@ -25,16 +25,16 @@ QPixmap ReadPng(const QString& Path) {
 }
 
 // One file of a picture and the device pixels it is drawn for.
-struct TPictureFile {
+struct PictureFile {
   QString Path;
   QSize Pixels;
 };
 
 // A picture made of files for several sizes or scales, smallest first. A file is read the
 // first time a pixmap it suits is asked for, never before (QIcon::addFile reads at once).
-class TPictureEngine : public QIconEngine {
+class PictureEngine : public QIconEngine {
  public:
-  TPictureEngine(QList<TPictureFile> Files, QList<QSize> Sizes)
+  PictureEngine(QList<PictureFile> Files, QList<QSize> Sizes)
       : Files(std::move(Files)),
         Sizes(std::move(Sizes)),
         Loaded(this->Files.size()),
@@ -73,8 +73,8 @@ class TPictureEngine : public QIconEngine {
 
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return Sizes; }
   bool isNull() override { return Missing; }
-  QString key() const override { return QStringLiteral("TPictureEngine"); }
-  QIconEngine* clone() const override { return new TPictureEngine(*this); }
+  QString key() const override { return QStringLiteral("PictureEngine"); }
+  QIconEngine* clone() const override { return new PictureEngine(*this); }
 
  private:
   // The smallest file that covers the request, else the largest there is.
@@ -94,7 +94,7 @@ class TPictureEngine : public QIconEngine {
                : File;
   }
 
-  QList<TPictureFile> Files;
+  QList<PictureFile> Files;
   QList<QSize> Sizes;
   QList<QPixmap> Loaded;
   bool Missing;  // asked for at every paint, so looked up once
@@ -102,25 +102,25 @@ class TPictureEngine : public QIconEngine {
 
 // The scales a picture file is made for. Qt's own "@2x" lookup knows only whole factors and
 // would scale the 2x file down on a 1.5 screen, so the engine picks the file itself.
-struct TScale {
+struct PictureScale {
   qreal Ratio;
   const char* Suffix;
 };
-constexpr TScale kScales[] = {{1.0, ""}, {1.5, "@1.5x"}, {2.0, "@2x"}};
+constexpr PictureScale kScales[] = {{1.0, ""}, {1.5, "@1.5x"}, {2.0, "@2x"}};
 
-const char* PictureName(TPicture Kind) {
+const char* PictureName(ToolbarPicture Kind) {
   switch (Kind) {
-    case TPicture::Print:
+    case ToolbarPicture::Print:
       return "toolbar/print";
-    case TPicture::PrinterSetup:
+    case ToolbarPicture::PrinterSetup:
       return "toolbar/printer-setup";
-    case TPicture::Disclaimer:
+    case ToolbarPicture::Disclaimer:
       return "toolbar/disclaimer";
-    case TPicture::Update:
+    case ToolbarPicture::Update:
       return "toolbar/update";
-    case TPicture::Help:
+    case ToolbarPicture::Help:
       return "toolbar/help";
-    case TPicture::Exit:
+    case ToolbarPicture::Exit:
       return "toolbar/exit";
   }
   return "";
@@ -133,31 +133,35 @@ constexpr QSize kToolbarPicture(20, 20);
 QIcon PictureIcon(const QString& Name, QSize Size) {
   static const bool Registered = (InitPictureResources(), true);
   Q_UNUSED(Registered);
-  QList<TPictureFile> Files;
-  for (const TScale& Scale : kScales)
+  QList<PictureFile> Files;
+  for (const PictureScale& Scale : kScales)
     Files.append({QStringLiteral(":/pictures/") + Name + QLatin1String(Scale.Suffix) + QStringLiteral(".png"),
                   Size * Scale.Ratio});
-  return QIcon(new TPictureEngine(std::move(Files), {Size}));
+  return QIcon(new PictureEngine(std::move(Files), {Size}));
 }
 
-QIcon PictureIcon(TPicture Kind) { return PictureIcon(QLatin1String(PictureName(Kind)), kToolbarPicture); }
+QIcon PictureIcon(ToolbarPicture Kind) {
+  return PictureIcon(QLatin1String(PictureName(Kind)), kToolbarPicture);
+}
 
-QPixmap DrawPicture(TPicture Kind, int Size) { return PictureIcon(Kind).pixmap(QSize(Size, Size), 1.0); }
+QPixmap DrawPicture(ToolbarPicture Kind, int Size) {
+  return PictureIcon(Kind).pixmap(QSize(Size, Size), 1.0);
+}
 
 QIcon ApplicationIcon() {
   static const bool Registered = (InitIconResources(), true);
   Q_UNUSED(Registered);
   // The small sizes are drawn for their own pixel grid: no size is a blurred copy of another.
-  QList<TPictureFile> Files;
+  QList<PictureFile> Files;
   QList<QSize> Sizes;
   for (int Size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     Files.append({QStringLiteral(":/icons/quorbel-%1.png").arg(Size), QSize(Size, Size)});
     Sizes.append(QSize(Size, Size));
   }
-  return QIcon(new TPictureEngine(std::move(Files), std::move(Sizes)));
+  return QIcon(new PictureEngine(std::move(Files), std::move(Sizes)));
 }
 
-TPictureButton::TPictureButton(TPicture Kind, QWidget* Parent) : QToolButton(Parent), Pic(Kind) {
+TPictureButton::TPictureButton(ToolbarPicture Kind, QWidget* Parent) : QToolButton(Parent), Pic(Kind) {
   setAutoRaise(true);
   setToolButtonStyle(Qt::ToolButtonIconOnly);
   setFixedSize(26, 26);

@@ -9,16 +9,16 @@
 
 namespace quorbel {
 
-enum class TPicture { Print, PrinterSetup, Disclaimer, Update, Help, Exit };
+enum class ToolbarPicture { Print, PrinterSetup, Disclaimer, Update, Help, Exit };
 
 // One of the picture files shipped inside the program: "Name.png" under resources/pictures,
 // drawn at Size, with "Name@1.5x.png" and "Name@2x.png" beside it for denser screens. A file is
 // read the first time a pixmap at its scale is asked for, never before.
 QIcon PictureIcon(const QString& Name, QSize Size);
 // A toolbar picture.
-QIcon PictureIcon(TPicture Kind);
+QIcon PictureIcon(ToolbarPicture Kind);
 // The toolbar picture at Size pixels.
-QPixmap DrawPicture(TPicture Kind, int Size);
+QPixmap DrawPicture(ToolbarPicture Kind, int Size);
 // The program's own icon (window, splash), from its PNG files at 16 to 256 pixels.
 QIcon ApplicationIcon();
 
@@ -26,11 +26,11 @@ class TPictureButton : public QToolButton {
   Q_OBJECT
 
  public:
-  TPictureButton(TPicture Kind, QWidget* Parent = nullptr);
-  TPicture Kind() const { return Pic; }
+  TPictureButton(ToolbarPicture Kind, QWidget* Parent = nullptr);
+  ToolbarPicture Kind() const { return Pic; }
 
  private:
-  TPicture Pic;
+  ToolbarPicture Pic;
 };
 
 }  // namespace quorbel

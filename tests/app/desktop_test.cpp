@@ -19,7 +19,7 @@ using namespace quorbel;
 
 namespace {
 
-const QString Exe = QStringLiteral(QUORBEL_EXE);
+const QString kExe = QStringLiteral(QUORBEL_EXE);
 
 // No display anywhere: a program that made its window now would fail to start.
 QProcessEnvironment NoDisplay(const QString& RuntimeDir) {
@@ -40,7 +40,7 @@ struct Finished {
 Finished Run(const QStringList& Arguments, const QProcessEnvironment& Env) {
   QProcess P;
   P.setProcessEnvironment(Env);
-  P.start(Exe, Arguments);
+  P.start(kExe, Arguments);
   Finished F;
   if (!P.waitForFinished(10000) || P.exitStatus() != QProcess::NormalExit) return F;
   F.Code = P.exitCode();
@@ -125,7 +125,7 @@ void DesktopTest::signalsCloseTheWindowAndSave() {
   QTemporaryDir Dir;
   QTemporaryDir Runtime;
   const QString Copy = Dir.path() + QStringLiteral("/quorbel");
-  QVERIFY(QFile::copy(Exe, Copy));
+  QVERIFY(QFile::copy(kExe, Copy));
   QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
   Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   Env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));

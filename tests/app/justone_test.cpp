@@ -21,7 +21,7 @@ using namespace quorbel;
 
 namespace {
 
-const QString Exe = QStringLiteral(QUORBEL_EXE);
+const QString kExe = QStringLiteral(QUORBEL_EXE);
 QString Title() { return config::Text(config::Title); }
 
 QProcessEnvironment Offscreen() {
@@ -32,7 +32,7 @@ QProcessEnvironment Offscreen() {
 }
 
 // The settings file beside the executable, as a start would write it.
-QString SettingsFile() { return QFileInfo(Exe).absolutePath() + QStringLiteral("/Vemtar.ini"); }
+QString SettingsFile() { return QFileInfo(kExe).absolutePath() + QStringLiteral("/Vemtar.ini"); }
 
 // Whether someone answers on the guard's socket, in this process or another: it reads
 // the request and hangs up.
@@ -52,12 +52,12 @@ ino_t Inode(const QString& Path) {
 }
 
 // Points this process's runtime folder elsewhere while it lives.
-class TRuntimeFolder {
+class RuntimeFolder {
  public:
-  explicit TRuntimeFolder(const QString& Path) : Old(qgetenv("XDG_RUNTIME_DIR")) {
+  explicit RuntimeFolder(const QString& Path) : Old(qgetenv("XDG_RUNTIME_DIR")) {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Path));
   }
-  ~TRuntimeFolder() { qputenv("XDG_RUNTIME_DIR", Old); }
+  ~RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", Old); }
 
  private:
   QByteArray Old;
@@ -166,7 +166,7 @@ void JustOneTest::runtimeFolderThatCannotHoldTheGuardStillStarts() {
     QVERIFY(QDir().mkpath(Long));
     QVERIFY(QFile::setPermissions(Long,
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    const TRuntimeFolder Runtime(Long);
+    const RuntimeFolder Runtime(Long);
     TJustOne First(Key);
     QVERIFY(First.ServerName().startsWith(Long));
     QVERIFY(First.Claim());
@@ -205,7 +205,7 @@ void JustOneTest::programStartTakesOverFromAnOwnerThatDoesNotAnswer() {
   // A running instance that hangs: it holds the guard but never answers.
   QProcess Hung;
   Hung.setProcessEnvironment(Offscreen());
-  Hung.start(Exe, {});
+  Hung.start(kExe, {});
   QVERIFY(Hung.waitForStarted(5000));
   QTRY_VERIFY_WITH_TIMEOUT(Answers(Server), 10000);
   QCOMPARE(::kill(static_cast<pid_t>(Hung.processId()), SIGSTOP), 0);
@@ -214,7 +214,7 @@ void JustOneTest::programStartTakesOverFromAnOwnerThatDoesNotAnswer() {
   QProcess Next;
   Next.setProcessEnvironment(Offscreen());
   const ino_t HungSocket = Inode(Server);
-  Next.start(Exe, {});
+  Next.start(kExe, {});
   QVERIFY(Next.waitForStarted(5000));
   // It starts and is the instance a later start finds (asking the hung one again would
   // only fill its queue).
@@ -241,7 +241,7 @@ void JustOneTest::secondProgramStartRaisesTheFirstAndEnds() {
 
   QProcess Second;
   Second.setProcessEnvironment(Offscreen());
-  Second.start(Exe, {});
+  Second.start(kExe, {});
   QVERIFY(Second.waitForStarted(5000));
   QTRY_COMPARE_WITH_TIMEOUT(Asked.count(), 1, 10000);
   // It may be gone already, which waitForFinished reports as false.
@@ -264,7 +264,7 @@ void JustOneTest::killedProgramLeavesNoBlockingGuard() {
 
   QProcess First;
   First.setProcessEnvironment(Offscreen());
-  First.start(Exe, {});
+  First.start(kExe, {});
   QVERIFY(First.waitForStarted(5000));
   QTRY_VERIFY_WITH_TIMEOUT(Listening(), 10000);
   First.kill();  // leaves its lock file and socket behind
@@ -272,7 +272,7 @@ void JustOneTest::killedProgramLeavesNoBlockingGuard() {
 
   QProcess Next;
   Next.setProcessEnvironment(Offscreen());
-  Next.start(Exe, {});
+  Next.start(kExe, {});
   QVERIFY(Next.waitForStarted(5000));
   QTRY_VERIFY_WITH_TIMEOUT(Listening(), 10000);
   QTest::qWait(300);
@@ -281,7 +281,7 @@ void JustOneTest::killedProgramLeavesNoBlockingGuard() {
   // And a later start still finds it and ends by itself.
   QProcess Later;
   Later.setProcessEnvironment(Offscreen());
-  Later.start(Exe, {});
+  Later.start(kExe, {});
   QVERIFY(Later.waitForStarted(5000));
   QVERIFY(Later.state() == QProcess::NotRunning || Later.waitForFinished(10000));
   QCOMPARE(Later.exitCode(), 0);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,27 @@ std::vector<std::string> FullRunEvents(bool Corner, const char* Result) {
   return E;
 }
 
+// One run of a calculator on the worked example's inputs, some of them changed, and
+// what it must show.
+struct EdgeCase {
+  const char* Name;
+  std::function<void(RecordingView&, CalcState&)> Set;
+  std::function<void(const RecordingView&, const CalcState&)> Expect;
+};
+
+void RunEdgeCases(void (*Calculator)(CalcState&, SpreadView&, const NumberLocale&), int Mode,
+                  std::initializer_list<EdgeCase> Cases) {
+  for (const EdgeCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    RecordingView View;
+    View.Calculate = Mode;
+    CalcState State;
+    C.Set(View, State);
+    Calculator(State, View, kUs);
+    C.Expect(View, State);
+  }
+}
+
 // ---- Mode 0: payments ----------------------------------------------------------------
 
 TEST(PaymentSpread, WorkedExample) {
@@ -110,63 +133,50 @@ TEST(PaymentSpread, WorkedExample) {
 }
 
 TEST(PaymentSpread, EdgeCases) {
-  {
-    SCOPED_TRACE("term 0");
-    RecordingView View;
-    View.Term = "0";
-    CalcState State;
-    PaymentSpread(State, View, kUs);
-    ExpectAllData(View, " $0.00");
-    EXPECT_EQ(*View.NewPayment, 0);
-    EXPECT_EQ(*View.TotalPaid, 0);
-    EXPECT_EQ(*View.InterestPaid, -100000);
-  }
-  {
-    SCOPED_TRACE("a zero rate column");
-    RecordingView View;
-    View.Interest = "0.250";
-    View.RateStep = 0;
-    CalcState State;
-    PaymentSpread(State, View, kUs);
-    EXPECT_EQ(View.Cell(1, 0), "  -0.125%");
-    EXPECT_EQ(View.Cell(2, 0), "  0%");
-    EXPECT_EQ(View.Cell(7, 0), "  0.625%");
-    EXPECT_EQ(View.Cell(2, 6), " $277.78");
-    EXPECT_EQ(View.Cell(1, 6), " $272.59");
-    EXPECT_EQ(State.RateStepText, "1/8%");
-  }
-  {
-    SCOPED_TRACE("loan 3000: rows through zero");
-    RecordingView View;
-    View.Loan = 3000;
-    CalcState State;
-    PaymentSpread(State, View, kUs);
-    EXPECT_EQ(View.Cell(0, 1), " -$2,000");
-    EXPECT_EQ(View.Cell(0, 3), " $0");
-    ExpectRow(View, 3, {" $0.00", " $0.00", " $0.00", " $0.00", " $0.00", " $0.00", " $0.00"});
-    EXPECT_EQ(View.Cell(4, 1), " -$15.73");
-    EXPECT_EQ(View.Cell(4, 2), " -$7.87");
-  }
-  {
-    SCOPED_TRACE("rate increment 1%");
-    RecordingView View;
-    View.RateStep = 7;
-    CalcState State;
-    PaymentSpread(State, View, kUs);
-    EXPECT_EQ(View.Cell(1, 0), "  5.75%");
-    EXPECT_EQ(View.Cell(7, 0), "  11.75%");
-    EXPECT_EQ(State.RateStepText, "1%");
-  }
-  {
-    SCOPED_TRACE("no loan increment selected");
-    RecordingView View;
-    View.LoanStep = -1;
-    CalcState State;
-    State.LoanStepText = "$2500";
-    PaymentSpread(State, View, kUs);
-    EXPECT_EQ(State.LoanStepText, "$2500");
-    for (int R = 1; R <= 11; ++R) EXPECT_EQ(View.Cell(0, R), " $100,000");
-  }
+  RunEdgeCases(PaymentSpread, 0,
+               {{"term 0", [](RecordingView& View, CalcState&) { View.Term = "0"; },
+                 [](const RecordingView& View, const CalcState&) {
+                   ExpectAllData(View, " $0.00");
+                   EXPECT_EQ(*View.NewPayment, 0);
+                   EXPECT_EQ(*View.TotalPaid, 0);
+                   EXPECT_EQ(*View.InterestPaid, -100000);
+                 }},
+                {"a zero rate column",
+                 [](RecordingView& View, CalcState&) {
+                   View.Interest = "0.250";
+                   View.RateStep = 0;
+                 },
+                 [](const RecordingView& View, const CalcState& State) {
+                   EXPECT_EQ(View.Cell(1, 0), "  -0.125%");
+                   EXPECT_EQ(View.Cell(2, 0), "  0%");
+                   EXPECT_EQ(View.Cell(7, 0), "  0.625%");
+                   EXPECT_EQ(View.Cell(2, 6), " $277.78");
+                   EXPECT_EQ(View.Cell(1, 6), " $272.59");
+                   EXPECT_EQ(State.RateStepText, "1/8%");
+                 }},
+                {"loan 3000: rows through zero", [](RecordingView& View, CalcState&) { View.Loan = 3000; },
+                 [](const RecordingView& View, const CalcState&) {
+                   EXPECT_EQ(View.Cell(0, 1), " -$2,000");
+                   EXPECT_EQ(View.Cell(0, 3), " $0");
+                   ExpectRow(View, 3, {" $0.00", " $0.00", " $0.00", " $0.00", " $0.00", " $0.00", " $0.00"});
+                   EXPECT_EQ(View.Cell(4, 1), " -$15.73");
+                   EXPECT_EQ(View.Cell(4, 2), " -$7.87");
+                 }},
+                {"rate increment 1%", [](RecordingView& View, CalcState&) { View.RateStep = 7; },
+                 [](const RecordingView& View, const CalcState& State) {
+                   EXPECT_EQ(View.Cell(1, 0), "  5.75%");
+                   EXPECT_EQ(View.Cell(7, 0), "  11.75%");
+                   EXPECT_EQ(State.RateStepText, "1%");
+                 }},
+                {"no loan increment selected",
+                 [](RecordingView& View, CalcState& State) {
+                   View.LoanStep = -1;
+                   State.LoanStepText = "$2500";
+                 },
+                 [](const RecordingView& View, const CalcState& State) {
+                   EXPECT_EQ(State.LoanStepText, "$2500");
+                   for (int R = 1; R <= 11; ++R) EXPECT_EQ(View.Cell(0, R), " $100,000");
+                 }}});
 }
 
 // ---- Mode 1: loan amounts ------------------------------------------------------------
@@ -211,39 +221,26 @@ TEST(LoanAmountSpread, WorkedExample) {
 }
 
 TEST(LoanAmountSpread, EdgeCases) {
-  {
-    SCOPED_TRACE("a zero rate column");
-    RecordingView View;
-    View.Calculate = 1;
-    View.Interest = "1.500";
-    CalcState State;
-    LoanAmountSpread(State, View, kUs);
-    EXPECT_EQ(View.Cell(1, 0), "  0%");
-    EXPECT_EQ(View.Cell(1, 6), " $283,212");
-  }
-  {
-    SCOPED_TRACE("term 0");
-    RecordingView View;
-    View.Calculate = 1;
-    View.Term = "0";
-    CalcState State;
-    LoanAmountSpread(State, View, kUs);
-    ExpectAllData(View, " $0");
-    EXPECT_EQ(*View.NewLoan, 0);
-    EXPECT_EQ(*View.TotalPaid, 0);
-    EXPECT_EQ(*View.InterestPaid, 0);
-  }
-  {
-    SCOPED_TRACE("payment 200: negative payments");
-    RecordingView View;
-    View.Calculate = 1;
-    View.Payment = 200;
-    CalcState State;
-    LoanAmountSpread(State, View, kUs);
-    EXPECT_EQ(View.Cell(0, 1), " -$175.00");
-    EXPECT_EQ(View.Cell(0, 3), " -$25.00");
-    EXPECT_EQ(View.Cell(4, 1), " -$22,245");
-  }
+  RunEdgeCases(
+      LoanAmountSpread, 1,
+      {{"a zero rate column", [](RecordingView& View, CalcState&) { View.Interest = "1.500"; },
+        [](const RecordingView& View, const CalcState&) {
+          EXPECT_EQ(View.Cell(1, 0), "  0%");
+          EXPECT_EQ(View.Cell(1, 6), " $283,212");
+        }},
+       {"term 0", [](RecordingView& View, CalcState&) { View.Term = "0"; },
+        [](const RecordingView& View, const CalcState&) {
+          ExpectAllData(View, " $0");
+          EXPECT_EQ(*View.NewLoan, 0);
+          EXPECT_EQ(*View.TotalPaid, 0);
+          EXPECT_EQ(*View.InterestPaid, 0);
+        }},
+       {"payment 200: negative payments", [](RecordingView& View, CalcState&) { View.Payment = 200; },
+        [](const RecordingView& View, const CalcState&) {
+          EXPECT_EQ(View.Cell(0, 1), " -$175.00");
+          EXPECT_EQ(View.Cell(0, 3), " -$25.00");
+          EXPECT_EQ(View.Cell(4, 1), " -$22,245");
+        }}});
 }
 
 // ---- Mode 2: interest rates ----------------------------------------------------------
@@ -278,77 +275,62 @@ TEST(InterestRateSpread, WorkedExample) {
 }
 
 TEST(InterestRateSpread, EdgeCases) {
-  {
-    SCOPED_TRACE("term 12");
-    RecordingView View;
-    View.Calculate = 2;
-    View.Term = "12";
-    View.Payment = 8733.56L;
-    CalcState State;
-    InterestRateSpread(State, View, kUs);
-    EXPECT_EQ(View.Cell(4, 6), " 8.750%");
-    EXPECT_NEAR(*View.NewInterest, 8.7500280, kSeventh);
-  }
-  {
-    SCOPED_TRACE("term 0");
-    RecordingView View;
-    View.Calculate = 2;
-    View.Term = "0";
-    CalcState State;
-    InterestRateSpread(State, View, kUs);
-    ExpectAllData(View, " 0.000%");
-    EXPECT_EQ(*View.NewInterest, 0);
-    EXPECT_EQ(*View.TotalPaid, 0);
-    EXPECT_EQ(*View.InterestPaid, -100000);
-  }
-  {
-    SCOPED_TRACE("loan 8000 by 2000: a negative and a zero loan");
-    RecordingView View;
-    View.Calculate = 2;
-    View.Loan = 8000;
-    View.LoanStep = 4;
-    CalcState State;
-    InterestRateSpread(State, View, kUs);
-    EXPECT_EQ(View.Cell(0, 1), " -$2,000");
-    ExpectRow(View, 1, {" 0.000%", " 0.000%", " 0.000%", " 0.000%", " 0.000%", " 0.000%", " 0.000%"});
-    ExpectRow(View, 2, {" 0.000%", " 0.000%", " 0.000%", " 0.000%", " 0.000%", " 0.000%", " 0.000%"});
-    EXPECT_TRUE(View.Printing);
-  }
-  {
-    SCOPED_TRACE("loan 400 by 100 completes");
-    RecordingView View;
-    View.Calculate = 2;
-    View.Loan = 400;
-    View.LoanStep = 0;
-    CalcState State;
-    InterestRateSpread(State, View, kUs);
-    EXPECT_EQ(View.Cell(0, 1), " -$100");
-    EXPECT_EQ(View.Cell(1, 1), " 0.000%");
-    EXPECT_EQ(View.Cell(7, 1), " 0.000%");
-    EXPECT_TRUE(View.Printing);
-  }
-  {
-    SCOPED_TRACE("payment 1234.56 by 10: five significant digits");
-    RecordingView View;
-    View.Calculate = 2;
-    View.Payment = 1234.56L;
-    View.PaymentStep = 0;
-    CalcState State;
-    InterestRateSpread(State, View, kUs);
-    const char* Headers[] = {"  $1,204.60", "  $1,214.60", "  $1,224.60", "  $1,234.60",
-                             "  $1,244.60", "  $1,254.60", "  $1,264.60"};
-    for (int C = 1; C <= 7; ++C) EXPECT_EQ(View.Cell(C, 0), Headers[C - 1]);
-  }
-  {
-    SCOPED_TRACE("payment below the loan over the term: a negative rate");
-    RecordingView View;
-    View.Calculate = 2;
-    View.Payment = 250;
-    View.PaymentStep = 0;
-    CalcState State;
-    InterestRateSpread(State, View, kUs);
-    EXPECT_EQ(View.Cell(4, 6), " -0.688%");
-  }
+  RunEdgeCases(
+      InterestRateSpread, 2,
+      {{"term 12",
+        [](RecordingView& View, CalcState&) {
+          View.Term = "12";
+          View.Payment = 8733.56L;
+        },
+        [](const RecordingView& View, const CalcState&) {
+          EXPECT_EQ(View.Cell(4, 6), " 8.750%");
+          EXPECT_NEAR(*View.NewInterest, 8.7500280, kSeventh);
+        }},
+       {"term 0", [](RecordingView& View, CalcState&) { View.Term = "0"; },
+        [](const RecordingView& View, const CalcState&) {
+          ExpectAllData(View, " 0.000%");
+          EXPECT_EQ(*View.NewInterest, 0);
+          EXPECT_EQ(*View.TotalPaid, 0);
+          EXPECT_EQ(*View.InterestPaid, -100000);
+        }},
+       {"loan 8000 by 2000: a negative and a zero loan",
+        [](RecordingView& View, CalcState&) {
+          View.Loan = 8000;
+          View.LoanStep = 4;
+        },
+        [](const RecordingView& View, const CalcState&) {
+          EXPECT_EQ(View.Cell(0, 1), " -$2,000");
+          ExpectRow(View, 1, {" 0.000%", " 0.000%", " 0.000%", " 0.000%", " 0.000%", " 0.000%", " 0.000%"});
+          ExpectRow(View, 2, {" 0.000%", " 0.000%", " 0.000%", " 0.000%", " 0.000%", " 0.000%", " 0.000%"});
+          EXPECT_TRUE(View.Printing);
+        }},
+       {"loan 400 by 100 completes",
+        [](RecordingView& View, CalcState&) {
+          View.Loan = 400;
+          View.LoanStep = 0;
+        },
+        [](const RecordingView& View, const CalcState&) {
+          EXPECT_EQ(View.Cell(0, 1), " -$100");
+          EXPECT_EQ(View.Cell(1, 1), " 0.000%");
+          EXPECT_EQ(View.Cell(7, 1), " 0.000%");
+          EXPECT_TRUE(View.Printing);
+        }},
+       {"payment 1234.56 by 10: five significant digits",
+        [](RecordingView& View, CalcState&) {
+          View.Payment = 1234.56L;
+          View.PaymentStep = 0;
+        },
+        [](const RecordingView& View, const CalcState&) {
+          const char* Headers[] = {"  $1,204.60", "  $1,214.60", "  $1,224.60", "  $1,234.60",
+                                   "  $1,244.60", "  $1,254.60", "  $1,264.60"};
+          for (int C = 1; C <= 7; ++C) EXPECT_EQ(View.Cell(C, 0), Headers[C - 1]);
+        }},
+       {"payment below the loan over the term: a negative rate",
+        [](RecordingView& View, CalcState&) {
+          View.Payment = 250;
+          View.PaymentStep = 0;
+        },
+        [](const RecordingView& View, const CalcState&) { EXPECT_EQ(View.Cell(4, 6), " -0.688%"); }}});
 }
 
 // ---- Mode 3: terms -------------------------------------------------------------------
@@ -387,49 +369,35 @@ TEST(TermSpread, WorkedExample) {
 }
 
 TEST(TermSpread, EdgeCases) {
-  {
-    SCOPED_TRACE("rate 0");
-    RecordingView View;
-    View.Calculate = 3;
-    View.Interest = "0.000";
-    CalcState State;
-    TermSpread(State, View, kUs);
-    EXPECT_EQ(View.Cell(4, 6), " 127.11");
-  }
-  {
-    SCOPED_TRACE("a zero payment column");
-    RecordingView View;
-    View.Calculate = 3;
-    View.Payment = 150;
-    View.PaymentStep = 2;
-    CalcState State;
-    TermSpread(State, View, kUs);
-    EXPECT_EQ(View.Cell(1, 0), "  $0.00");
-    for (int R = 1; R <= 11; ++R) EXPECT_EQ(View.Cell(1, R), "0.00") << R;
-  }
-  {
-    SCOPED_TRACE("negative payments");
-    RecordingView View;
-    View.Calculate = 3;
-    View.Payment = 100;
-    View.PaymentStep = 8;
-    CalcState State;
-    TermSpread(State, View, kUs);
-    EXPECT_EQ(View.Cell(1, 0), "  -$500.00");
-    EXPECT_EQ(View.Cell(1, 6).substr(0, 1), "-");
-    EXPECT_EQ(View.Cell(3, 6).substr(0, 2), " -");
-    for (int R = 1; R <= 11; ++R) EXPECT_EQ(View.Cell(4, R), " 0.00") << R;
-  }
-  {
-    SCOPED_TRACE("a term beyond 32 bits is no input here");
-    RecordingView View;
-    View.Calculate = 3;
-    View.Term = "3000000000";
-    CalcState State;
-    TermSpread(State, View, kUs);
-    EXPECT_EQ(State.LastTerm, 3e9);
-    EXPECT_NEAR(*View.NewTerm, 360.0008994, kSeventh);
-  }
+  RunEdgeCases(TermSpread, 3,
+               {{"rate 0", [](RecordingView& View, CalcState&) { View.Interest = "0.000"; },
+                 [](const RecordingView& View, const CalcState&) { EXPECT_EQ(View.Cell(4, 6), " 127.11"); }},
+                {"a zero payment column",
+                 [](RecordingView& View, CalcState&) {
+                   View.Payment = 150;
+                   View.PaymentStep = 2;
+                 },
+                 [](const RecordingView& View, const CalcState&) {
+                   EXPECT_EQ(View.Cell(1, 0), "  $0.00");
+                   for (int R = 1; R <= 11; ++R) EXPECT_EQ(View.Cell(1, R), "0.00") << R;
+                 }},
+                {"negative payments",
+                 [](RecordingView& View, CalcState&) {
+                   View.Payment = 100;
+                   View.PaymentStep = 8;
+                 },
+                 [](const RecordingView& View, const CalcState&) {
+                   EXPECT_EQ(View.Cell(1, 0), "  -$500.00");
+                   EXPECT_EQ(View.Cell(1, 6).substr(0, 1), "-");
+                   EXPECT_EQ(View.Cell(3, 6).substr(0, 2), " -");
+                   for (int R = 1; R <= 11; ++R) EXPECT_EQ(View.Cell(4, R), " 0.00") << R;
+                 }},
+                {"a term beyond 32 bits is no input here",
+                 [](RecordingView& View, CalcState&) { View.Term = "3000000000"; },
+                 [](const RecordingView& View, const CalcState& State) {
+                   EXPECT_EQ(State.LastTerm, 3e9);
+                   EXPECT_NEAR(*View.NewTerm, 360.0008994, kSeventh);
+                 }}});
 }
 
 // ---- Failures ------------------------------------------------------------------------

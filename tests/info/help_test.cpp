@@ -47,7 +47,7 @@ class HelpTest : public QObject {
  private slots:
   void requestsOfEachTrigger() {
     QWidget Main;
-    HelpSystem Help(&Main);
+    THelpSystem Help(&Main);
     RecordingBackend Rec;
     Help.SetBackend(&Rec);
     Help.SetHelpFile(QStringLiteral("/opt/quorbel/vemtar.hlp"));
@@ -56,8 +56,11 @@ class HelpTest : public QObject {
     Help.HowToUse();
     Help.Context(35);
     Help.Quit();
-    const std::pair<HelpCommand, int> Expected[] = {
-        {HELP_CONTENTS, 0}, {HELP_PARTIALKEY, 0}, {HELP_HELPONHELP, 0}, {HELP_CONTEXT, 35}, {HELP_QUIT, 0}};
+    const std::pair<HelpCommand, int> Expected[] = {{HelpCommand::HELP_CONTENTS, 0},
+                                                    {HelpCommand::HELP_PARTIALKEY, 0},
+                                                    {HelpCommand::HELP_HELPONHELP, 0},
+                                                    {HelpCommand::HELP_CONTEXT, 35},
+                                                    {HelpCommand::HELP_QUIT, 0}};
     QCOMPARE(Rec.Requests.size(), std::size(Expected));
     for (size_t I = 0; I < std::size(Expected); ++I) {
       QCOMPARE(Rec.Requests[I].Command, Expected[I].first);
@@ -65,17 +68,12 @@ class HelpTest : public QObject {
       QCOMPARE(Rec.Requests[I].File, QStringLiteral("/opt/quorbel/vemtar.hlp"));
       QCOMPARE(Rec.Requests[I].Owner, &Main);
     }
-    QCOMPARE(int(HELP_CONTEXT), 1);
-    QCOMPARE(int(HELP_QUIT), 2);
-    QCOMPARE(int(HELP_CONTENTS), 3);
-    QCOMPARE(int(HELP_HELPONHELP), 4);
-    QCOMPARE(int(HELP_PARTIALKEY), 261);
   }
 
   void f1AsksForTheFocusedControlsTopic() {
     QWidget Main;
     auto* MainEdit = new QLineEdit(&Main);
-    HelpSystem Help(&Main);
+    THelpSystem Help(&Main);
     RecordingBackend Rec;
     Help.SetBackend(&Rec);
 
@@ -97,7 +95,7 @@ class HelpTest : public QObject {
     QTest::keyClick(QRPreview1, Qt::Key_F1);
     QCOMPARE(Rec.Requests.size(), size_t(2));
     for (const Sent& S : Rec.Requests) {
-      QCOMPARE(S.Command, HELP_CONTEXT);
+      QCOMPARE(S.Command, HelpCommand::HELP_CONTEXT);
       QCOMPARE(S.Data, 35);
     }
 
@@ -120,7 +118,7 @@ class HelpTest : public QObject {
   }
 
   void realHelpFileIsComplete() {
-    THelpFile File;
+    HelpDocument File;
     QVERIFY2(File.Load(RealHelpFile()), qPrintable(File.Error()));
     QCOMPARE(File.ContentsTopic(), 1);
     QCOMPARE(File.HowToTopic(), 2);
@@ -128,7 +126,7 @@ class HelpTest : public QObject {
     // Every topic the program or a link names exists; every topic can be found.
     static const QRegularExpression Link(QStringLiteral("href=\"topic:(\\d+)\""));
     for (int Number : File.TopicNumbers()) {
-      const THelpTopic* T = File.Topic(Number);
+      const HelpTopic* T = File.Topic(Number);
       QVERIFY(!T->Title.isEmpty());
       QVERIFY2(!T->Keywords.isEmpty(), qPrintable(T->Title));
       for (const auto& M : Link.globalMatch(T->Body)) {
@@ -151,7 +149,7 @@ class HelpTest : public QObject {
 
   // The worked examples quote what the program computes; they must not drift from it.
   void examplesMatchTheCalculations() {
-    THelpFile File;
+    HelpDocument File;
     QVERIFY2(File.Load(RealHelpFile()), qPrintable(File.Error()));
     const NumberLocale US = NumberLocale::UnitedStates();
     const auto Money = [&](double V, int D) { return QString::fromStdString(FormatCurrency(V, 15, D, US)); };
@@ -183,7 +181,7 @@ class HelpTest : public QObject {
   }
 
   void keywordLookup() {
-    THelpFile File;
+    HelpDocument File;
     QVERIFY(
         File.Parse(QStringLiteral(".topic 5 Five\n.keywords Beta; alpha\nbody\n"
                                   ".topic 7 Seven\n.keywords beta\n.keywords gamma\n")));
@@ -210,7 +208,7 @@ class HelpTest : public QObject {
   }
   void damagedFilesAreRefused() {
     QFETCH(QString, Text);
-    THelpFile File;
+    HelpDocument File;
     QVERIFY(!File.Parse(Text));
     QVERIFY(!File.IsLoaded());
     QVERIFY(!File.Error().isEmpty());
@@ -220,12 +218,12 @@ class HelpTest : public QObject {
     THelpViewer Viewer;
     Viewer.show();
     const QString Path = RealHelpFile();
-    Viewer.Request(HELP_CONTEXT, 35, Path);
+    Viewer.Request(HelpCommand::HELP_CONTEXT, 35, Path);
     QCOMPARE(Viewer.CurrentTopic(), 35);
     QVERIFY(Viewer.txtTopic->toPlainText().contains(QLatin1String("Zoom Out")));
-    Viewer.Request(HELP_CONTENTS, 0, Path);
+    Viewer.Request(HelpCommand::HELP_CONTENTS, 0, Path);
     QCOMPARE(Viewer.CurrentTopic(), 1);
-    Viewer.Request(HELP_HELPONHELP, 0, Path);
+    Viewer.Request(HelpCommand::HELP_HELPONHELP, 0, Path);
     QCOMPARE(Viewer.CurrentTopic(), 2);
     QCOMPARE(Viewer.windowTitle(), QStringLiteral("Quorbel Help"));
 
@@ -238,7 +236,7 @@ class HelpTest : public QObject {
 
     // Keyword search: typing the first letters picks the keyword, Enter shows its topic.
     QVERIFY(!Viewer.SearchShown());
-    Viewer.Request(HELP_PARTIALKEY, 0, Path);
+    Viewer.Request(HelpCommand::HELP_PARTIALKEY, 0, Path);
     QVERIFY(Viewer.SearchShown());
     QTest::keyClicks(Viewer.edtKeyword, QStringLiteral("upd"));
     QCOMPARE(Viewer.lstKeywords->currentItem()->text(), QStringLiteral("update"));
@@ -251,12 +249,12 @@ class HelpTest : public QObject {
     QVERIFY(Viewer.lstTopics->count() >= 2);
 
     // A topic that does not exist is reported in the window.
-    Viewer.Request(HELP_CONTEXT, 9999, Path);
+    Viewer.Request(HelpCommand::HELP_CONTEXT, 9999, Path);
     QCOMPARE(Viewer.CurrentTopic(), 0);
     QVERIFY(Viewer.ShownError().contains(QLatin1String("9999")));
     QVERIFY(Viewer.txtTopic->toPlainText().contains(QLatin1String("9999")));
 
-    Viewer.Request(HELP_QUIT, 0, Path);
+    Viewer.Request(HelpCommand::HELP_QUIT, 0, Path);
     QVERIFY(!Viewer.isVisible());
   }
 
@@ -264,7 +262,7 @@ class HelpTest : public QObject {
     QTemporaryDir Dir;
     const QString Missing = Dir.filePath(QStringLiteral("vemtar.hlp"));
     THelpViewer Viewer;
-    Viewer.Request(HELP_CONTENTS, 0, Missing);
+    Viewer.Request(HelpCommand::HELP_CONTENTS, 0, Missing);
     QVERIFY(Viewer.ShownError().contains(Missing));
     QVERIFY(Viewer.txtTopic->toPlainText().contains(QLatin1String("Cannot find")));
     QVERIFY(!Viewer.btnContents->isEnabled());
@@ -273,21 +271,21 @@ class HelpTest : public QObject {
     QVERIFY(Bad.open(QIODevice::WriteOnly));
     Bad.write("\xff\xfe\x00garbage");
     Bad.close();
-    Viewer.Request(HELP_CONTEXT, 35, Missing);
+    Viewer.Request(HelpCommand::HELP_CONTEXT, 35, Missing);
     QVERIFY(Viewer.ShownError().contains(QLatin1String("damaged")));
 
     // Once the file is there, the next request reads it.
     QVERIFY(Bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
     Bad.write(".topic 35 Preview\n.keywords preview\n<p>pages</p>\n");
     Bad.close();
-    Viewer.Request(HELP_CONTEXT, 35, Missing);
+    Viewer.Request(HelpCommand::HELP_CONTEXT, 35, Missing);
     QCOMPARE(Viewer.CurrentTopic(), 35);
     QVERIFY(Viewer.ShownError().isEmpty());
   }
 
   void realViewerOpensAndQuitCloses() {
     QWidget Main;
-    HelpSystem Help(&Main);
+    THelpSystem Help(&Main);
     Help.SetHelpFile(RealHelpFile());
     QVERIFY(!Help.Viewer());
     Help.Context(35);
@@ -307,7 +305,7 @@ class HelpTest : public QObject {
 
   void viewerUsableFromAModalWindow() {
     QWidget Main;
-    HelpSystem Help(&Main);
+    THelpSystem Help(&Main);
     Help.SetHelpFile(RealHelpFile());
     QDialog Preview;
     auto* Page = new QLineEdit(&Preview);

@@ -27,6 +27,32 @@ void WhileModal(std::function<void(QWidget*)> Check) {
 
 QColor TextColour(const QWidget* W) { return W->palette().color(QPalette::WindowText); }
 
+// A label shows all of its text: on its one line, or wrapped within its height.
+bool ShowsAll(const QLabel* L) {
+  if (L->wordWrap()) return L->heightForWidth(L->width()) <= L->height();
+  return L->fontMetrics().horizontalAdvance(L->text()) <= L->width();
+}
+
+// Each control lies inside its parent and clear of the others, and each label shows all
+// of its text.
+bool LaidOut(const QList<QWidget*>& Controls) {
+  for (int I = 0; I < Controls.size(); ++I) {
+    const QWidget* W = Controls[I];
+    if (!W->parentWidget()->rect().contains(W->geometry())) return false;
+    if (auto* L = qobject_cast<const QLabel*>(W); L && !L->text().isEmpty() && !ShowsAll(L)) return false;
+    for (int J = I + 1; J < Controls.size(); ++J)
+      if (W->geometry().intersects(Controls[J]->geometry())) return false;
+  }
+  return true;
+}
+
+// The OK button under the panel, in the middle of the window.
+bool ButtonUnderPanel(const QWidget* Button, const QWidget* Panel) {
+  const QWidget* Window = Button->window();
+  return Window->rect().contains(Button->geometry()) && Button->y() > Panel->geometry().bottom() &&
+         qAbs(Button->geometry().center().x() - Window->rect().center().x()) <= 1;
+}
+
 }  // namespace
 
 class InfoWindowsTest : public QObject {
@@ -92,20 +118,16 @@ class InfoWindowsTest : public QObject {
     QCOMPARE(Box.minimumSize(), Box.maximumSize());
     QVERIFY(!(Box.windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(Box.windowFlags() & Qt::WindowSystemMenuHint));
-    const std::pair<const char*, QRect> Places[] = {
-        {"Panel1", {5, 5, 323, 290}},       {"Image1", {11, 8, 300, 162}},
-        {"Label4", {33, 197, 256, 56}},     {"Label1", {25, 262, 145, 14}},
-        {"UrlLabel1", {180, 262, 118, 14}}, {"btnClose", {108, 298, 115, 25}}};
-    for (const auto& [Name, Place] : Places) {
-      auto* W = Box.findChild<QWidget*>(QLatin1String(Name));
-      QVERIFY2(W, Name);
-      QCOMPARE(W->geometry(), Place);
-    }
-    QCOMPARE(Box.Label2->pos(), QPoint(22, 131));
-    QCOMPARE(Box.lblVersion->pos(), QPoint(72, 131));
-    QCOMPARE(Box.Label3->pos(), QPoint(22, 145));
-    QCOMPARE(Box.lblCompileDate->pos(), QPoint(94, 145));
-    QCOMPARE(Box.Image1->pixmap().deviceIndependentSize(), QSizeF(300, 162));
+    QVERIFY(LaidOut({Box.Panel1, Box.btnClose}));
+    QVERIFY(ButtonUnderPanel(Box.btnClose, Box.Panel1));
+    // The banner whole; the texts on the panel clear of each other and shown whole, with
+    // their real values.
+    Box.FormShow();
+    QVERIFY(LaidOut({Box.Image1}));
+    QVERIFY(Box.Image1->pixmap().deviceIndependentSize().width() <= Box.Image1->width());
+    QVERIFY(Box.Image1->pixmap().deviceIndependentSize().height() <= Box.Image1->height());
+    QVERIFY(LaidOut({Box.Label2, Box.lblVersion, Box.Label3, Box.lblCompileDate, Box.lblCopyright,
+                     Box.lblRights, Box.Label4, Box.Label1, Box.UrlLabel1}));
     QCOMPARE(Box.Label2->text(), QStringLiteral("Version:"));
     QCOMPARE(Box.Label3->text(), QStringLiteral("Compile Date:"));
     QCOMPARE(Box.Label1->text(), QStringLiteral("Visit Harrowind' website at:"));
@@ -238,12 +260,9 @@ class InfoWindowsTest : public QObject {
       QVERIFY(D->Label10->font().bold());
       QCOMPARE(TextColour(D->Label3), QColor(Qt::black));
       QVERIFY(!D->Label3->font().bold());
-      const std::pair<QWidget*, QRect> Places[] = {{D->Panel1, {0, 0, 224, 131}},
-                                                   {D->Label3, {11, 8, 198, 28}},
-                                                   {D->Label10, {8, 38, 200, 56}},
-                                                   {D->Label12, {7, 95, 205, 28}},
-                                                   {D->btnClose, {55, 133, 115, 25}}};
-      for (const auto& [Control, Place] : Places) QCOMPARE(Control->geometry(), Place);
+      QVERIFY(LaidOut({D->Panel1, D->btnClose}));
+      QVERIFY(ButtonUnderPanel(D->btnClose, D->Panel1));
+      QVERIFY(LaidOut({D->Label3, D->Label10, D->Label12}));
       for (QLabel* L : {D->Label3, D->Label10, D->Label12}) {
         QVERIFY(L->wordWrap());
         QVERIFY(L->alignment() & Qt::AlignHCenter);

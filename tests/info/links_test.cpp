@@ -7,8 +7,6 @@
 
 using namespace quorbel;
 
-namespace {}  // namespace
-
 class LinksTest : public QObject {
   Q_OBJECT
 
@@ -92,7 +90,7 @@ class LinksTest : public QObject {
 
   void linksFromSettings() {
     QObject Owner;
-    const TLinks L = CreateLinks(&Owner);
+    const LinkLaunchers L = CreateLinks(&Owner);
     QCOMPARE(Owner.findChild<TOvcURL*>(QStringLiteral("UrlHarrowind")), L.UrlHarrowind);
     QCOMPARE(Owner.findChild<TOvcURL*>(QStringLiteral("UrlFreeware")), L.UrlFreeware);
     QCOMPARE(Owner.findChild<TOvcURL*>(QStringLiteral("UrlSuggest")), L.UrlSuggest);

@@ -64,6 +64,7 @@ struct Fixture {
     SetUrlOpener({});
   }
   QAction* Action(const QString& Name) const { return W->findChild<QAction*>(Name); }
+  QWidget* Control(const char* Name) const { return W->findChild<QWidget*>(QString::fromLatin1(Name)); }
   // Runs Trigger, which opens a modal window of class T; Inspect sees it, then it closes.
   template <typename T>
   bool WithModal(const std::function<void()>& Trigger, const std::function<void(T&)>& Inspect,
@@ -104,12 +105,15 @@ void CommandsTest::helpCommandsAsk() {
   F.Action(QStringLiteral("Contents1"))->trigger();
   F.Action(QStringLiteral("SearchforHelpOn1"))->trigger();
   F.Action(QStringLiteral("HowtoUseHelp1"))->trigger();
-  QTest::mouseClick(F.W->btnHelp, Qt::LeftButton);
+  QTest::mouseClick(F.Control("btnHelp"), Qt::LeftButton);
   // F1 anywhere in the main window is the contents.
-  F.W->edtTerm->setFocus();
-  QTest::keyClick(F.W->edtTerm, Qt::Key_F1);
-  const std::vector<std::pair<HelpCommand, int>> Expected = {
-      {HELP_CONTENTS, 0}, {HELP_PARTIALKEY, 0}, {HELP_HELPONHELP, 0}, {HELP_CONTENTS, 0}, {HELP_CONTENTS, 0}};
+  F.Control("edtTerm")->setFocus();
+  QTest::keyClick(F.Control("edtTerm"), Qt::Key_F1);
+  const std::vector<std::pair<HelpCommand, int>> Expected = {{HelpCommand::HELP_CONTENTS, 0},
+                                                             {HelpCommand::HELP_PARTIALKEY, 0},
+                                                             {HelpCommand::HELP_HELPONHELP, 0},
+                                                             {HelpCommand::HELP_CONTENTS, 0},
+                                                             {HelpCommand::HELP_CONTENTS, 0}};
   QCOMPARE(F.Help.Calls.size(), Expected.size());
   for (size_t I = 0; I < Expected.size(); ++I) {
     QCOMPARE(F.Help.Calls[I].Command, Expected[I].first);
@@ -127,7 +131,7 @@ void CommandsTest::closingQuitsHelpBeforeSaving() {
     bool* SavedBeforeQuit;
     bool Quit = false;
     void Request(HelpCommand Command, int, const QString&, QWidget*) override {
-      if (Command == HELP_QUIT) {
+      if (Command == HelpCommand::HELP_QUIT) {
         Quit = true;
         *SavedBeforeQuit = QFile::exists(Ini);
       }
@@ -177,7 +181,7 @@ void CommandsTest::printCommandsShowTheChart() {
   Fixture F;
   std::vector<QString> Titles;
   F.W->Printing().SetShowModal([&](TfrmPreview&) {
-    const TPreparedPages* Pages = F.W->Printing().Pages();
+    const PreparedPages* Pages = F.W->Printing().Pages();
     QVERIFY(Pages);
     QCOMPARE(Pages->Pages.size(), size_t(1));
     QCOMPARE(Pages->Pages[0].DetailRows.size(), size_t(12));
@@ -185,8 +189,8 @@ void CommandsTest::printCommandsShowTheChart() {
     Titles.push_back(Pages->Pages[0].Text(QStringLiteral("lblTitle")));
   });
   F.Action(QStringLiteral("mnuFilePrint"))->trigger();
-  QTest::mouseClick(F.W->btnPrint, Qt::LeftButton);
-  F.W->rgCalculate->SetItemIndex(2);
+  QTest::mouseClick(F.Control("btnPrint"), Qt::LeftButton);
+  F.W->findChild<TRadioGroup*>(QStringLiteral("rgCalculate"))->SetItemIndex(2);
   F.W->rgCalculateClick();
   F.Action(QStringLiteral("mnuPopPrint"))->trigger();
   QCOMPARE(Titles, (std::vector<QString>{QStringLiteral("Chart of Monthly Payments"),
@@ -204,7 +208,7 @@ void CommandsTest::aboutAndDisclaimerOpen() {
   QCOMPARE(Caption, QStringLiteral(" About Quorbel, 1.6.17"));
   QVERIFY(F.WithModal<TAboutBox>([&] { F.Action(QStringLiteral("mnuPopAbout"))->trigger(); },
                                  [](TAboutBox&) {}, [](TAboutBox& B) { B.CloseByButton(); }));
-  QVERIFY(F.WithModal<TfrmDisclaim>([&] { QTest::mouseClick(F.W->btnDisclaim, Qt::LeftButton); },
+  QVERIFY(F.WithModal<TfrmDisclaim>([&] { QTest::mouseClick(F.Control("btnDisclaim"), Qt::LeftButton); },
                                     [&](TfrmDisclaim& D) { Caption = D.windowTitle(); },
                                     [](TfrmDisclaim& D) { D.CloseByButton(); }));
   QCOMPARE(Caption, QStringLiteral("Disclaimer"));
@@ -221,7 +225,7 @@ void CommandsTest::updateWizardOpensOverTheWindow() {
       if (QAction* A = F.Action(QString::fromLatin1(Trigger)))
         A->trigger();
       else
-        QTest::mouseClick(F.W->btnUpdate, Qt::LeftButton);
+        QTest::mouseClick(F.Control("btnUpdate"), Qt::LeftButton);
     };
     QVERIFY2(F.WithModal<TfrmUpdate>(
                  Open, [&](TfrmUpdate& U) { Status = U.lblUpdateStatus->text(); },

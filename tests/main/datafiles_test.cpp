@@ -23,7 +23,7 @@ using namespace quorbel;
 
 namespace {
 
-const NumberLocale Us = NumberLocale::UnitedStates();
+const NumberLocale kUs = NumberLocale::UnitedStates();
 
 // An install tree in a folder of its own: bin/ holds the executable's folder, share/ the
 // install's data; the user's configuration and data folders point into it too.
@@ -188,8 +188,8 @@ void DataFilesTest::writableFolderKeepsTheValuesBeside() {
   if (!FolderWritable) Layout::Mode(L.Bin, 0555);
 
   QCOMPARE(LastValuesReadFolder(L.Bin), L.Bin);
-  QCOMPARE(ReadLastValues(LastValuesReadFolder(L.Bin), Us).Values.Loan, Existing.isEmpty() ? 100000.0 : 2.0);
-  QCOMPARE(SaveLastValues(LastValuesSaveFolder(L.Bin), Make(3), Us), QString());
+  QCOMPARE(ReadLastValues(LastValuesReadFolder(L.Bin), kUs).Values.Loan, Existing.isEmpty() ? 100000.0 : 2.0);
+  QCOMPARE(SaveLastValues(LastValuesSaveFolder(L.Bin), Make(3), kUs), QString());
   const QString File = L.Bin + (Existing.isEmpty() ? QStringLiteral("Vemtar.ini") : Existing);
   QCOMPARE(ReadFile(File), Values(3));
   QCOMPARE(ReadFile(L.ConfigFolder() + QStringLiteral("Vemtar.ini")), Values(1));
@@ -223,13 +223,13 @@ void DataFilesTest::readOnlyCopyKeepsTheValuesInTheConfigFolder() {
 
   // This run starts with the values it finds and saves new ones at its close...
   const double Expected = ConfigHasFile ? 1 : BesideMode ? 2 : 100000;
-  const LastValuesRead First = ReadLastValues(LastValuesReadFolder(L.Bin), Us);
+  const LastValuesRead First = ReadLastValues(LastValuesReadFolder(L.Bin), kUs);
   QVERIFY(First.Problems.isEmpty());
   QCOMPARE(First.Values.Loan, Expected);
-  QCOMPARE(SaveLastValues(LastValuesSaveFolder(L.Bin), Make(3), Us), QString());
+  QCOMPARE(SaveLastValues(LastValuesSaveFolder(L.Bin), Make(3), kUs), QString());
   QCOMPARE(ReadFile(InConfig), Values(3));
   // ...which the next run reads, while the file beside the executable stays as it was.
-  QCOMPARE(ReadLastValues(LastValuesReadFolder(L.Bin), Us).Values.Loan, 3.0);
+  QCOMPARE(ReadLastValues(LastValuesReadFolder(L.Bin), kUs).Values.Loan, 3.0);
   QCOMPARE(ReadFile(Beside), BesideMode ? Values(2) : QByteArray("<missing>"));
 }
 

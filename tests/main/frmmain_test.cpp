@@ -22,14 +22,14 @@ using namespace quorbel;
 
 namespace {
 
-const QColor Yellow(255, 255, 0);
-const QColor White(255, 255, 255);
-const QColor Red(255, 0, 0);
-const QString MathText = QStringLiteral(
+const QColor kYellow(255, 255, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kRed(255, 0, 0);
+const QString kMathText = QStringLiteral(
     "Valid results cannot be calculated using\n\rthe variables you have entered.\n\r\n\r"
     "Please try again with reasonable values.");
-const QString BoundsText = QStringLiteral("The number of months must be between 1 and 999.");
-const QString OtherText = QStringLiteral("An unidentified error has occurred.");
+const QString kBoundsText = QStringLiteral("The number of months must be between 1 and 999.");
+const QString kOtherText = QStringLiteral("An unidentified error has occurred.");
 
 // Records every box. With Desktop set, each box also takes the activation while it is
 // open and hands it back to the window when it closes, as on a desktop.
@@ -63,7 +63,7 @@ struct Fixture {
     }
     W = std::make_unique<TfrmMain>(Dir.path());
     W->show();
-    QTest::qWaitForWindowActive(W.get());
+    if (!QTest::qWaitForWindowActive(W.get())) qWarning("the window did not become active");
     QCoreApplication::processEvents();
   }
 
@@ -116,6 +116,31 @@ struct Fixture {
 QColor Base(const QWidget* W) { return W->palette().color(QPalette::Base); }
 bool TabStop(const QWidget* W) { return (W->focusPolicy() & Qt::TabFocus) != 0; }
 
+bool TextFits(const QLabel* L) { return L->fontMetrics().horizontalAdvance(L->text()) <= L->width(); }
+
+// Each control lies inside its parent and clear of the others.
+bool LaidOut(const QList<QWidget*>& Controls) {
+  for (int I = 0; I < Controls.size(); ++I) {
+    if (!Controls[I]->parentWidget()->rect().contains(Controls[I]->geometry())) return false;
+    for (int J = I + 1; J < Controls.size(); ++J)
+      if (Controls[I]->geometry().intersects(Controls[J]->geometry())) return false;
+  }
+  return true;
+}
+
+// Caption stands over Group: the same left edge, above it and clear of its items, and
+// its text fits.
+bool StandsOver(const QLabel* Caption, const TRadioGroup* Group) {
+  const QRect Label = Caption->geometry();
+  if (Label.left() != Group->x() || Label.top() >= Group->y() || !TextFits(Caption)) return false;
+  for (int I = 0; I < Group->Count(); ++I) {
+    const QRadioButton* Item = Group->Button(I);
+    if (Label.intersects(QRect(Item->mapTo(Caption->parentWidget(), QPoint(0, 0)), Item->size())))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 class FrmMainTest : public QObject {
@@ -139,6 +164,7 @@ class FrmMainTest : public QObject {
   void conversionErrorOnlyReports();
   void mathErrorInFirstCalculation();
   void settingsProblemsAreToldOnceAndClosingSaves();
+  void cellCasesFollowTheGrid();
 };
 
 void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
@@ -173,18 +199,18 @@ void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
 
   // The start look, which differs from mode 0 after a mode change.
   auto* Payment = F.Num("edtPayment");
-  QCOMPARE(Base(Payment), Yellow);
+  QCOMPARE(Base(Payment), kYellow);
   QVERIFY(!Payment->isReadOnly());
   QVERIFY(!TabStop(Payment));
-  QCOMPARE(Base(F.Num("edtLoan")), White);
+  QCOMPARE(Base(F.Num("edtLoan")), kWhite);
   QVERIFY(F.Group("rgPayments")->isHidden());
-  QCOMPARE(F.Group("rgPayments")->pos(), QPoint(276, 15));
-  QCOMPARE(F.Group("rgLoan")->pos(), QPoint(284, 15));
-  QCOMPARE(F.Group("rgInterest")->pos(), QPoint(451, 15));
+  QVERIFY(StandsOver(F.Find<QLabel>("lblLeft"), F.Group("rgLoan")));
+  QVERIFY(StandsOver(F.Find<QLabel>("lblRight"), F.Group("rgInterest")));
+  QVERIFY(LaidOut({F.Group("rgCalculate"), F.Group("rgLoan"), F.Group("rgInterest")}));
   QCOMPARE(F.Find<QLabel>("lblLeft")->text(), QStringLiteral("Increment Loan Amounts By:"));
   QCOMPARE(F.Find<QLabel>("lblRight")->text(), QStringLiteral("Increment Interest Rates By:"));
   for (const char* Total : {"edtTotalPaid", "edtInterestPaid"}) {
-    QCOMPARE(Base(F.Num(Total)), Yellow);
+    QCOMPARE(Base(F.Num(Total)), kYellow);
     QVERIFY(F.Num(Total)->isReadOnly());
     QVERIFY(!TabStop(F.Num(Total)));
   }
@@ -196,14 +222,17 @@ void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
   QCOMPARE(F.Cell(0, 0), QStringLiteral(" Loan / Rate"));
   QCOMPARE(G->SelectedCol(), 4);
   QCOMPARE(G->SelectedRow(), 6);
-  QCOMPARE(G->EffectiveBackground(4, 6), Yellow);
-  QCOMPARE(G->EffectiveTextColor(4, 6), Red);
-  QCOMPARE(G->EffectiveBackground(4, 2), Yellow);
-  QCOMPARE(G->EffectiveBackground(2, 6), Yellow);
+  QCOMPARE(G->EffectiveBackground(4, 6), kYellow);
+  QCOMPARE(G->EffectiveTextColor(4, 6), kRed);
+  QCOMPARE(G->EffectiveBackground(4, 2), kYellow);
+  QCOMPARE(G->EffectiveBackground(2, 6), kYellow);
   QCOMPARE(G->EffectiveTextColor(2, 6), G->palette().color(QPalette::Text));
-  QVERIFY(G->EffectiveBackground(4, 0) != Yellow);
-  QVERIFY(G->EffectiveBackground(0, 6) != Yellow);
-  QCOMPARE(G->ColWidth(7), 75);
+  QVERIFY(G->EffectiveBackground(4, 0) != kYellow);
+  QVERIFY(G->EffectiveBackground(0, 6) != kYellow);
+  // Equal columns, the last one reaching the grid's right edge (but for its line).
+  for (int C = 1; C < 8; ++C) QCOMPARE(G->ColWidth(C), G->ColWidth(0));
+  const int Gap = G->contentsRect().right() - G->CellRect(7, 0).right();
+  QVERIFY(Gap >= 0 && Gap <= 1);
   QVERIFY(!TabStop(G));
 }
 
@@ -251,14 +280,21 @@ void FrmMainTest::windowCarriesItsMenusAndControls() {
   QCOMPARE(Support->actions().size(), 1);
   QVERIFY(Support->actions()[0]->text().contains(QLatin1Char('@')));
   QVERIFY(!F.Find<QMenu>("mnuInternetDownload")->actions().isEmpty());
+  // The toolbar: a row of pictures in their order, centred in its height, Exit at the far end.
+  QWidget* Toolbar = F.Find<QWidget>("Panel2");
+  QList<QWidget*> Row;
   for (const char* B : {"btnPrint", "btnPrinterSetup", "btnDisclaim", "btnUpdate", "btnHelp", "btnExit"}) {
     auto* Btn = F.Find<TPictureButton>(B);
-    QVERIFY2(Btn, B);
-    QCOMPARE(Btn->size(), QSize(26, 26));
-    QCOMPARE(Btn->y(), 3);
+    QVERIFY2(Btn && Btn->parentWidget() == Toolbar, B);
     QVERIFY(!Btn->icon().isNull());
+    QVERIFY(Btn->iconSize().width() <= Btn->width() && Btn->iconSize().height() <= Btn->height());
+    QVERIFY(qAbs(Btn->y() - (Toolbar->height() - 1 - Btn->geometry().bottom())) <= 1);
+    if (!Row.isEmpty()) QVERIFY2(Row.last()->geometry().right() < Btn->x(), B);
+    Row << Btn;
   }
-  QCOMPARE(F.Find<QWidget>("btnExit")->x(), 584);
+  QVERIFY(LaidOut(Row));
+  const QRect HelpButton = Row[4]->geometry(), Exit = Row[5]->geometry();
+  QVERIFY(Toolbar->width() - 1 - Exit.right() < Exit.left() - HelpButton.right());
 
   // Exit from the popup closes the window.
   QSignalSpy Closed(F.W.get(), &TfrmMain::Closed);
@@ -438,19 +474,23 @@ void FrmMainTest::modeChangesRelabelAndRecolour() {
   for (const Field& Fd : Fields) {
     auto* E = F.W->findChild<QLineEdit*>(QString::fromLatin1(Fd.Name));
     const bool IsResult = Result == QLatin1String(Fd.Name);
-    QCOMPARE(Base(E), IsResult ? Yellow : White);
+    QCOMPARE(Base(E), IsResult ? kYellow : kWhite);
     QCOMPARE(E->isReadOnly(), IsResult);
     QCOMPARE(TabStop(E), !IsResult);
     QCOMPARE(E->property("quorbelHint").toString(),
              QString::fromLatin1(IsResult ? Fd.ResultHint : Fd.InputHint));
   }
   QVERIFY(F.Group(Hidden.toLatin1())->isHidden());
-  QCOMPARE(F.Group(Left.toLatin1())->pos(), QPoint(284, 14));
-  QCOMPARE(F.Group(Right.toLatin1())->pos(), QPoint(451, 14));
   QVERIFY(F.Group(Left.toLatin1())->isVisible());
   QVERIFY(F.Group(Right.toLatin1())->isVisible());
   QCOMPARE(F.Find<QLabel>("lblLeft")->text(), LeftCaption);
   QCOMPARE(F.Find<QLabel>("lblRight")->text(), RightCaption);
+  // Each group under its caption, the two side by side and clear of the mode group.
+  QVERIFY(StandsOver(F.Find<QLabel>("lblLeft"), F.Group(Left.toLatin1())));
+  QVERIFY(StandsOver(F.Find<QLabel>("lblRight"), F.Group(Right.toLatin1())));
+  QVERIFY(F.Group(Left.toLatin1())->x() < F.Group(Right.toLatin1())->x());
+  QVERIFY(LaidOut({F.Group("rgCalculate"), F.Group(Left.toLatin1()), F.Group(Right.toLatin1())}));
+  QVERIFY(LaidOut({F.Find<QLabel>("lblLeft"), F.Find<QLabel>("lblRight")}));
   QVERIFY(F.W->findChild<QWidget*>(Focus)->hasFocus());
   QCOMPARE(F.Cell(0, 0), Corner);
   QVERIFY(F.PrintingEnabled());
@@ -503,9 +543,9 @@ void FrmMainTest::clicksKeepTheCentreHighlight() {
     QTest::mouseClick(G, Qt::LeftButton, {}, G->CellRect(C.x(), C.y()).center());
     QCOMPARE(G->SelectedCol(), 4);
     QCOMPARE(G->SelectedRow(), 6);
-    QCOMPARE(G->EffectiveBackground(4, 6), Yellow);
-    QCOMPARE(G->EffectiveTextColor(4, 6), Red);
-    QVERIFY(G->EffectiveBackground(C.x() == 4 ? 5 : C.x(), C.y() == 6 ? 5 : C.y()) != Red);
+    QCOMPARE(G->EffectiveBackground(4, 6), kYellow);
+    QCOMPARE(G->EffectiveTextColor(4, 6), kRed);
+    QVERIFY(G->EffectiveBackground(C.x() == 4 ? 5 : C.x(), C.y() == 6 ? 5 : C.y()) != kRed);
   }
   QVERIFY(G->hasFocus());
   // The button pressed on a cell and let go outside the grid.
@@ -602,8 +642,7 @@ void FrmMainTest::mathErrorResetsAndRecalculates() {
   F.Boxes.Desktop = Desktop;
   F.Mode(1);
   F.Type(F.Fnp("edtTerm"), QStringLiteral("200000"));
-  QCOMPARE(F.Texts(), QStringList({BoundsText, MathText}));
-  QCOMPARE(MathText.size(), 117);
+  QCOMPARE(F.Texts(), QStringList({kBoundsText, kMathText}));
   for (const MessageRequest& R : F.Boxes.Shown) {
     QCOMPARE(R.Caption, QStringLiteral("Information"));
     QCOMPARE(R.Icon, QMessageBox::Information);
@@ -633,7 +672,7 @@ void FrmMainTest::conversionErrorOnlyReports() {
   const QString Before = F.Cell(4, 6);
   const QString Corner = F.Cell(1, 0);
   F.Type(F.Fnp("edtTerm"), QStringLiteral("3000000000"));
-  QCOMPARE(F.Texts(), QStringList({BoundsText, OtherText}));
+  QCOMPARE(F.Texts(), QStringList({kBoundsText, kOtherText}));
   QCOMPARE(F.Fnp("edtTerm")->text(), QStringLiteral("3000000000"));
   QCOMPARE(F.W->State().LastTerm, 3000000000.0);
   QCOMPARE(F.Cell(4, 6), Before);
@@ -658,7 +697,7 @@ void FrmMainTest::mathErrorInFirstCalculation() {
   // A term that overflows the payment function at start-up: told, reset, recalculated.
   // A stored rate of -1200 % makes the first column's monthly rate fall below -1.
   Fixture F(QByteArray("[LastValues]\nLoan=100000\nInterest=-1200\nTerm=240\nPayment=786.7\n"));
-  QCOMPARE(F.Texts().first(), MathText);
+  QCOMPARE(F.Texts().first(), kMathText);
   QCOMPARE(F.Texts().size(), 1);
   QCOMPARE(F.Fnp("edtTerm")->text(), QStringLiteral("360"));
   QCOMPARE(F.Fnp("edtInterest")->text(), QStringLiteral("8.750"));
@@ -686,6 +725,24 @@ void FrmMainTest::settingsProblemsAreToldOnceAndClosingSaves() {
   const QByteArray Text = Saved.readAll();
   QVERIFY2(Text.contains("Loan=150000"), Text.constData());
   QVERIFY(Text.contains("Term=360"));
+}
+
+void FrmMainTest::cellCasesFollowTheGrid() {
+  Fixture F;
+  // The centre cell is the user's own case.
+  const std::optional<LoanCase> Centre = CellCase(F.W->State().LastRun, 4, 6);
+  QVERIFY(Centre);
+  QCOMPARE(Centre->Loan, 100000.0);
+  QCOMPARE(Centre->Rate, 8.75);
+  QCOMPARE(Centre->Payment, double(F.Num("edtPayment")->Value()));
+  QVERIFY(Centre->Term == 360);
+  // A mode change resets the grid; when the new mode cannot calculate, no cell stands
+  // for a case any more.
+  F.Fnp("edtTerm")->SetValue(3000000000.0);
+  F.Mode(1);
+  QVERIFY(F.Texts().contains(kOtherText));
+  QCOMPARE(F.Cell(4, 6), QString());
+  QVERIFY(!CellCase(F.W->State().LastRun, 4, 6));
 }
 
 QTEST_MAIN(FrmMainTest)

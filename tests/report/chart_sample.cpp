@@ -14,7 +14,7 @@ using namespace quorbel;
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
   const QStringList Args = App.arguments();
-  testing::TFakeWindow Window;
+  testing::FakeWindow Window;
   ChartPrinting Printing(nullptr);
   Printing.Printer().setOutputFormat(QPrinter::PdfFormat);
   if (Args.contains("a4"))
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
 
   Window.Calculate();
   TQRPaymentChart Chart;
-  TPreparedPages Pages = Chart.Prepare(Window, PaperSize96(Printing.Printer()), QDateTime::currentDateTime());
+  PreparedPages Pages = Chart.Prepare(Window, PaperSize96(Printing.Printer()), QDateTime::currentDateTime());
   if (Args.contains("pages")) Pages = Chart.Prepare(Window, {816, 450}, QDateTime::currentDateTime());
   TfrmPreview& Preview = Printing.Preview();
   Preview.SetPages(&Pages);

@@ -10,7 +10,7 @@
 
 namespace quorbel::testing {
 
-class TFakeWindow : public ChartSource, public SpreadView {
+class FakeWindow : public ChartSource, public SpreadView {
  public:
   int Mode = 0;
   int LoanStep = 3, RateStep = 3, PaymentStep = 3;
@@ -23,20 +23,7 @@ class TFakeWindow : public ChartSource, public SpreadView {
   // Fills the grid and the fields for Mode with the engine's calculator.
   void Calculate() {
     State.CalcMode = Mode;
-    switch (Mode) {
-      case 0:
-        PaymentSpread(State, *this, Numbers);
-        break;
-      case 1:
-        LoanAmountSpread(State, *this, Numbers);
-        break;
-      case 2:
-        InterestRateSpread(State, *this, Numbers);
-        break;
-      default:
-        TermSpread(State, *this, Numbers);
-        break;
-    }
+    if (const ModeRow* M = FindMode(Mode)) RunSpread(M->Id, State, *this, Numbers);
   }
 
   // ChartSource

@@ -24,31 +24,84 @@
 #include "tests/report/fake_window.h"
 
 using namespace quorbel;
-using quorbel::testing::TFakeWindow;
+using quorbel::testing::FakeWindow;
 
 namespace {
 
-const QDateTime When(QDate(2026, 3, 4), QTime(5, 6, 7));
+const QDateTime kWhen(QDate(2026, 3, 4), QTime(5, 6, 7));
 
 // Every text item of a page by name, for comparing two runs.
-QMap<QString, QString> Texts(const TPreparedPage& Page) {
+QMap<QString, QString> Texts(const PreparedPage& Page) {
   QMap<QString, QString> Result;
-  for (const TPageItem& Item : Page.Items)
-    if (Item.Kind == TPageItem::TKind::Text) Result.insert(Item.Name, Item.Text);
+  for (const PageItem& Item : Page.Items)
+    if (Item.Kind == PageItem::ItemKind::Text) Result.insert(Item.Name, Item.Text);
   return Result;
 }
 
-int CountItems(const TPreparedPage& Page, const QString& Name) {
+// Where a text's letters land on the page, drawn as the chart draws it.
+QRectF Drawn(const PageItem& Item) {
+  QFont Font(QStringLiteral("Arial"));
+  Font.setPixelSize(Item.FontPx);
+  Font.setBold(Item.Bold);
+  Font.setHintingPreference(QFont::PreferNoHinting);
+  return QFontMetricsF(Font).boundingRect(Item.Rect, Item.Align | Qt::TextSingleLine, Item.Text);
+}
+
+// What a reader sees of a page: every text on the page and within its label, no two
+// texts on top of each other, every grid text inside its cell's outline, the outlines
+// silver and the lines and texts black.
+void ExpectReadable(const PreparedPage& Page, QSizeF Size) {
+  std::vector<const PageItem*> Texts, Cells;
+  for (const PageItem& Item : Page.Items) {
+    if (Item.Kind == PageItem::ItemKind::Rectangle) {
+      Cells.push_back(&Item);
+      QCOMPARE(Item.Color, QColor(192, 192, 192));
+    } else {
+      QCOMPARE(Item.Color, QColor(Qt::black));
+      if (Item.Kind == PageItem::ItemKind::Text && !Item.Text.isEmpty()) Texts.push_back(&Item);
+    }
+  }
+  for (size_t I = 0; I < Texts.size(); ++I) {
+    const PageItem& T = *Texts[I];
+    const QRectF Letters = Drawn(T);
+    QVERIFY2(QRectF(QPointF(0, 0), Size).contains(Letters), qPrintable(T.Name));
+    if (T.Clip) QVERIFY2(Letters.width() <= T.Rect.width(), qPrintable(T.Name + ": " + T.Text));
+    for (size_t J = I + 1; J < Texts.size(); ++J)
+      QVERIFY2(!Letters.intersects(Drawn(*Texts[J])), qPrintable(T.Name + " / " + Texts[J]->Name));
+    if (T.Name.startsWith("lblColumn"))
+      QVERIFY2(std::any_of(Cells.begin(), Cells.end(),
+                           [&](const PageItem* C) { return C->Rect.contains(Letters); }),
+               qPrintable(T.Name + ": " + T.Text));
+  }
+}
+
+// The highest and the lowest edge of the named items on a page (of the letters, for a
+// text); an empty name stands for the grid's cell outlines.
+std::pair<double, double> Span(const PreparedPage& Page, const QString& Name) {
+  double Top = 1e9, Bottom = -1;
+  for (const PageItem& Item : Page.Items) {
+    const bool Wanted = Name.isEmpty() ? Item.Kind == PageItem::ItemKind::Rectangle : Item.Name == Name;
+    if (!Wanted) continue;
+    const QRectF R = Item.Kind == PageItem::ItemKind::Text ? Drawn(Item) : Item.Rect;
+    Top = std::min(Top, R.top());
+    Bottom = std::max(Bottom, R.bottom());
+  }
+  return {Top, Bottom};
+}
+double Top(const PreparedPage& Page, const QString& Name) { return Span(Page, Name).first; }
+double Bottom(const PreparedPage& Page, const QString& Name) { return Span(Page, Name).second; }
+
+int CountItems(const PreparedPage& Page, const QString& Name) {
   int n = 0;
-  for (const TPageItem& Item : Page.Items) n += Item.Name == Name;
+  for (const PageItem& Item : Page.Items) n += Item.Name == Name;
   return n;
 }
 
 // A chart of three pages (3, 8 and 1 rows): the layout on a page short enough.
-constexpr double ShortPage = 450;
-TPreparedPages ThreePages(TQRPaymentChart& Chart, TFakeWindow& Window) {
+constexpr double kShortPage = 450;
+PreparedPages ThreePages(TQRPaymentChart& Chart, FakeWindow& Window) {
   Window.Calculate();
-  TPreparedPages Pages = Chart.Prepare(Window, {816, ShortPage}, When);
+  PreparedPages Pages = Chart.Prepare(Window, {816, kShortPage}, kWhen);
   if (Pages.Count() != 3) qFatal("the short page should give three pages");
   return Pages;
 }
@@ -121,13 +174,13 @@ void ReportTest::chartContentByMode() {
   QFETCH(QString, X);
   QFETCH(QString, Y);
 
-  TFakeWindow Window;
+  FakeWindow Window;
   Window.Mode = Mode;
   Window.Calculate();
   TQRPaymentChart Chart;
-  const TPreparedPages Pages = Chart.Prepare(Window, {816, 1056}, When);
+  const PreparedPages Pages = Chart.Prepare(Window, {816, 1056}, kWhen);
   QCOMPARE(Pages.Count(), 1);
-  const TPreparedPage& Page = Pages.Pages[0];
+  const PreparedPage& Page = Pages.Pages[0];
 
   const NumberLocale& L = Window.Numbers;
   const QMap<QString, QString> Value{{"loan", config::Text(FormatCurrency(Window.Loan, 10, 2, L))},
@@ -155,6 +208,7 @@ void ReportTest::chartContentByMode() {
     for (int Col = 0; Col < 8; ++Col) QCOMPARE(Page.DetailRows[Row][Col], Window.Cells[Col][Row]);
   QCOMPARE(CountItems(Page, "lblColumn1"), 12);
   QCOMPARE(CountItems(Page, "QRShape9"), 12);
+  ExpectReadable(Page, Pages.PageSize);
 
   if (Mode == 0) {
     // The start-up case, written out.
@@ -168,35 +222,38 @@ void ReportTest::chartContentByMode() {
 }
 
 void ReportTest::footer() {
-  TFakeWindow Window;
+  FakeWindow Window;
   Window.Calculate();
   TQRPaymentChart Chart;
-  const TPreparedPages Pages = Chart.Prepare(Window, {816, 1056}, When);
-  const TPreparedPage& Page = Pages.Pages[0];
+  const PreparedPages Pages = Chart.Prepare(Window, {816, 1056}, kWhen);
+  const PreparedPage& Page = Pages.Pages[0];
   QCOMPARE(Page.Text("lblApplicationTitle"), QString("Quorbel, 1.6.17"));
   QCOMPARE(Page.Text("lblURL"), config::Text(config::HomeText));
   const QLocale System = QLocale::system();
-  QCOMPARE(Page.Text("QRSysData1"), "Printed at " + System.toString(When.date(), QLocale::ShortFormat) + " " +
-                                        System.toString(When.time(), QLocale::LongFormat));
+  QCOMPARE(Page.Text("QRSysData1"), "Printed at " + System.toString(kWhen.date(), QLocale::ShortFormat) +
+                                        " " + System.toString(kWhen.time(), QLocale::LongFormat));
   QVERIFY(Page.Text("QRLabel34").startsWith("NOTE:  While effort was made"));
   QVERIFY(Page.Text("QRLabel36").endsWith("before making financial decisions."));
 
-  // The footer sits at the bottom of the page, the title band at its top.
-  for (const TPageItem& Item : Page.Items) {
-    if (Item.Name == "QRShape2")
-      QCOMPARE(Item.Rect.top(), 1056 - TQRPaymentChart::BottomMargin - TQRPaymentChart::PageFooterHeight + 2);
-    if (Item.Name == "lblTitle") QCOMPARE(Item.Rect, QRectF(45, 80, 520, 32));
-    if (Item.Name == "lblOne") QCOMPARE(Item.Rect.topLeft(), QPointF(204, 128 + 17));
-  }
+  // Top to bottom: the title within the page's first inch, the header, the grid's rows,
+  // and the footer within its last inch.
+  const double Inch = 96;
+  QVERIFY(Top(Page, "lblTitle") < Inch);
+  QVERIFY(Bottom(Page, "lblTitle") < Top(Page, "lbl1"));
+  QVERIFY(Bottom(Page, "lblY") < Top(Page, ""));
+  QVERIFY(Bottom(Page, "") < Top(Page, "QRShape2"));
+  QVERIFY(Top(Page, "QRShape2") < Top(Page, "lblApplicationTitle"));
+  QVERIFY(1056 - Bottom(Page, "QRLabel36") < Inch);
+  ExpectReadable(Page, Pages.PageSize);
 }
 
 void ReportTest::twoRunsDifferOnlyInDate() {
-  TFakeWindow Window;
+  FakeWindow Window;
   Window.Calculate();
   TQRPaymentChart Chart;
-  const TPreparedPages First = Chart.Prepare(Window, {816, 1056}, When);
+  const PreparedPages First = Chart.Prepare(Window, {816, 1056}, kWhen);
   Chart.ChartRow = 7;  // whatever a previous run left
-  const TPreparedPages Second = Chart.Prepare(Window, {816, 1056}, When.addSecs(65));
+  const PreparedPages Second = Chart.Prepare(Window, {816, 1056}, kWhen.addSecs(65));
   QCOMPARE(Second.Pages[0].DetailRows, First.Pages[0].DetailRows);
   QMap<QString, QString> A = Texts(First.Pages[0]), B = Texts(Second.Pages[0]);
   QVERIFY(A.take("QRSysData1") != B.take("QRSysData1"));
@@ -207,28 +264,26 @@ void ReportTest::twoRunsDifferOnlyInDate() {
   Window.Loan = 250000;
   Window.Mode = 1;
   Window.Calculate();
-  const TPreparedPages Third = Chart.Prepare(Window, {816, 1056}, When);
+  const PreparedPages Third = Chart.Prepare(Window, {816, 1056}, kWhen);
   QCOMPARE(Third.Pages[0].Text("lblTitle"), QString("Chart of Loan Amounts"));
   QCOMPARE(Third.Pages[0].DetailRows.size(), size_t(12));
   for (int Col = 0; Col < 8; ++Col) QCOMPARE(Third.Pages[0].DetailRows[11][Col], Window.Cells[Col][11]);
 }
 
 void ReportTest::headerRepeatsOnEveryPage() {
-  TFakeWindow Window;
+  FakeWindow Window;
   TQRPaymentChart Chart;
-  const TPreparedPages Pages = ThreePages(Chart, Window);
+  const PreparedPages Pages = ThreePages(Chart, Window);
   size_t Rows = 0;
   for (int i = 0; i < Pages.Count(); ++i) {
-    const TPreparedPage& Page = Pages.Pages[static_cast<size_t>(i)];
+    const PreparedPage& Page = Pages.Pages[static_cast<size_t>(i)];
     QCOMPARE(CountItems(Page, "lblTitle"), i == 0 ? 1 : 0);
     QCOMPARE(CountItems(Page, "lblOne"), 1);
     QCOMPARE(CountItems(Page, "QRLabel34"), 1);
     QVERIFY(!Page.DetailRows.empty());
     // No detail row runs into the footer.
-    for (const TPageItem& Item : Page.Items)
-      if (Item.Name == "QRShape1")
-        QVERIFY(Item.Rect.top() + TQRPaymentChart::DetailHeight <=
-                ShortPage - TQRPaymentChart::BottomMargin - TQRPaymentChart::PageFooterHeight);
+    QVERIFY(Bottom(Page, "") < Top(Page, "QRShape2"));
+    ExpectReadable(Page, Pages.PageSize);
     Rows += Page.DetailRows.size();
   }
   QCOMPARE(Rows, size_t(12));
@@ -245,7 +300,7 @@ void ReportTest::onePageOnLetterAndA4_data() {
 void ReportTest::onePageOnLetterAndA4() {
   QFETCH(int, Paper);
   QFETCH(QSizeF, Size);
-  TFakeWindow Window;
+  FakeWindow Window;
   Window.Calculate();
   ChartPrinting Printing(nullptr);
   Printing.Printer().setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(Paper)));
@@ -281,13 +336,13 @@ void ReportTest::onePageOnLetterAndA4() {
 
 void ReportTest::progressWhilePreparing() {
   // The grid is read while the pages are prepared: the progress window is up then.
-  struct TWatchedWindow : TFakeWindow {
+  struct WatchedWindow : FakeWindow {
     mutable QStringList Seen;
     QString GridCell(int Col, int Row) const override {
       for (QWidget* W : QApplication::topLevelWidgets())
         if (auto* P = qobject_cast<QProgressDialog*>(W); P && P->isVisible())
           Seen << P->windowTitle() + "|" + P->labelText();
-      return TFakeWindow::GridCell(Col, Row);
+      return FakeWindow::GridCell(Col, Row);
     }
   } Window;
   Window.Calculate();
@@ -302,10 +357,10 @@ void ReportTest::progressWhilePreparing() {
 }
 
 void ReportTest::previewOnePage() {
-  TFakeWindow Window;
+  FakeWindow Window;
   Window.Calculate();
   TQRPaymentChart Chart;
-  const TPreparedPages Pages = Chart.Prepare(Window, {816, 1056}, When);
+  const PreparedPages Pages = Chart.Prepare(Window, {816, 1056}, kWhen);
   TfrmPreview Preview;
   Preview.SetPages(&Pages);
   Preview.show();
@@ -360,9 +415,9 @@ void ReportTest::previewKeys() {
   QFETCH(int, KeyCode);
   QFETCH(int, Modifiers);
   QFETCH(int, Page);
-  TFakeWindow Window;
+  FakeWindow Window;
   TQRPaymentChart Chart;
-  const TPreparedPages Pages = ThreePages(Chart, Window);
+  const PreparedPages Pages = ThreePages(Chart, Window);
   TfrmPreview Preview;
   Preview.SetPages(&Pages);
   Preview.show();
@@ -379,9 +434,9 @@ void ReportTest::previewKeys() {
 }
 
 void ReportTest::previewKeySeenOnce() {
-  TFakeWindow Window;
+  FakeWindow Window;
   TQRPaymentChart Chart;
-  const TPreparedPages Pages = ThreePages(Chart, Window);
+  const PreparedPages Pages = ThreePages(Chart, Window);
   TfrmPreview Preview;
   Preview.SetPages(&Pages);
   Preview.show();
@@ -397,9 +452,9 @@ void ReportTest::previewKeySeenOnce() {
 }
 
 void ReportTest::previewButtonsAndClose() {
-  TFakeWindow Window;
+  FakeWindow Window;
   TQRPaymentChart Chart;
-  const TPreparedPages Pages = ThreePages(Chart, Window);
+  const PreparedPages Pages = ThreePages(Chart, Window);
   TfrmPreview Preview;
   Preview.SetPages(&Pages);
   Preview.show();
@@ -436,10 +491,10 @@ void ReportTest::previewButtonsAndClose() {
 }
 
 void ReportTest::previewZoom() {
-  TFakeWindow Window;
+  FakeWindow Window;
   Window.Calculate();
   TQRPaymentChart Chart;
-  const TPreparedPages Pages = Chart.Prepare(Window, {816, 1056}, When);
+  const PreparedPages Pages = Chart.Prepare(Window, {816, 1056}, kWhen);
   TfrmPreview Preview;
   Preview.SetPages(&Pages);
   Preview.show();
@@ -448,19 +503,19 @@ void ReportTest::previewZoom() {
   TQRPreview& View = *Preview.QRPreview1;
   const QSize Area = View.maximumViewportSize();
 
-  struct TCase {
+  struct Case {
     QPushButton* Button;
     int Zoom;
   };
   const int Fit =
       std::min(int(std::lround(Area.width() / 816.0 * 95)), int(std::lround(Area.height() / 1056.0 * 95)));
   const int Width = int(std::lround(Area.width() / 816.0 * 98));
-  const TCase Cases[] = {{Preview.bbZoomOut, Fit},
-                         {Preview.bbZoomIn, Width},
-                         {Preview.bbZoom100, 100},
-                         {Preview.bbZoomIn, Width},
-                         {Preview.bbZoomOut, Fit}};
-  for (const TCase& C : Cases) {
+  const Case Cases[] = {{Preview.bbZoomOut, Fit},
+                        {Preview.bbZoomIn, Width},
+                        {Preview.bbZoom100, 100},
+                        {Preview.bbZoomIn, Width},
+                        {Preview.bbZoomOut, Fit}};
+  for (const Case& C : Cases) {
     View.SetVertPos(40);
     C.Button->click();
     QCOMPARE(View.Zoom(), C.Zoom);
@@ -477,10 +532,10 @@ void ReportTest::previewZoom() {
 }
 
 void ReportTest::previewArrowKeys() {
-  TFakeWindow Window;
+  FakeWindow Window;
   Window.Calculate();
   TQRPaymentChart Chart;
-  const TPreparedPages Pages = Chart.Prepare(Window, {816, 1056}, When);
+  const PreparedPages Pages = Chart.Prepare(Window, {816, 1056}, kWhen);
   TfrmPreview Preview;
   Preview.SetPages(&Pages);
   Preview.show();
@@ -526,40 +581,57 @@ void ReportTest::previewPlacementAndHelp() {
   Preview.FormActivate();
   const QRect Work = QGuiApplication::primaryScreen()->availableGeometry();
   QCOMPARE(Preview.frameGeometry(), Work);
-  QCOMPARE(Preview.bbClose->x(), Preview.width() - 76);
-  QCOMPARE(Preview.bbPrint->x(), Preview.width() - 144);
-  QCOMPARE(Preview.Panel1->height(), 30);
   QCOMPARE(Preview.Panel1->property("helpContext").toInt(), 35);
   QCOMPARE(Preview.QRPreview1->property("helpContext").toInt(), 35);
+  // A tool strip across the top, the page below it.
+  QCOMPARE(Preview.Panel1->geometry().topLeft(), QPoint(0, 0));
+  QCOMPARE(Preview.Panel1->width(), Preview.width());
+  QVERIFY(Preview.QRPreview1->y() > Preview.Panel1->geometry().bottom());
 
-  struct TButton {
+  struct ButtonRow {
     QPushButton* Button;
     QString Caption, Hint;
-    QRect Place;
   };
-  const TButton Buttons[] = {
-      {Preview.bbPrev, "", "Display previous page", {115, 3, 39, 25}},
-      {Preview.bbNext, "", "Display next page", {155, 3, 39, 25}},
-      {Preview.bbZoomOut, " Zoom &Out", "Displays full page in window", {241, 3, 84, 25}},
-      {Preview.bbZoom100, " &100%", "Displays page at actual size", {326, 3, 84, 25}},
-      {Preview.bbZoomIn, " Zoom &In", "Fits width of page into window", {411, 3, 84, 25}},
-      {Preview.bbPrint, " &Print", "Print the document", {Preview.width() - 144, 3, 66, 25}},
-      {Preview.bbClose, " &Close", "Close Print Preview", {Preview.width() - 76, 3, 66, 25}}};
-  for (const TButton& B : Buttons) {
+  const ButtonRow Buttons[] = {{Preview.bbPrev, "", "Display previous page"},
+                               {Preview.bbNext, "", "Display next page"},
+                               {Preview.bbZoomOut, " Zoom &Out", "Displays full page in window"},
+                               {Preview.bbZoom100, " &100%", "Displays page at actual size"},
+                               {Preview.bbZoomIn, " Zoom &In", "Fits width of page into window"},
+                               {Preview.bbPrint, " &Print", "Print the document"},
+                               {Preview.bbClose, " &Close", "Close Print Preview"}};
+  // Left to right in the strip, the page label first; each caption beside its picture.
+  QWidget* Before = Preview.Label1;
+  for (const ButtonRow& B : Buttons) {
     QCOMPARE(B.Button->text(), B.Caption);
     QCOMPARE(B.Button->toolTip(), B.Hint);
-    QCOMPARE(B.Button->geometry(), B.Place);
     QVERIFY(!B.Button->icon().isNull());
+    QCOMPARE(B.Button->parentWidget(), Preview.Panel1);
+    QVERIFY(Preview.Panel1->rect().contains(B.Button->geometry()));
+    QVERIFY2(Before->geometry().right() < B.Button->x(), qPrintable(B.Hint));
+    const QString Shown = QString(B.Caption).remove(QLatin1Char('&'));
+    QVERIFY2(
+        B.Button->fontMetrics().horizontalAdvance(Shown) + B.Button->iconSize().width() <= B.Button->width(),
+        qPrintable(B.Hint));
+    Before = B.Button;
   }
-  QCOMPARE(Preview.Label1->pos(), QPoint(15, 8));
   QVERIFY(Preview.Label1->font().bold());
+  QVERIFY(Preview.Label1->fontMetrics().horizontalAdvance(Preview.Label1->text()) <= Preview.Label1->width());
+
+  // Print and Close keep to the right edge, whatever the window's width.
+  auto RightGap = [&] { return Preview.Panel1->width() - 1 - Preview.bbClose->geometry().right(); };
+  const int Gap = RightGap();
+  QVERIFY(Gap < Preview.bbPrint->x() - Preview.bbZoomIn->geometry().right());
+  Preview.resize(Preview.width() - 150, Preview.height());
+  QApplication::processEvents();
+  QCOMPARE(RightGap(), Gap);
+  QVERIFY(Preview.bbZoomIn->geometry().right() < Preview.bbPrint->x());
 }
 
 void ReportTest::printToPdf() {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is missing");
   QTemporaryDir Dir;
   const QString File = Dir.filePath("chart.pdf");
-  TFakeWindow Window;
+  FakeWindow Window;
   Window.Mode = 2;
   Window.Calculate();
   Window.Cells[0][0] = " Loan / Payment";  // the corner comes from the grid reset
@@ -616,7 +688,7 @@ void ReportTest::printToPdf() {
 }
 
 void ReportTest::printFailureKeepsWindowOpen() {
-  TFakeWindow Window;
+  FakeWindow Window;
   Window.Calculate();
   ChartPrinting Printing(nullptr);
   Printing.Printer().setOutputFormat(QPrinter::PdfFormat);
@@ -641,7 +713,7 @@ void ReportTest::printFailureKeepsWindowOpen() {
 }
 
 void ReportTest::printCancelledFileQuestion() {
-  TFakeWindow Window;
+  FakeWindow Window;
   Window.Calculate();
   ChartPrinting Printing(nullptr);
   Printing.Printer().setOutputFormat(QPrinter::PdfFormat);

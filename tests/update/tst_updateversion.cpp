@@ -177,7 +177,7 @@ class tst_UpdateVersion : public QObject {
     QTest::newRow("not utf-8") << QByteArray("<meta name=\"version\" content=\"1.6.\xff\">");
     QTest::newRow("nul") << QByteArray("<meta name=\"version\" content=\"1\">\0", 32);
     QTest::newRow("oversized") << (QByteArray("<meta name=\"version\" content=\"1\">") +
-                                   QByteArray(int(MaxInfoPageBytes), ' '));
+                                   QByteArray(int(kMaxInfoPageBytes), ' '));
   }
   void ParseInfoPageRefusesMalformed() {
     QFETCH(QByteArray, Page);

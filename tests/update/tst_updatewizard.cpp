@@ -24,9 +24,9 @@ using namespace quorbel;
 
 namespace {
 
-const QString Title = QString::fromUtf8(config::Title.data(), qsizetype(config::Title.size()));
-const QString InfoPath = QStringLiteral("/Vemtar/Vemtar.htm");
-const QString FilePath = QStringLiteral("/files/QuorbelSetup.exe");
+const QString kTitle = QString::fromUtf8(config::Title.data(), qsizetype(config::Title.size()));
+const QString kInfoPath = QStringLiteral("/Vemtar/Vemtar.htm");
+const QString kFilePath = QStringLiteral("/files/QuorbelSetup.exe");
 
 QColor Colour(const QLabel* Label) { return Label->palette().color(QPalette::WindowText); }
 
@@ -82,19 +82,19 @@ class tst_UpdateWizard : public QObject {
 
   SignedInfo Published(const QString& Version) {
     SignedInfo S;
-    S.Name = Title;
+    S.Name = kTitle;
     S.Version = Version;
     S.Date = QStringLiteral("May 2, 2000");
     S.Author = QStringLiteral("Harrowind Software, LLC");
     S.EMail = QStringLiteral("support@harrowind.com");
-    S.Url = Server->Url(FilePath);
+    S.Url = Server->Url(kFilePath);
     S.ReadMe = QStringLiteral("/Vemtar/readme.txt");
     S.RunParams = QStringLiteral("/S");
     S.Sha256 = test::Sha256Hex(Payload);
     S.Size = QString::number(Payload.size());
     return S;
   }
-  void Publish(const SignedInfo& S) { Server->Routes[InfoPath].Body = test::InfoPage(S, Key.get()); }
+  void Publish(const SignedInfo& S) { Server->Routes[kInfoPath].Body = test::InfoPage(S, Key.get()); }
   TfrmUpdate* NewWizard() { return new TfrmUpdate(*Info); }
 
  private slots:
@@ -109,10 +109,10 @@ class tst_UpdateWizard : public QObject {
     Dir = std::make_unique<QTemporaryDir>();
     Payload.resize(150000);
     for (char& C : Payload) C = char(QRandomGenerator::global()->bounded(256));
-    Server->Routes[FilePath].Body = Payload;
+    Server->Routes[kFilePath].Body = Payload;
     Server->Routes["/Vemtar/readme.txt"].Body = "What's new in 1.6.18:\nfaster grid.\n";
     Info = std::make_unique<TWebFileInfo>();
-    Info->HomeURL = Server->Url(InfoPath);
+    Info->HomeURL = Server->Url(kInfoPath);
     Info->PublicKeyHex = Key->PublicHex();
     Info->DownloadHost = QStringLiteral("127.0.0.1");
     Opened.clear();
@@ -229,7 +229,7 @@ class tst_UpdateWizard : public QObject {
     QVERIFY(W->btnRetrieveUpdate->isVisible());
     QVERIFY(W->IsUpdateAvailable());
     QVERIFY(Presenter->Shown.empty());
-    QCOMPARE(Server->Hits.value(InfoPath), 1);
+    QCOMPARE(Server->Hits.value(kInfoPath), 1);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 
     // Escape and the window system's close request leave it open; only Close closes it.
@@ -238,7 +238,7 @@ class tst_UpdateWizard : public QObject {
     QVERIFY(W && W->isVisible());
     QTest::mouseClick(W->btnClose, Qt::LeftButton);
     QTRY_VERIFY(W.isNull());
-    QCOMPARE(Server->Hits.value(InfoPath), 1);
+    QCOMPARE(Server->Hits.value(kInfoPath), 1);
   }
 
   void NotNewer_data() {
@@ -263,11 +263,11 @@ class tst_UpdateWizard : public QObject {
     QCOMPARE(Presenter->Shown.size(), size_t(1));
     QCOMPARE(Presenter->Shown[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(SaveQuestions.isEmpty());
-    QCOMPARE(Server->Hits.value(FilePath), 0);
+    QCOMPARE(Server->Hits.value(kFilePath), 0);
   }
 
   void FailedCheckThenNextOpeningFetchesAgain() {
-    Server->Routes[InfoPath] = test::Answer(404, "Not Found", "gone");
+    Server->Routes[kInfoPath] = test::Answer(404, "Not Found", "gone");
     {
       std::unique_ptr<TfrmUpdate> W(NewWizard());
       W->CheckUpdate();
@@ -276,7 +276,7 @@ class tst_UpdateWizard : public QObject {
       QCOMPARE(Presenter->Shown.size(), size_t(1));
       const MessageRequest& M = Presenter->Shown[0];
       QCOMPARE(M.Icon, QMessageBox::NoIcon);
-      QCOMPARE(M.Caption, Title);
+      QCOMPARE(M.Caption, kTitle);
       QCOMPARE(M.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
       QCOMPARE(M.Text, QStringLiteral("Get Info failed due to:\r\n") + Info->LastError());
       QCOMPARE(W->lblUpdateStatus->text(), QStringLiteral("Update Status:  Unknown"));
@@ -288,11 +288,11 @@ class tst_UpdateWizard : public QObject {
       QVERIFY(W->btnRetrieveUpdate->isHidden());
       QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
-    Server->Routes[InfoPath] = test::Route{};
+    Server->Routes[kInfoPath] = test::Route{};
     Publish(Published("1.7"));
     std::unique_ptr<TfrmUpdate> W(NewWizard());
     W->CheckUpdate();
-    QCOMPARE(Server->Hits.value(InfoPath), 2);
+    QCOMPARE(Server->Hits.value(kInfoPath), 2);
     QCOMPARE(W->lblVersion->text(), QStringLiteral("1.7"));
     QVERIFY(!W->btnRetrieveUpdate->isHidden());
   }
@@ -322,7 +322,7 @@ class tst_UpdateWizard : public QObject {
     ShowUpdate(&Main, *Info);
     Driver.stop();
     QCOMPARE(Seen.size(), 2);
-    QCOMPARE(Server->Hits.value(InfoPath), 1);  // the second opening sent nothing
+    QCOMPARE(Server->Hits.value(kInfoPath), 1);  // the second opening sent nothing
     QVERIFY(Presenter->Shown.empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTRY_VERIFY(Seen[0].isNull() && Seen[1].isNull());
@@ -349,7 +349,7 @@ class tst_UpdateWizard : public QObject {
 
   void RedirectFollowedOnce() {
     SignedInfo S = Published("1.6.20");
-    Server->Routes[InfoPath].Body =
+    Server->Routes[kInfoPath].Body =
         "<html><head><meta name=\"redirect\" content=\"/real/info.htm\"></head></html>";
     QByteArray Real = test::InfoPage(S, Key.get());
     Real.replace("</head>", "<meta name=\"redirect\" content=\"/third.htm\"></head>");
@@ -358,7 +358,7 @@ class tst_UpdateWizard : public QObject {
     QVERIFY2(Info->GetInfo(), qPrintable(Info->LastError()));
     QCOMPARE(Info->ProductVersion(), QStringLiteral("1.6.20"));
     QCOMPARE(Info->ReadMeURL(), Server->Url("/Vemtar/readme.txt"));
-    QCOMPARE(Server->Hits.value(InfoPath), 1);
+    QCOMPARE(Server->Hits.value(kInfoPath), 1);
     QCOMPARE(Server->Hits.value("/real/info.htm"), 1);
     QCOMPARE(Server->Hits.value("/third.htm"), 0);
     QVERIFY(Info->GetInfo());  // held: no request
@@ -419,7 +419,7 @@ class tst_UpdateWizard : public QObject {
     QFETCH(QString, Case);
     QFETCH(QString, Expected);
     const SignedInfo S = Published("1.6.18");
-    test::Route& R = Server->Routes[InfoPath];
+    test::Route& R = Server->Routes[kInfoPath];
     R.Body = test::InfoPage(S, Key.get());
     if (Case == u"404")
       R = test::Answer(404, "Not Found", "no");
@@ -434,9 +434,9 @@ class tst_UpdateWizard : public QObject {
     else if (Case == u"truncated")
       R.Mode = test::Route::Kind::Truncated;
     else if (Case == u"oversized")
-      R.Body += QByteArray(int(MaxInfoPageBytes), ' ');
+      R.Body += QByteArray(int(kMaxInfoPageBytes), ' ');
     else if (Case == u"oversized-nolength") {
-      R.Body += QByteArray(int(MaxInfoPageBytes), ' ');
+      R.Body += QByteArray(int(kMaxInfoPageBytes), ' ');
       R.Mode = test::Route::Kind::NoLength;
     } else if (Case == u"malformed")
       R.Body.replace("content=\"1.6.18\"", "content=\"1.6.18");
@@ -495,8 +495,8 @@ class tst_UpdateWizard : public QObject {
   void CertificatesAreChecked() {
     const QSslConfiguration Tls = test::SelfSignedTls();
     test::TestServer Secure(&Tls);
-    Secure.Routes[InfoPath].Body = test::InfoPage(Published("1.6.18"), Key.get());
-    Info->HomeURL = Secure.Url(InfoPath);
+    Secure.Routes[kInfoPath].Body = test::InfoPage(Published("1.6.18"), Key.get());
+    Info->HomeURL = Secure.Url(kInfoPath);
     QVERIFY(!Info->GetInfo());
     QVERIFY(!Info->Active());
     QVERIFY(!Info->LastError().isEmpty());
@@ -526,7 +526,7 @@ class tst_UpdateWizard : public QObject {
     const qint64 Head = 64 * 1024;
     for (const bool Secure : {false, true}) {
       const char* Over = Secure ? ", HTTPS" : ", HTTP";
-      QTest::addRow("page without end%s", Over) << "page" << Secure << "larger than" << MaxInfoPageBytes;
+      QTest::addRow("page without end%s", Over) << "page" << Secure << "larger than" << kMaxInfoPageBytes;
       QTest::addRow("head without end%s", Over) << "head" << Secure << "header" << Head;
       QTest::addRow("download without end%s", Over)
           << "download" << Secure << "larger than" << qint64(150000);
@@ -554,11 +554,11 @@ class tst_UpdateWizard : public QObject {
       test::TestServer SecureServer(&Tls);
       test::TestServer& S = Secure ? SecureServer : *Server;
       SignedInfo Page = Published("1.6.18");
-      Page.Url = Flood.Url(FilePath);
+      Page.Url = Flood.Url(kFilePath);
       // A large update: the program must not hold what it has not yet written.
       if (Case == u"busy") Page.Size = QStringLiteral("1073741824");
-      S.Routes[InfoPath].Body = test::InfoPage(Page, Key.get());
-      Info->HomeURL = S.Url(InfoPath);
+      S.Routes[kInfoPath].Body = test::InfoPage(Page, Key.get());
+      Info->HomeURL = S.Url(kInfoPath);
       QVERIFY2(Info->GetInfo(), qPrintable(Info->LastError()));
       Presenter->Answers = {QMessageBox::No, QMessageBox::Yes};
       // The user's thread stops for a while (a slow disk, a busy machine), then the user
@@ -575,7 +575,7 @@ class tst_UpdateWizard : public QObject {
       Driver.start(10);
       QVERIFY(!Info->DownloadUpdate());
     } else {
-      Info->HomeURL = Flood.Url(InfoPath);
+      Info->HomeURL = Flood.Url(kInfoPath);
       QVERIFY(!Info->GetInfo());
     }
     QVERIFY2(Info->LastError().contains(Expected), qPrintable(Info->LastError()));
@@ -595,13 +595,13 @@ class tst_UpdateWizard : public QObject {
   void AnswersInEveryFraming() {
     QFETCH(QString, Case);
     Publish(Published("1.6.18"));
-    test::Route& Page = Server->Routes[InfoPath];
+    test::Route& Page = Server->Routes[kInfoPath];
     if (Case == u"chunked") {
       Page.Mode = test::Route::Kind::Chunked;
       Page.Piece = 100;
     } else if (Case == u"chunked download") {
-      Server->Routes[FilePath].Mode = test::Route::Kind::Chunked;
-      Server->Routes[FilePath].Piece = 7000;
+      Server->Routes[kFilePath].Mode = test::Route::Kind::Chunked;
+      Server->Routes[kFilePath].Piece = 7000;
     } else if (Case == u"interim") {
       Page.Preamble = "HTTP/1.1 100 Continue\r\n\r\n";
     } else if (Case == u"lf") {
@@ -651,7 +651,7 @@ class tst_UpdateWizard : public QObject {
   void LongServerTextFitsTheScreen() {
     QByteArray Reason;
     while (Reason.size() < 40000) Reason += "Service Unavailable ";
-    Server->Routes[InfoPath] = test::Answer(503, Reason.trimmed(), "");
+    Server->Routes[kInfoPath] = test::Answer(503, Reason.trimmed(), "");
     // The program's own boxes, as the user sees them.
     MessagePresenter::Install(nullptr);
     const auto Restore = qScopeGuard([&] { MessagePresenter::Install(Presenter.get()); });
@@ -708,7 +708,7 @@ class tst_UpdateWizard : public QObject {
     for (const MessageRequest& M : Presenter->Shown)
       QCOMPARE(M.Buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
     QVERIFY(Presenter->Shown[0].Text.contains("1.6.17") && Presenter->Shown[0].Text.contains("1.6.18"));
-    QVERIFY(Presenter->Shown[2].Text.contains(Title));
+    QVERIFY(Presenter->Shown[2].Text.contains(kTitle));
     // The wizard is as it was.
     QCOMPARE(W->lblUpdateStatus->text(), QStringLiteral("Update Information"));
     QVERIFY(!W->btnRetrieveUpdate->isHidden());
@@ -742,8 +742,8 @@ class tst_UpdateWizard : public QObject {
       QVERIFY(Presenter->Shown[2 * Press - 2].Text.contains("read about"));  // each time from the start
     }
     QVERIFY(SaveQuestions.isEmpty());
-    QCOMPARE(Server->Hits.value(FilePath), 0);
-    QCOMPARE(Server->Hits.value(InfoPath), 1);
+    QCOMPARE(Server->Hits.value(kFilePath), 0);
+    QCOMPARE(Server->Hits.value(kInfoPath), 1);
     QVERIFY(!W->btnRetrieveUpdate->isHidden());
   }
 
@@ -758,7 +758,7 @@ class tst_UpdateWizard : public QObject {
     Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::No /*replace*/};
     QVERIFY(!Info->DownloadUpdate());
     QVERIFY(Presenter->Shown.back().Text.contains("already exists"));
-    QCOMPARE(Server->Hits.value(FilePath), 0);
+    QCOMPARE(Server->Hits.value(kFilePath), 0);
     QVERIFY(Existing.open(QIODevice::ReadOnly));
     QCOMPARE(Existing.readAll(), QByteArray("mine"));
   }
@@ -782,7 +782,7 @@ class tst_UpdateWizard : public QObject {
     QFETCH(QString, Reason);
     const SignedInfo S = Published("1.6.18");
     Publish(S);
-    QByteArray& Served = Server->Routes[FilePath].Body;
+    QByteArray& Served = Server->Routes[kFilePath].Body;
     if (Case == u"hash")
       Served[1000] = char(Served[1000] ^ 0x20);
     else if (Case == u"short")
@@ -792,10 +792,10 @@ class tst_UpdateWizard : public QObject {
     else if (Case == u"sig") {
       QString Sig = Key->SignHex(CanonicalInfoText(S));
       Sig[0] = Sig[0] == u'f' ? u'e' : u'f';
-      Server->Routes[InfoPath].Body = test::InfoPage(S, nullptr, Sig);
+      Server->Routes[kInfoPath].Body = test::InfoPage(S, nullptr, Sig);
     } else if (Case == u"key") {
       test::SigningKey Other;
-      Server->Routes[InfoPath].Body = test::InfoPage(S, &Other);
+      Server->Routes[kInfoPath].Body = test::InfoPage(S, &Other);
     }
     std::unique_ptr<TfrmUpdate> W(NewWizard());
     W->CheckUpdate();
@@ -809,7 +809,7 @@ class tst_UpdateWizard : public QObject {
       QVERIFY(W->btnRetrieveUpdate->isHidden());
       QCOMPARE(Presenter->Shown.size(), Before);  // nothing offered
       QVERIFY(!Info->DownloadUpdate());
-      QCOMPARE(Server->Hits.value(FilePath), 0);
+      QCOMPARE(Server->Hits.value(kFilePath), 0);
       QVERIFY(SaveQuestions.isEmpty());
     } else {
       const QString Saved = Dir->filePath("QuorbelSetup.EXE");
@@ -840,7 +840,7 @@ class tst_UpdateWizard : public QObject {
     QVERIFY(Existing.open(QIODevice::WriteOnly));
     Existing.write("the user's own file");
     Existing.close();
-    test::Route& File = Server->Routes[FilePath];
+    test::Route& File = Server->Routes[kFilePath];
     if (Case == u"hash")
       File.Body[70000] = char(File.Body[70000] ^ 1);
     else if (Case == u"short")
@@ -922,14 +922,14 @@ class tst_UpdateWizard : public QObject {
     QCOMPARE(Presenter->Shown[0].Icon, QMessageBox::Warning);
     QVERIFY(Presenter->Shown[0].Text.contains(Host));
     QVERIFY(SaveQuestions.isEmpty());
-    QCOMPARE(Server->Hits.value(FilePath), 0);
+    QCOMPARE(Server->Hits.value(kFilePath), 0);
     QVERIFY(Opened.isEmpty());
   }
 
   void EnterDoesNotCancelTheDownload() {
     Publish(Published("1.6.18"));
     QVERIFY(Info->GetInfo());
-    test::Route& File = Server->Routes[FilePath];
+    test::Route& File = Server->Routes[kFilePath];
     File.Mode = test::Route::Kind::Trickle;
     File.Piece = 5000;
     File.GapMs = 40;
@@ -954,8 +954,8 @@ class tst_UpdateWizard : public QObject {
   void CancellingTheDownload() {
     Publish(Published("1.6.18"));
     QVERIFY(Info->GetInfo());
-    Server->Routes[FilePath].Mode = test::Route::Kind::Stalled;
-    Server->Routes[FilePath].Body = Payload.left(Payload.size() / 2);
+    Server->Routes[kFilePath].Mode = test::Route::Kind::Stalled;
+    Server->Routes[kFilePath].Body = Payload.left(Payload.size() / 2);
     Presenter->Answers = {QMessageBox::No, QMessageBox::Yes};
     QString Counted;
     QTimer Driver;

@@ -43,8 +43,9 @@ class PictureTest : public QObject {
  private slots:
   // Runs first, before anything else in this process could have loaded a plugin.
   void picturesLoadWithoutImagePlugins() {
-    for (TPicture Kind : {TPicture::Print, TPicture::PrinterSetup, TPicture::Disclaimer, TPicture::Update,
-                          TPicture::Help, TPicture::Exit})
+    for (ToolbarPicture Kind :
+         {ToolbarPicture::Print, ToolbarPicture::PrinterSetup, ToolbarPicture::Disclaimer,
+          ToolbarPicture::Update, ToolbarPicture::Help, ToolbarPicture::Exit})
       for (qreal Ratio : {1.0, 1.5, 2.0}) {
         const QIcon Icon = PictureIcon(Kind);
         QVERIFY(!Icon.pixmap(QSize(20, 20), Ratio).isNull());
@@ -95,7 +96,7 @@ class PictureTest : public QObject {
     QFETCH(qreal, Ratio);
     QFETCH(QString, File);
     QFETCH(int, Pixels);
-    TPictureButton Button(TPicture::Print);
+    TPictureButton Button(ToolbarPicture::Print);
     const QPixmap Pix = Button.icon().pixmap(Button.iconSize(), Ratio);
     QCOMPARE(Pix.size(), QSize(Pixels, Pixels));
     // Whatever the scale, the picture covers the same part of the window.
@@ -107,7 +108,7 @@ class PictureTest : public QObject {
   }
 
   void disabledPictureLooksDisabled() {
-    const QIcon Icon = PictureIcon(TPicture::Help);
+    const QIcon Icon = PictureIcon(ToolbarPicture::Help);
     const QImage Normal = Icon.pixmap(QSize(20, 20), 2.0).toImage();
     const QImage Disabled = Icon.pixmap(QSize(20, 20), 2.0, QIcon::Disabled).toImage();
     QCOMPARE(Disabled.size(), Normal.size());
@@ -115,7 +116,7 @@ class PictureTest : public QObject {
   }
 
   void missingPictureIsNull() {
-    QVERIFY(!PictureIcon(TPicture::Exit).isNull());
+    QVERIFY(!PictureIcon(ToolbarPicture::Exit).isNull());
     QVERIFY(PictureIcon(QStringLiteral("toolbar/no-such-picture"), QSize(20, 20)).isNull());
   }
 };

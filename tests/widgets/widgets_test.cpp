@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "widgets/guard.h"
+#include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringaligngrid.h"
@@ -11,8 +13,11 @@
 using namespace quorbel;
 
 namespace {
-const QColor Yellow(255, 255, 0);
-const QString Euro = QString(QChar(0x20AC));
+const QColor kYellow(255, 255, 0);
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kGreen(0, 255, 0);
+const QString kEuro = QString(QChar(0x20AC));
 
 // Numbers written the English way, money the German way.
 NumberLocale EnglishNumbersGermanMoney() {
@@ -25,9 +30,6 @@ NumberLocale EnglishNumbersGermanMoney() {
   return L;
 }
 
-const QColor Red(255, 0, 0);
-const QColor Blue(0, 0, 255);
-const QColor Green(0, 255, 0);
 }  // namespace
 
 class WidgetsTest : public QObject {
@@ -45,6 +47,7 @@ class WidgetsTest : public QObject {
   void numericEditFixedDecimalsAndBounds();
   void radioGroupRaisesClickOnlyForANewItem();
   void radioGroupIsOneTabStopAtItsSelectedItem();
+  void guardHandsErrorsOnAndNeverThrows();
 };
 
 void WidgetsTest::gridColoursFollowTheirPrecedence() {
@@ -52,26 +55,26 @@ void WidgetsTest::gridColoursFollowTheirPrecedence() {
   const QColor Normal = G.palette().color(QPalette::Base);
   const QColor Header = G.palette().color(QPalette::Button);
   G.SetSelection(7, 11);
-  G.SetRowColor(6, Blue);
-  G.SetColColor(4, Yellow);
-  G.SetCellColor(2, 6, Green);
-  QCOMPARE(G.EffectiveBackground(4, 6), Yellow);  // column before row
-  QCOMPARE(G.EffectiveBackground(2, 6), Green);   // cell before column and row
-  QCOMPARE(G.EffectiveBackground(1, 6), Blue);
-  QCOMPARE(G.EffectiveBackground(4, 3), Yellow);
+  G.SetRowColor(6, kBlue);
+  G.SetColColor(4, kYellow);
+  G.SetCellColor(2, 6, kGreen);
+  QCOMPARE(G.EffectiveBackground(4, 6), kYellow);  // column before row
+  QCOMPARE(G.EffectiveBackground(2, 6), kGreen);   // cell before column and row
+  QCOMPARE(G.EffectiveBackground(1, 6), kBlue);
+  QCOMPARE(G.EffectiveBackground(4, 3), kYellow);
   QCOMPARE(G.EffectiveBackground(1, 1), Normal);
   // Header cells ignore data colours of their column or row.
   QCOMPARE(G.EffectiveBackground(4, 0), Header);
   QCOMPARE(G.EffectiveBackground(0, 6), Header);
-  G.SetRowColor(0, Red);
-  QCOMPARE(G.EffectiveBackground(4, 0), Red);
+  G.SetRowColor(0, kRed);
+  QCOMPARE(G.EffectiveBackground(4, 0), kRed);
   // The selected cell is drawn in its own colours.
   G.SetSelection(4, 6);
-  QCOMPARE(G.EffectiveBackground(4, 6), Yellow);
-  QCOMPARE(G.EffectiveTextColor(4, 6), Red);
+  QCOMPARE(G.EffectiveBackground(4, 6), kYellow);
+  QCOMPARE(G.EffectiveTextColor(4, 6), kRed);
   QCOMPARE(G.EffectiveTextColor(4, 5), G.palette().color(QPalette::Text));
-  G.SetSelectedColor(Green);
-  QCOMPARE(G.EffectiveBackground(4, 6), Green);
+  G.SetSelectedColor(kGreen);
+  QCOMPARE(G.EffectiveBackground(4, 6), kGreen);
 }
 
 void WidgetsTest::gridSelectionAndClicks() {
@@ -114,10 +117,12 @@ void WidgetsTest::gridFillsLastColumnAndStaysOutOfTabOrder() {
   Host.resize(640, 330);
   Host.show();
   QVERIFY(QTest::qWaitForWindowActive(&Host));
-  // 612 less a 2-pixel frame each side, the other seven columns and eight lines.
-  QCOMPARE(G->ColWidth(7), 612 - 4 - 7 * 75 - 8);
+  // The last column reaches the right edge, but for its line, whatever the width.
+  auto Gap = [G] { return G->contentsRect().right() - G->CellRect(7, 0).right(); };
+  QVERIFY(Gap() >= 0 && Gap() <= 1);
   G->resize(700, 257);
-  QCOMPARE(G->ColWidth(7), 700 - 4 - 7 * 75 - 8);
+  QVERIFY(G->ColWidth(7) > G->ColWidth(6));
+  QVERIFY(Gap() >= 0 && Gap() <= 1);
   Before->setFocus();
   QTest::keyClick(Before, Qt::Key_Tab);
   QVERIFY(After->hasFocus());
@@ -311,7 +316,7 @@ void WidgetsTest::numEditEditsAmountsInTheMoneySettings() {
   QVERIFY(QTest::qWaitForWindowActive(&Host));
   Other->setFocus();
   E->SetValue(100000.5L);
-  QCOMPARE(E->text(), QStringLiteral("100.000,50 ") + Euro);
+  QCOMPARE(E->text(), QStringLiteral("100.000,50 ") + kEuro);
   E->setFocus(Qt::TabFocusReason);
   QCOMPARE(E->text(), QStringLiteral("100000,50"));
   const QString Shown = E->text();
@@ -319,14 +324,14 @@ void WidgetsTest::numEditEditsAmountsInTheMoneySettings() {
   QTest::keyClicks(E, Shown);
   Other->setFocus(Qt::TabFocusReason);
   QCOMPARE(E->Value(), 100000.5L);
-  for (const QString& Symbol : {QString(), Euro}) {
+  for (const QString& Symbol : {QString(), kEuro}) {
     E->setFocus(Qt::TabFocusReason);
     E->selectAll();
     QTest::keyClicks(E, QStringLiteral("1.234,50 "));
     E->insert(Symbol);  // typed as well, though no key sends it here
     Other->setFocus(Qt::TabFocusReason);
     QCOMPARE(E->Value(), 1234.5L);
-    QCOMPARE(E->text(), QStringLiteral("1.234,50 ") + Euro);
+    QCOMPARE(E->text(), QStringLiteral("1.234,50 ") + kEuro);
   }
 }
 
@@ -438,6 +443,56 @@ void WidgetsTest::radioGroupIsOneTabStopAtItsSelectedItem() {
   QTest::keyClick(G->Button(5), Qt::Key_Left);
   QCOMPARE(Seen, QStringList({"5*", "0*", "5*", "4*"}));
   QVERIFY(G->Button(4)->hasFocus());
+}
+
+void WidgetsTest::guardHandsErrorsOnAndNeverThrows() {
+  RecordingPresenter Boxes;
+  QWidget Window;
+  HandlerGuard Guard(&Window);
+  auto Fail = [] { throw std::runtime_error("no"); };
+
+  // Nobody to hand it to: the plain box, over the window.
+  Guard.Run(Fail);
+  QCOMPARE(Boxes.Shown.size(), size_t(1));
+  QCOMPARE(Boxes.Shown[0].Text, QStringLiteral("An unidentified error has occurred."));
+  QCOMPARE(Boxes.Shown[0].Caption, QStringLiteral("Information"));
+
+  // The program's handler while its owner lives, the window's own before it.
+  QStringList Seen;
+  auto Tell = [&Seen](const char* Who) {
+    return [&Seen, Who](std::exception_ptr E) {
+      try {
+        std::rethrow_exception(E);
+      } catch (const std::exception& Error) {
+        Seen << QString::fromLatin1(Who) + ": " + Error.what();
+      }
+    };
+  };
+  {
+    QObject Owner;
+    SetProgramErrorHandler(&Owner, Tell("program"));
+    Guard.Run(Fail);
+    Guard.SetErrorHandler(Tell("window"));
+    Guard.Run(Fail);
+    Guard.SetErrorHandler({});
+  }
+  Guard.Run(Fail);  // the owner is gone: the box again
+  QCOMPARE(Seen, QStringList({"program: no", "window: no"}));
+  QCOMPARE(Boxes.Shown.size(), size_t(2));
+
+  // A handler that fails in turn lets nothing through either.
+  Guard.SetErrorHandler([](std::exception_ptr) { throw 42; });
+  Guard.Run(Fail);
+
+  // Wired handlers run under the guard and get the signal's arguments if they take them.
+  Guard.SetErrorHandler(Tell("window"));
+  auto* Edit = new QLineEdit(&Window);
+  QString Typed;
+  Guard.Wire(Edit, &QLineEdit::textChanged, [&Typed](const QString& Text) { Typed = Text; });
+  Guard.Wire(Edit, &QLineEdit::textChanged, Fail);
+  Edit->setText(QStringLiteral("abc"));
+  QCOMPARE(Typed, QStringLiteral("abc"));
+  QCOMPARE(Seen.size(), 3);
 }
 
 QTEST_MAIN(WidgetsTest)

@@ -598,7 +598,7 @@ TEST_F(LastValuesFile, OnlyLeftoversOfOurOwnEndedSavesAreRemoved) {
     std::_Exit(0);
   }
   close(Ready[1]);
-  struct TEnd {
+  struct SaveEnd {
     pid_t Pid;
     int Pipe;
     void Now() {
@@ -608,7 +608,7 @@ TEST_F(LastValuesFile, OnlyLeftoversOfOurOwnEndedSavesAreRemoved) {
       close(Pipe);
       Pid = 0;
     }
-    ~TEnd() { Now(); }
+    ~SaveEnd() { Now(); }
   } Running{Saving, Ready[0]};
   char Byte = 0;
   ASSERT_EQ(read(Ready[0], &Byte, 1), 1);
