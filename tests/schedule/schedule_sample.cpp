@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   QTemporaryDir Dir;
   TfrmMain Main(Dir.path());
   Main.show();
-  QTest::qWaitForWindowExposed(&Main);
+  if (!QTest::qWaitForWindowExposed(&Main)) return 1;
   auto* Calculate = Main.findChild<TRadioGroup*>(QStringLiteral("rgCalculate"));
 
   if (Args.value(1) == QLatin1String("pdf")) {
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
       W->findChild<TRadioGroup*>(QStringLiteral("rgView"))->SetItemIndex(1);
       W->rgViewClick();
     }
-    QTest::qWaitForWindowExposed(W);
+    if (!QTest::qWaitForWindowExposed(W)) return 1;
     QTest::qWait(300);
     Main.grab().save(Out + QStringLiteral("/main%1.png").arg(Mode));
     W->grab().save(Out + QStringLiteral("/schedule%1.png").arg(Mode));
