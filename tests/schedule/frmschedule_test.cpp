@@ -281,6 +281,18 @@ void FrmScheduleTest::headersAndUnusableCellsAreRefused() {
   F.Boxes.Shown.clear();
   F.DoubleClick(1, 1);
   QCOMPARE(F.Texts(), QStringList({kNoCaseText}));
+  // A payment a little above the interest repays in more months than a schedule holds.
+  F.Boxes.Shown.clear();
+  auto* Payment = F.Find<TNumEdit>("edtPayment");
+  Payment->setFocus();
+  Payment->selectAll();
+  QTest::keyClicks(Payment, QStringLiteral("729.50"));
+  QTest::keyClick(Payment, Qt::Key_Tab);
+  QVERIFY(F.Grid()->Cell(4, 6).toDouble() > 999);
+  F.DoubleClick(4, 6);
+  QCOMPARE(F.Texts(),
+           QStringList({QStringLiteral("This loan has no amortization schedule.\n\n"
+                                       "The loan is not paid off within 999 months: raise the payment.")}));
   QVERIFY(F.Windows().isEmpty());
 }
 
