@@ -294,6 +294,21 @@ void FrmScheduleTest::headersAndUnusableCellsAreRefused() {
            QStringList({QStringLiteral("This loan has no amortization schedule.\n\n"
                                        "The loan is not paid off within 999 months: raise the payment.")}));
   QVERIFY(F.Windows().isEmpty());
+
+  // A grid that no calculation filled has no loans, nor numbers to export.
+  F.Boxes.Shown.clear();
+  F.Find<TFnpNumericEdit>("edtTerm")->SetValue(3000000000.0);
+  F.Mode(1);
+  F.Boxes.Shown.clear();
+  F.DoubleClick(4, 6);
+  F.Find<QAction>("mnuFileSchedule")->trigger();
+  F.Find<QAction>("mnuFileExportGrid")->trigger();
+  const QString NoRun =
+      QStringLiteral("The grid holds no results. Enter the loan and leave the field to calculate it first.");
+  // (Leaving the bad term for the grid tells of it again, as the main window always does.)
+  QCOMPARE(F.Texts().count(NoRun), 3);
+  QVERIFY(F.Windows().isEmpty());
+  QVERIFY(!QFile::exists(F.SaveTo));
 }
 
 void FrmScheduleTest::cellStandsForItsLoanInEveryMode_data() {
@@ -429,6 +444,13 @@ void FrmScheduleTest::badInputIsRefusedOrTold() {
   QCOMPARE(S->Terms().ExtraCents, int64_t(1000));
   QTest::keyClick(Extra, Qt::Key_Tab);
   QVERIFY(F.Boxes.Shown.empty());
+  // A text that is no amount is told when the field is left; the extra stays.
+  Type(Extra, QStringLiteral("1,2"));
+  QCOMPARE(F.Texts(),
+           QStringList({QStringLiteral("That is not an amount of money. The extra payment stays $10.00.")}));
+  QCOMPARE(S->Terms().ExtraCents, int64_t(1000));
+  QCOMPARE(Extra->Value(), 10.0L);
+  F.Boxes.Shown.clear();
 
   // A payment number past the end is told, and the last good one kept.
   auto* From = Child<TFnpNumericEdit>(S, "edtExtraFrom");
