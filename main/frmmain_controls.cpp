@@ -375,6 +375,11 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
   Ui.mnuPopCopy->setShortcutContext(Qt::WindowShortcut);
   Window.addAction(Ui.mnuPopCopy);  // its shortcut works while the menu is closed
   Ui.mnuPop->insertSeparator(Ui.mnuPopPrint)->setObjectName(QStringLiteral("N13"));
+  Ui.actGridSchedule = new QAction(Ui.grdSpread);
+  Ui.actGridSchedule->setObjectName(QStringLiteral("actGridSchedule"));
+  Ui.actGridSchedule->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  Ui.actGridSchedule->setShortcutContext(Qt::WidgetShortcut);
+  Ui.grdSpread->addAction(Ui.actGridSchedule);
 }
 
 }  // namespace quorbel
