@@ -26,7 +26,7 @@ constexpr NumberStyle kAmountValue{"", K::Currency, 10, 2, ""};
 
 constexpr QuantityRow kQuantities[] = {
     {Q::Loan, 100000.0L, "Enter Loan Amount", "Calculated Loan Amount", kLoanSteps,
-     "Increment Loan Amounts By", "Loan Amounts incremented by ", "Loan Amount:", kAmountValue},
+     "Increment Loan Amounts By", "Loan Amounts incremented by ", "Loan Amount:", kAmountValue, 2},
     {Q::Rate,
      8.75L,
      "Enter Interest Rate",
@@ -35,7 +35,8 @@ constexpr QuantityRow kQuantities[] = {
      "Increment Interest Rates By",
      "Interest Rates incremented by ",
      "Interest Rate:",
-     {"", K::General, 15, 0, "%"}},
+     {"", K::General, 15, 0, "%"},
+     3},
     {Q::Term,
      360.0L,
      "Enter Term in Months",
@@ -44,9 +45,10 @@ constexpr QuantityRow kQuantities[] = {
      "",
      "",
      "Term:",
-     {"", K::General, 15, 0, " months"}},
+     {"", K::General, 15, 0, " months"},
+     2},
     {Q::Payment, 786.7L, "Enter Monthly Payment", "Calculated Monthly Payment", kPaymentSteps,
-     "Increment Payments By", "Payment Amounts incremented by ", "Payment:", kAmountValue},
+     "Increment Payments By", "Payment Amounts incremented by ", "Payment:", kAmountValue, 2},
 };
 
 // The grid reset's sample headers: fixed texts, whatever the locale and the inputs.

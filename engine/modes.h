@@ -81,6 +81,7 @@ struct QuantityRow {
   std::string_view ChartIncrement;  // the chart's line, before the caption: "Loan Amounts incremented by "
   std::string_view ChartCaption;    // the chart's header: "Loan Amount:"
   NumberStyle ChartValue;           // and its value there
+  int PlainDecimals;                // decimals of its plain number in an exported file
 };
 
 // The place of an increment group on the window.

@@ -1,7 +1,9 @@
 #include "main/frmmain.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,8 +19,11 @@
 #include "info/help.h"
 #include "info/links.h"
 #include "main/datafiles.h"
+#include "main/gridexport.h"
 #include "main/lastvalues.h"
 #include "report/chartprinting.h"
+#include "schedule/csvfile.h"
+#include "schedule/frmschedule.h"
 #include "update/frmupdate.h"
 #include "update/webfileinfo.h"
 #include "widgets/guard.h"
@@ -63,7 +68,10 @@ TfrmMain::TfrmMain(const QString& AppDirOverride, QWidget* Parent)
   FormCreate();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+  // The schedule windows share this window's members: they go first.
+  for (TfrmSchedule* W : findChildren<TfrmSchedule*>(Qt::FindDirectChildrenOnly)) delete W;
+}
 
 void TfrmMain::CreateComponents() {
   FPrinting = std::make_unique<ChartPrinting>(this);
@@ -77,6 +85,8 @@ void TfrmMain::CreateComponents() {
     QCoreApplication::exit(0);
   };
   FLinks = std::make_unique<LinkLaunchers>(CreateLinks(this));
+  FSchedules.Printing = FPrinting.get();
+  FSchedules.Help = [this](int Topic) { FHelp->Context(Topic); };
 }
 
 void TfrmMain::ConnectHandlers() {
@@ -124,9 +134,21 @@ void TfrmMain::ConnectHandlers() {
   for (QWidget* W : std::initializer_list<QWidget*>{Ui.Panel1, Ui.Panel2, Ui.rgInterest, Ui.rgLoan,
                                                     Ui.rgPayments, Ui.rgCalculate, Ui.grdSpread}) {
     W->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(W, &QWidget::customContextMenuRequested, this,
-            [this, W](const QPoint& Pos) { Ui.mnuPop->popup(W->mapToGlobal(Pos)); });
+    connect(W, &QWidget::customContextMenuRequested, this, [this, W](const QPoint& Pos) {
+      PreparePopup(W, Pos);
+      Ui.mnuPop->popup(W->mapToGlobal(Pos));
+    });
   }
+  Guard.Wire(Ui.btnSchedule, &QToolButton::clicked, this, &TfrmMain::mnuFileScheduleClick);
+  Guard.Wire(Ui.mnuFileSchedule, &QAction::triggered, this, &TfrmMain::mnuFileScheduleClick);
+  Guard.Wire(Ui.mnuFileExportGrid, &QAction::triggered, this, &TfrmMain::mnuFileExportGridClick);
+  Guard.Wire(Ui.mnuPopSchedule, &QAction::triggered, this, &TfrmMain::mnuPopScheduleClick);
+  Guard.Wire(Ui.mnuPopCopy, &QAction::triggered, this, &TfrmMain::mnuPopCopyClick);
+  Guard.Wire(Ui.grdSpread, &TStringAlignGrid::DoubleClicked,
+             [this](int Col, int Row) { grdSpreadDblClick(Col, Row); });
+  // The keyboard's double click: the grid's current cell.
+  Guard.Wire(Ui.actGridSchedule, &QAction::triggered,
+             [this] { ShowSchedule(Ui.grdSpread->CurrentCol(), Ui.grdSpread->CurrentRow()); });
 }
 
 void TfrmMain::FormCreate() {
@@ -142,6 +164,7 @@ void TfrmMain::FormCreate() {
   St.LastInterest = Read.Values.Interest;
   St.LastTerm = Read.Values.Term;
   St.LastPayment = Read.Values.Payment;
+  FSchedules.FirstPayment = Read.Values.FirstPayment;
   Ui.edtLoan->SetValue(St.LastLoan);
   Ui.edtInterest->SetValue(St.LastInterest);
   Ui.edtTerm->SetValue(St.LastTerm);
@@ -393,6 +416,7 @@ void TfrmMain::closeEvent(QCloseEvent* Event) {
     Closing = true;
     Guard.Run([this] { FormClose(); });
   }
+  CloseSchedules();
   Event->accept();
   emit Closed();
 }
@@ -410,6 +434,7 @@ void TfrmMain::SaveValuesAtExit() {
   Values.Interest = St.LastInterest;
   Values.Term = St.LastTerm;
   Values.Payment = St.LastPayment;
+  Values.FirstPayment = FSchedules.FirstPayment;
   const QString Problem = SaveLastValues(LastValuesSaveFolder(FAppDir), Values, Loc);
   // The window closes all the same; the user learns the values were not kept.
   if (!Problem.isEmpty()) ShowInformation(this, Problem);
@@ -432,6 +457,72 @@ void TfrmMain::mnuInternetEmailSuggestClick() { FLinks->UrlEmailSuggest->Open();
 void TfrmMain::mnuInternetEmailSupportClick() { FLinks->UrlEmailSupport->Open(); }
 void TfrmMain::mnuInternetDownloadClick(int Index) {
   if (Index >= 0 && Index < static_cast<int>(FLinks->Products.size())) FLinks->Products[Index]->Click();
+}
+
+// ---------------------------------------------------------------- schedule and grid copies
+
+namespace {
+
+const QString kHeaderCellText =
+    QStringLiteral("The headers hold no loan. Choose a cell inside the grid to see its schedule.");
+const QString kNoRunText =
+    QStringLiteral("The grid holds no results. Enter the loan and leave the field to calculate it first.");
+const QString kNoCaseText = QStringLiteral(
+    "This cell stands for no loan that is repaid (a loan or payment of zero or less, a negative rate, "
+    "or a payment that never repays the loan), so it has no schedule.");
+
+}  // namespace
+
+void TfrmMain::mnuFileScheduleClick() { ShowSchedule(kCentreColumn, kCentreRow); }
+void TfrmMain::mnuPopScheduleClick() { ShowSchedule(PopupCol, PopupRow); }
+void TfrmMain::grdSpreadDblClick(int Col, int Row) { ShowSchedule(Col, Row); }
+
+void TfrmMain::ShowSchedule(int Col, int Row) {
+  if (Col < 1 || Col >= kGridColumns || Row < 1 || Row >= kGridRows) {
+    ShowInformation(this, kHeaderCellText);
+    return;
+  }
+  if (!St.LastRun.Complete) {
+    ShowInformation(this, kNoRunText);
+    return;
+  }
+  const std::optional<LoanCase> Case = CellCase(St.LastRun, Col, Row);
+  if (!Case) {
+    ShowInformation(this, kNoCaseText);
+    return;
+  }
+  OpenSchedule(*Case, FSchedules, Loc, this);
+}
+
+void TfrmMain::PreparePopup(QWidget* Over, const QPoint& Pos) {
+  PopupCol = PopupRow = -1;
+  const bool OverGrid = Over == Ui.grdSpread;
+  if (OverGrid && !Ui.grdSpread->CellAt(Pos, &PopupCol, &PopupRow)) PopupCol = PopupRow = -1;
+  Ui.mnuPopSchedule->setVisible(OverGrid);
+}
+
+void TfrmMain::CloseSchedules() {
+  for (TfrmSchedule* W : findChildren<TfrmSchedule*>(Qt::FindDirectChildrenOnly)) W->close();
+}
+
+void TfrmMain::mnuPopCopyClick() { QGuiApplication::clipboard()->setText(GridClipboardText(*Ui.grdSpread)); }
+
+void TfrmMain::mnuFileExportGridClick() {
+  if (!St.LastRun.Complete) {
+    ShowInformation(this, kNoRunText);
+    return;
+  }
+  const QByteArray Csv = GridCsv(St.LastRun);
+  QString File = AskSaveFile(this, QStringLiteral("Export Grid as CSV"), GridCsvName(St.LastRun),
+                             QStringLiteral("CSV files (*.csv);;All files (*)"));
+  if (File.isEmpty()) return;
+  if (QFileInfo(File).suffix().isEmpty()) File += QStringLiteral(".csv");
+  const QString Problem = SaveFileSafely(File, Csv);
+  if (!Problem.isEmpty()) {
+    ShowInformation(this, Problem);
+    return;
+  }
+  FileSaved(File);
 }
 
 }  // namespace quorbel

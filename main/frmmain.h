@@ -9,6 +9,7 @@
 #include "engine/spread.h"
 #include "main/frmmain_controls.h"
 #include "report/chartsource.h"
+#include "schedule/schedulecase.h"
 #include "widgets/guard.h"
 
 namespace quorbel {
@@ -36,6 +37,8 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
 
   // Components that live as long as the window.
   ChartPrinting& Printing() { return *FPrinting; }
+  // What the schedule windows share: the printer, help, the remembered first payment.
+  ScheduleContext& Schedules() { return FSchedules; }
   THelpSystem& Help() { return *FHelp; }
   TWebFileInfo& WebFileInfo() { return *FWebFileInfo; }
   const LinkLaunchers& Links() const { return *FLinks; }
@@ -104,6 +107,16 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   // One item per other product of the maker; Index into quorbel::config::Products.
   void mnuInternetDownloadClick(int Index);
 
+  // The amortization schedule of the user's case or of a grid cell, and the grid's copy
+  // and export.
+  void mnuFileScheduleClick();
+  void mnuPopScheduleClick();
+  void grdSpreadDblClick(int Col, int Row);
+  void mnuPopCopyClick();
+  void mnuFileExportGridClick();
+  // Opens the schedule of grid cell (Col, Row), or tells why the cell has none.
+  void ShowSchedule(int Col, int Row);
+
  signals:
   // The window has been closed; the program ends.
   void Closed();
@@ -141,6 +154,11 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   std::unique_ptr<LinkLaunchers> FLinks;
   // Set when the program ends to run an update: the last values are not written then.
   bool EndingForUpdate = false;
+  ScheduleContext FSchedules;
+  // The grid cell the popup menu was opened over; -1 when it was not over a cell.
+  int PopupCol = -1, PopupRow = -1;
+  void PreparePopup(QWidget* Over, const QPoint& Pos);
+  void CloseSchedules();
 };
 
 }  // namespace quorbel

@@ -127,6 +127,7 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
       {&Ui.btnUpdate, "btnUpdate", ToolbarPicture::Update, 83, " Check for Update ..."},
       {&Ui.btnHelp, "btnHelp", ToolbarPicture::Help, 109, " Help ..."},
       {&Ui.btnExit, "btnExit", ToolbarPicture::Exit, 584, "Close Quorbel"},
+      {&Ui.btnSchedule, "btnSchedule", ToolbarPicture::Schedule, 135, " Amortization Schedule ..."},
   };
   for (const ButtonDef& B : Buttons) {
     auto* Btn = new TPictureButton(B.Picture, Ui.Panel2);
@@ -271,7 +272,8 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
     for (int I = 0; I < G->Count(); ++I) Order.append(G->Button(I));
   Order.append(Ui.edtTotalPaid);
   Order.append(Ui.edtInterestPaid);
-  for (QWidget* B : {Ui.btnPrint, Ui.btnPrinterSetup, Ui.btnDisclaim, Ui.btnUpdate, Ui.btnHelp, Ui.btnExit})
+  for (QWidget* B : {Ui.btnPrint, Ui.btnPrinterSetup, Ui.btnDisclaim, Ui.btnUpdate, Ui.btnHelp,
+                     Ui.btnSchedule, Ui.btnExit})
     Order.append(B);
   for (int I = 1; I < Order.size(); ++I) QWidget::setTabOrder(Order[I - 1], Order[I]);
 }
@@ -351,6 +353,33 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
   Ui.mnuPopAbout = Item(Ui.mnuPop, "mnuPopAbout", QStringLiteral("&About..."));
   Separator(Ui.mnuPop, "N1");
   Ui.mnuPopExit = Item(Ui.mnuPop, "mnuPopExit", QStringLiteral("E&xit"));
+
+  // The amortization schedule and the grid's copy and export: in the File menu before
+  // Exit, and first in the popup menu.
+  QAction* BeforeExit = Ui.File1->actions().at(Ui.File1->actions().indexOf(Ui.mnuFileExit) - 1);
+  auto Insert = [](QMenu* Menu, QAction* Before, const char* Name, const QString& Text) {
+    auto* A = new QAction(Text, Menu);
+    A->setObjectName(QString::fromLatin1(Name));
+    Menu->insertAction(Before, A);
+    return A;
+  };
+  Ui.mnuFileSchedule =
+      Insert(Ui.File1, BeforeExit, "mnuFileSchedule", QStringLiteral("Amortization &Schedule..."));
+  Ui.mnuFileExportGrid =
+      Insert(Ui.File1, BeforeExit, "mnuFileExportGrid", QStringLiteral("Export &Grid as CSV..."));
+  Ui.File1->insertSeparator(Ui.mnuFileSchedule)->setObjectName(QStringLiteral("N12"));
+  Ui.mnuPopSchedule =
+      Insert(Ui.mnuPop, Ui.mnuPopPrint, "mnuPopSchedule", QStringLiteral("&Schedule for This Cell"));
+  Ui.mnuPopCopy = Insert(Ui.mnuPop, Ui.mnuPopPrint, "mnuPopCopy", QStringLiteral("&Copy"));
+  Ui.mnuPopCopy->setShortcut(QKeySequence::Copy);
+  Ui.mnuPopCopy->setShortcutContext(Qt::WindowShortcut);
+  Window.addAction(Ui.mnuPopCopy);  // its shortcut works while the menu is closed
+  Ui.mnuPop->insertSeparator(Ui.mnuPopPrint)->setObjectName(QStringLiteral("N13"));
+  Ui.actGridSchedule = new QAction(Ui.grdSpread);
+  Ui.actGridSchedule->setObjectName(QStringLiteral("actGridSchedule"));
+  Ui.actGridSchedule->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  Ui.actGridSchedule->setShortcutContext(Qt::WidgetShortcut);
+  Ui.grdSpread->addAction(Ui.actGridSchedule);
 }
 
 }  // namespace quorbel

@@ -1,6 +1,7 @@
 #include "main/lastvalues.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
 #include <exception>
 
@@ -12,6 +13,18 @@ namespace {
 
 const QString kFileName = QStringLiteral("Vemtar.ini");
 const QString kSection = QStringLiteral("LastValues");
+const QString kScheduleSection = QStringLiteral("Schedule");
+const QString kFirstPayment = QStringLiteral("FirstPayment");
+
+// "yyyy-mm" from 1900 to 9000, the months a schedule can start in.
+QDate MonthOfText(const QString& Text) {
+  static const QRegularExpression Month(QStringLiteral("^(\\d{4})-(\\d{2})$"));
+  const QRegularExpressionMatch M = Month.match(Text);
+  if (!M.hasMatch()) return {};
+  const int Year = M.captured(1).toInt(), Number = M.captured(2).toInt();
+  if (Year < 1900 || Year > 9000 || Number < 1 || Number > 12) return {};
+  return QDate(Year, Number, 1);
+}
 
 QString Folder(const QString& AppDir) {
   if (AppDir.isEmpty() || AppDir.endsWith(QLatin1Char('/'))) return AppDir;
@@ -129,6 +142,8 @@ LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale)
     ReadKey(Ini, QStringLiteral("Interest"), Locale, R.Values.Interest, R.Problems);
     ReadKey(Ini, QStringLiteral("Term"), Locale, R.Values.Term, R.Problems, true);
     ReadKey(Ini, QStringLiteral("Payment"), Locale, R.Values.Payment, R.Problems);
+    if (const std::optional<QString> Month = Ini.ReadString(kScheduleSection, kFirstPayment))
+      R.Values.FirstPayment = MonthOfText(*Month);
   } catch (const std::exception& E) {
     // Start-up must go on with numbers in every field whatever happened here.
     R.Values = LastValues();
@@ -162,6 +177,9 @@ QString SaveLastValues(const QString& AppDir, const LastValues& Values, const Nu
         Ini.WriteString(kSection, Term, NumberText(Stored.Term, Locale));
     }
     Ini.WriteString(kSection, QStringLiteral("Payment"), NumberText(Values.Payment, Locale));
+    if (Values.FirstPayment.isValid())
+      Ini.WriteString(kScheduleSection, kFirstPayment,
+                      Values.FirstPayment.toString(QStringLiteral("yyyy-MM")));
     if (!SaveIniFile(Path, Ini.Contents(), Foreign ? BackupPath(Path) : QString()))
       return QStringLiteral("Unable to write to %1").arg(Path);
     return QString();

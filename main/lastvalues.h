@@ -1,6 +1,7 @@
 // The last inputs, kept in "Vemtar.ini" beside the executable between runs.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,9 @@ struct LastValues {
   double Interest = static_cast<double>(QuantityOf(Quantity::Rate).Default);
   double Term = static_cast<double>(QuantityOf(Quantity::Term).Default);
   double Payment = static_cast<double>(QuantityOf(Quantity::Payment).Default);
+  // The month of a schedule's first payment the user last chose, in section "Schedule",
+  // key "FirstPayment", as yyyy-mm; null when none is kept.
+  QDate FirstPayment;
 };
 
 struct LastValuesRead {
@@ -23,12 +27,14 @@ struct LastValuesRead {
 };
 
 // AppDir ends in a path separator. A point and a comma both read as the decimal
-// separator; a term the window would refuse (outside 1..999 months) is a bad value.
-// Never throws.
+// separator; a term the window would refuse (outside 1..999 months) is a bad value. A
+// first payment that is no month is left out without a word: the schedule offers the
+// next month then. Never throws.
 LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale);
 
 // Atomic: the previous file survives any failure. A term the window would refuse is not
-// written: the file keeps the one it has, or gets the default. Returns an empty text on
+// written: the file keeps the one it has, or gets the default. A null first payment
+// leaves the file's as it is. Returns an empty text on
 // success, else the message to show ("Unable to write to <path>"). Never throws.
 QString SaveLastValues(const QString& AppDir, const LastValues& Values, const NumberLocale& Locale);
 

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPointer>
@@ -89,6 +90,7 @@ TfrmPreview& ChartPrinting::Preview() { return *FPreview; }
 TQRPaymentChart& ChartPrinting::Chart() { return FChart; }
 
 void ChartPrinting::SetErrorHandler(std::function<void(std::exception_ptr)> Handler) {
+  ChartErrors = Handler;
   FPreview->SetErrorHandler(std::move(Handler));
 }
 
@@ -125,24 +127,48 @@ void ChartPrinting::Print(const ChartSource& Source) {
               QStringLiteral("Preparing page %1 %2").arg(Page).arg(TQRPaymentChart::ReportTitle()));
         });
   }
+  PrintJob Job;
+  Job.DocName = TQRPaymentChart::ReportTitle();
+  Job.PdfName = QStringLiteral("Payment Chart.pdf");
+  ShowPreview(Prepared, Job);
+}
 
-  // The pages live for this preview only.
+void ChartPrinting::ShowPreview(const PreparedPages& Pages, const PrintJob& Job) {
+  FPrinter->setDocName(Job.DocName);
+  // The pages, the owner and the error handler are this preview's only.
   struct Discard {
     ChartPrinting& Owner;
     ~Discard() {
       Owner.FPreview->SetPages(nullptr);
       Owner.Current = nullptr;
+      if (Owner.FPreview->parentWidget() != Owner.MainWindow)
+        Owner.FPreview->setParent(Owner.MainWindow, Owner.FPreview->windowFlags());
+      if (Owner.CurrentJob.OnError) Owner.FPreview->SetErrorHandler(Owner.ChartErrors);
+      Owner.CurrentJob = PrintJob();
     }
   } Discard{*this};
-  Current = &Prepared;
-  FPreview->SetPages(&Prepared);
+  CurrentJob = Job;
+  if (Job.Owner && Job.Owner != FPreview->parentWidget())
+    FPreview->setParent(Job.Owner, FPreview->windowFlags());
+  if (Job.OnError) FPreview->SetErrorHandler(Job.OnError);
+  Current = &Pages;
+  FPreview->SetPages(&Pages);
   if (ShowModal) ShowModal(*FPreview);
+}
+
+QString ChartPrinting::SuggestedPdf() const {
+  const QString Chosen = FPrinter->outputFileName();
+  if (!Chosen.isEmpty() && Chosen != PdfGiven) return Chosen;  // from the printer setup
+  const auto Last = LastPdf.find(CurrentJob.DocName);
+  if (Last != LastPdf.end()) return Last->second;
+  const QString Name =
+      CurrentJob.PdfName.isEmpty() ? QStringLiteral("Payment Chart.pdf") : CurrentJob.PdfName;
+  return QFileInfo(DefaultPdfName()).dir().filePath(Name);
 }
 
 void ChartPrinting::PrintPrepared(const PreparedPages& Pages) {
   if (FPrinter->outputFormat() == QPrinter::PdfFormat) {
-    const QString Suggested =
-        FPrinter->outputFileName().isEmpty() ? DefaultPdfName() : FPrinter->outputFileName();
+    const QString Suggested = SuggestedPdf();
     QString File;
     if (FileQuestion) {
       // The question is not part of the busy time.
@@ -157,6 +183,8 @@ void ChartPrinting::PrintPrepared(const PreparedPages& Pages) {
     }
     if (File.isEmpty()) throw EPrintCancelled();
     FPrinter->setOutputFileName(File);
+    PdfGiven = File;
+    LastPdf[CurrentJob.DocName] = File;
   }
   PrintPages(*FPrinter, Pages);
 }

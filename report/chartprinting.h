@@ -1,11 +1,13 @@
 // The print and printer-setup commands: prepares the payment chart, shows it in the
-// preview window and prints it from there on the program's one printer.
+// preview window and prints it from there on the program's one printer. Other reports
+// (the amortization schedule) show their pages through the same preview and printer.
 #pragma once
 
 #include <QPointer>
 #include <QString>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "report/chartsource.h"
@@ -17,6 +19,16 @@ class QWidget;
 namespace quorbel {
 
 class TfrmPreview;
+
+// How the pages of one preview are printed.
+struct PrintJob {
+  QString DocName;  // the print job's name
+  QString PdfName;  // the file offered for PDF output, in the documents folder, until one is chosen
+  // The window the preview opens over and hands the focus back to; null: the main window.
+  QWidget* Owner = nullptr;
+  // Where a failure of printing goes; empty: the handler given to SetErrorHandler.
+  std::function<void(std::exception_ptr)> OnError;
+};
 
 // Draws every prepared page on Printer, one sheet each, scaled from 96 px per inch to
 // the printer's resolution. Throws std::runtime_error when the printer cannot be
@@ -36,6 +48,9 @@ class ChartPrinting {
   // Prepares the chart from Source behind a "Preparing Page" progress window, shows the
   // preview modally and discards the pages when it closes.
   void Print(const ChartSource& Source);
+  // Shows prepared pages in the preview modally; printing from there follows Job. The
+  // pages are the preview's until it closes.
+  void ShowPreview(const PreparedPages& Pages, const PrintJob& Job);
   // The system's printer setup; the choice applies to later prints.
   void PrinterSetup();
 
@@ -62,12 +77,19 @@ class ChartPrinting {
 
  private:
   void PrintPrepared(const PreparedPages& Pages);
+  QString SuggestedPdf() const;
 
   QWidget* MainWindow;
   std::unique_ptr<QPrinter> FPrinter;
   TQRPaymentChart FChart;
   QPointer<TfrmPreview> FPreview;  // may go with its parent window first
   const PreparedPages* Current = nullptr;
+  PrintJob CurrentJob;
+  std::function<void(std::exception_ptr)> ChartErrors;
+  // The file each document last went to, and the one we last gave the printer: any other
+  // file name on the printer was chosen in the printer setup.
+  std::map<QString, QString> LastPdf;
+  QString PdfGiven;
   std::function<void(TfrmPreview&)> ShowModal;
   std::function<QString(QWidget*, const QString&)> FileQuestion;
   std::function<void(QWidget*, QPrinter&)> SetupDialog;

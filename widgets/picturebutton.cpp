@@ -122,6 +122,8 @@ const char* PictureName(ToolbarPicture Kind) {
       return "toolbar/help";
     case ToolbarPicture::Exit:
       return "toolbar/exit";
+    case ToolbarPicture::Schedule:
+      return "toolbar/schedule";
   }
   return "";
 }

@@ -9,7 +9,7 @@
 
 namespace quorbel {
 
-enum class ToolbarPicture { Print, PrinterSetup, Disclaimer, Update, Help, Exit };
+enum class ToolbarPicture { Print, PrinterSetup, Disclaimer, Update, Help, Exit, Schedule };
 
 // One of the picture files shipped inside the program: "Name.png" under resources/pictures,
 // drawn at Size, with "Name@1.5x.png" and "Name@2x.png" beside it for denser screens. A file is

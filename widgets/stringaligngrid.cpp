@@ -411,6 +411,14 @@ void TStringAlignGrid::focusOutEvent(QFocusEvent* Event) {
   update(CellRect(CurCol, CurRow));
 }
 
+void TStringAlignGrid::mouseDoubleClickEvent(QMouseEvent* Event) {
+  // The second press still presses, so its release clicks as the first one did.
+  mousePressEvent(Event);
+  int C = 0, R = 0;
+  if (Event->button() == Qt::LeftButton && CellAt(Event->position().toPoint(), &C, &R))
+    emit DoubleClicked(C, R);
+}
+
 void TStringAlignGrid::mouseMoveEvent(QMouseEvent* Event) {
   emit MouseMoved(Event->modifiers(), qRound(Event->position().x()), qRound(Event->position().y()));
   if (ShowHintPopup && Event->buttons() == Qt::NoButton) {

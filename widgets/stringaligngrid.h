@@ -79,6 +79,8 @@ class TStringAlignGrid : public QFrame {
 
  signals:
   void Clicked(int Col, int Row);
+  // A double click of the left button on a cell.
+  void DoubleClicked(int Col, int Row);
   void MouseMoved(Qt::KeyboardModifiers Modifiers, int X, int Y);
 
  protected:
@@ -86,6 +88,7 @@ class TStringAlignGrid : public QFrame {
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
   bool event(QEvent* Event) override;
   void leaveEvent(QEvent* Event) override;

@@ -131,8 +131,8 @@ void AccessibilityTest::controlsAreNamedByTheirCaptions() {
 void AccessibilityTest::tabWalksTheControlsInOrder_data() {
   QTest::addColumn<int>("Mode");
   QTest::addColumn<QStringList>("Walk");
-  const QStringList Toolbar = {"btnPrint",  "btnPrinterSetup", "btnDisclaim",
-                               "btnUpdate", "btnHelp",         "btnExit"};
+  const QStringList Toolbar = {"btnPrint", "btnPrinterSetup", "btnDisclaim", "btnUpdate",
+                               "btnHelp",  "btnSchedule",     "btnExit"};
   QTest::newRow("payments") << 0
                             << QStringList{"edtLoan",      "edtTerm",  "edtInterest",
                                            "rgInterest/3", "rgLoan/3", "rgCalculate/0"} +

@@ -1,0 +1,98 @@
+#include "schedule/csvfile.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/numtext.h"
+
+namespace quorbel {
+namespace {
+
+SaveQuestion& Question() {
+  static SaveQuestion Q;
+  return Q;
+}
+
+QString& LastFolder() {
+  static QString Folder;
+  return Folder;
+}
+
+}  // namespace
+
+QString CsvField(const QString& Text) {
+  static const QString Special = QStringLiteral(",\"\r\n");
+  bool Quote = false;
+  for (QChar C : Text)
+    if (Special.contains(C)) Quote = true;
+  if (!Quote) return Text;
+  QString Quoted = Text;
+  Quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + Quoted + QLatin1Char('"');
+}
+
+QByteArray CsvText(const std::vector<QStringList>& Lines) {
+  QString Out;
+  for (const QStringList& Line : Lines) {
+    QStringList Fields;
+    for (const QString& Field : Line) Fields << CsvField(Field);
+    Out += Fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+  }
+  return Out.toUtf8();
+}
+
+QString TabText(const std::vector<QStringList>& Lines) {
+  QString Out;
+  for (const QStringList& Line : Lines) {
+    QStringList Cells;
+    for (QString Cell : Line) {
+      for (QChar& C : Cell)
+        if (C == QLatin1Char('\t') || C == QLatin1Char('\n') || C == QLatin1Char('\r')) C = QLatin1Char(' ');
+      Cells << Cell;
+    }
+    Out += Cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+  }
+  return Out;
+}
+
+QString PlainCents(int64_t Cents) {
+  // Whole numbers all the way: no rounding can creep in.
+  const uint64_t Magnitude = Cents < 0 ? 0 - static_cast<uint64_t>(Cents) : static_cast<uint64_t>(Cents);
+  return (Cents < 0 ? QStringLiteral("-") : QString()) + QString::number(Magnitude / 100) + QLatin1Char('.') +
+         QStringLiteral("%1").arg(Magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString PlainNumber(double Value, int Decimals) {
+  NumberLocale Plain;
+  Plain.DecimalSeparator = ".";
+  Plain.ThousandSeparator = "";
+  return QString::fromStdString(FormatFixed(Value, 18, Decimals, Plain));
+}
+
+QString SaveFileSafely(const QString& Path, const QByteArray& Contents) {
+  QSaveFile File(Path);
+  if (!File.open(QIODevice::WriteOnly) || File.write(Contents) != Contents.size() || !File.commit())
+    return QStringLiteral("Unable to write to %1: %2")
+        .arg(QDir::toNativeSeparators(Path), File.errorString());
+  return QString();
+}
+
+void SetSaveQuestion(SaveQuestion Q) { Question() = std::move(Q); }
+
+QString AskSaveFile(QWidget* Parent, const QString& Caption, const QString& FileName, const QString& Filter) {
+  QString Folder = LastFolder();
+  if (Folder.isEmpty()) Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (Folder.isEmpty()) Folder = QDir::homePath();
+  const QString Suggested = QDir(Folder).filePath(FileName);
+  if (Question()) return Question()(Parent, Caption, Suggested, Filter);
+  return QFileDialog::getSaveFileName(Parent, Caption, Suggested, Filter);
+}
+
+void FileSaved(const QString& Path) { LastFolder() = QFileInfo(Path).absolutePath(); }
+
+}  // namespace quorbel

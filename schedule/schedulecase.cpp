@@ -1,0 +1,32 @@
+#include "schedule/schedulecase.h"
+
+#include <QLocale>
+
+namespace quorbel {
+
+ScheduleTerms TermsOf(const LoanCase& Case) {
+  ScheduleTerms Terms;
+  Terms.LoanCents = ToCents(Case.Loan);
+  Terms.AnnualRate = Case.Rate;
+  Terms.PaymentCents = ToCents(Case.Payment);
+  Terms.Term = Case.Term.value_or(0);
+  return Terms;
+}
+
+QDate MonthAfter(const QDate& Today) { return QDate(Today.year(), Today.month(), 1).addMonths(1); }
+
+QString AmountText(int64_t Cents, const NumberLocale& Locale) {
+  // 18 digits: every count of cents a schedule holds is written in full.
+  return QString::fromStdString(FormatCurrency(static_cast<long double>(Cents) / 100.0L, 18, 2, Locale));
+}
+
+QString RateText(double Rate, const NumberLocale& Locale) {
+  // A solved rate is kept at full precision; six digits show it as the window does.
+  return QString::fromStdString(FormatGeneral(Rate, 6, Locale)) + QLatin1Char('%');
+}
+
+QString MonthText(const QDate& Month) { return QLocale().toString(Month, QStringLiteral("MMMM yyyy")); }
+
+QString ShortMonthText(const QDate& Month) { return QLocale().toString(Month, QStringLiteral("MMM yyyy")); }
+
+}  // namespace quorbel

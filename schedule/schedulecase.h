@@ -1,0 +1,41 @@
+// The loan a schedule window shows, the texts it shows it in, and what the schedule
+// windows of a run share.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "engine/modes.h"
+#include "engine/numtext.h"
+#include "engine/schedule.h"
+
+namespace quorbel {
+
+class ChartPrinting;
+
+// What every schedule window shares with the window that opens them; it outlives them.
+struct ScheduleContext {
+  ChartPrinting* Printing = nullptr;    // the program's printer and preview; none: no printing
+  std::function<void(int Topic)> Help;  // opens a topic of the help file
+  QDate FirstPayment;                   // the first payment's month the user last chose; null: none
+};
+
+// The schedule of a case: its amounts in whole cents (the payment as a lender bills it),
+// its rate at full precision, its term or none (until paid off). Throws EScheduleError
+// for an amount that is no number of cents.
+ScheduleTerms TermsOf(const LoanCase& Case);
+
+// The month after the one Today falls in, on its first day.
+QDate MonthAfter(const QDate& Today);
+
+// An amount in the user's currency format, as the grid writes amounts.
+QString AmountText(int64_t Cents, const NumberLocale& Locale);
+// An annual rate, "8.75%".
+QString RateText(double Rate, const NumberLocale& Locale);
+// A month in the user's language: "February 2026", and short, "Feb 2026".
+QString MonthText(const QDate& Month);
+QString ShortMonthText(const QDate& Month);
+
+}  // namespace quorbel
