@@ -141,8 +141,10 @@ void ChartPrinting::Print(const ChartSource& Source) {
 
 void ChartPrinting::PrintPrepared(const PreparedPages& Pages) {
   if (FPrinter->outputFormat() == QPrinter::PdfFormat) {
-    const QString Suggested =
-        FPrinter->outputFileName().isEmpty() ? DefaultPdfName() : FPrinter->outputFileName();
+    // A file that could not be written is not offered again (in a folder such as /proc
+    // it would even stall the file dialog).
+    const QString Current = FPrinter->outputFileName();
+    const QString Suggested = Current.isEmpty() || Current == FailedPdfName ? DefaultPdfName() : Current;
     QString File;
     if (FileQuestion) {
       // The question is not part of the busy time.
@@ -157,6 +159,14 @@ void ChartPrinting::PrintPrepared(const PreparedPages& Pages) {
     }
     if (File.isEmpty()) throw EPrintCancelled();
     FPrinter->setOutputFileName(File);
+    try {
+      PrintPages(*FPrinter, Pages);
+    } catch (...) {
+      FailedPdfName = File;
+      throw;
+    }
+    FailedPdfName.clear();
+    return;
   }
   PrintPages(*FPrinter, Pages);
 }

@@ -68,6 +68,7 @@ class ChartPrinting {
   TQRPaymentChart FChart;
   QPointer<TfrmPreview> FPreview;  // may go with its parent window first
   const PreparedPages* Current = nullptr;
+  QString FailedPdfName;  // the last PDF file that could not be written
   std::function<void(TfrmPreview&)> ShowModal;
   std::function<QString(QWidget*, const QString&)> FileQuestion;
   std::function<void(QWidget*, QPrinter&)> SetupDialog;

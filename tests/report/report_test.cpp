@@ -1,6 +1,9 @@
 // The payment chart's pages, the preview window and printing to PDF, driven through the
 // real widgets.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QPageSize>
@@ -111,6 +114,14 @@ void Key(TfrmPreview& Preview, int KeyCode, Qt::KeyboardModifiers Modifiers = Qt
   QTest::keyClick(Target, static_cast<Qt::Key>(KeyCode), Modifiers);
 }
 
+// HOME pointed at a fresh folder for as long as it lives.
+struct FreshHome {
+  QTemporaryDir Dir;
+  QByteArray Saved = qgetenv("HOME");
+  FreshHome() { qputenv("HOME", QFile::encodeName(Dir.path())); }
+  ~FreshHome() { qputenv("HOME", Saved); }
+};
+
 }  // namespace
 
 class ReportTest : public QObject {
@@ -136,6 +147,7 @@ class ReportTest : public QObject {
   void printToPdf();
   void printFailureKeepsWindowOpen();
   void printCancelledFileQuestion();
+  void failedPdfFileIsNotOfferedAgain();
   void previewLivesWithTheMainWindow();
 };
 
@@ -736,6 +748,34 @@ void ReportTest::printCancelledFileQuestion() {
   QVERIFY(!Failed);
   QVERIFY(StillOpen);
   QVERIFY(!QApplication::overrideCursor());
+}
+
+void ReportTest::failedPdfFileIsNotOfferedAgain() {
+  // After a print the file is offered again, but never one that could not be written.
+  FreshHome Home;
+  FakeWindow Window;
+  Window.Calculate();
+  ChartPrinting Printing(nullptr);
+  Printing.Printer().setOutputFormat(QPrinter::PdfFormat);
+  const QString Written = Home.Dir.filePath("chart.pdf");
+  QStringList Answers = {Written, "/nonexistent-folder/x/chart.pdf", Written};
+  QStringList Asked;
+  Printing.SetFileQuestion([&](QWidget*, const QString& Suggested) {
+    Asked << Suggested;
+    return Answers.takeFirst();
+  });
+  int Failures = 0;
+  Printing.SetErrorHandler([&](std::exception_ptr) { ++Failures; });
+  Printing.SetShowModal([](TfrmPreview& Preview) {
+    Preview.show();
+    Preview.bbPrint->click();
+    Preview.close();
+  });
+  for (int Run = 0; Run < 3; ++Run) Printing.Print(Window);
+  QCOMPARE(Failures, 1);
+  const QString Default = ChartPrinting::DefaultPdfName();
+  QCOMPARE(Asked, (QStringList{Default, Written, Default}));
+  QVERIFY(QFileInfo(Written).size() > 0);
 }
 
 void ReportTest::previewLivesWithTheMainWindow() {
