@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPointer>
@@ -45,8 +46,10 @@ void PrintPages(QPrinter& Printer, const PreparedPages& Pages) {
 }
 
 QString ChartPrinting::DefaultPdfName() {
+  // A documents folder that is named but not there would leave the file dialog in the
+  // working folder.
   QString Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (Folder.isEmpty()) Folder = QDir::homePath();
+  if (Folder.isEmpty() || !QFileInfo(Folder).isDir()) Folder = QDir::homePath();
   return QDir(Folder).filePath(QStringLiteral("Payment Chart.pdf"));
 }
 

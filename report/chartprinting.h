@@ -57,7 +57,8 @@ class ChartPrinting {
   // Runs the printer setup on the printer (default: the system's print dialog).
   void SetSetupDialog(std::function<void(QWidget* Parent, QPrinter& Printer)> Dialog);
 
-  // The file name offered for PDF output: "Payment Chart.pdf" in the documents folder.
+  // The file name offered for PDF output: "Payment Chart.pdf" in the documents folder, or
+  // in the home folder when there is no documents folder.
   static QString DefaultPdfName();
 
  private:

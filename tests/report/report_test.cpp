@@ -147,6 +147,7 @@ class ReportTest : public QObject {
   void printToPdf();
   void printFailureKeepsWindowOpen();
   void printCancelledFileQuestion();
+  void pdfGoesToTheDocumentsOrHomeFolder();
   void failedPdfFileIsNotOfferedAgain();
   void previewLivesWithTheMainWindow();
 };
@@ -748,6 +749,13 @@ void ReportTest::printCancelledFileQuestion() {
   QVERIFY(!Failed);
   QVERIFY(StillOpen);
   QVERIFY(!QApplication::overrideCursor());
+}
+
+void ReportTest::pdfGoesToTheDocumentsOrHomeFolder() {
+  FreshHome Home;
+  QCOMPARE(ChartPrinting::DefaultPdfName(), Home.Dir.filePath("Payment Chart.pdf"));
+  QVERIFY(QDir(Home.Dir.path()).mkdir("Documents"));
+  QCOMPARE(ChartPrinting::DefaultPdfName(), Home.Dir.filePath("Documents/Payment Chart.pdf"));
 }
 
 void ReportTest::failedPdfFileIsNotOfferedAgain() {
