@@ -131,6 +131,8 @@ class ReportTest : public QObject {
   void chartContentByMode_data();
   void chartContentByMode();
   void footer();
+  void clockTimeFormats_data();
+  void clockTimeFormats();
   void twoRunsDifferOnlyInDate();
   void headerRepeatsOnEveryPage();
   void onePageOnLetterAndA4_data();
@@ -242,9 +244,14 @@ void ReportTest::footer() {
   const PreparedPage& Page = Pages.Pages[0];
   QCOMPARE(Page.Text("lblApplicationTitle"), QString("Quorbel, 1.6.17"));
   QCOMPARE(Page.Text("lblURL"), config::Text(config::HomeText));
+  // The system's short date and long time, as its clock shows the time: without a zone.
   const QLocale System = QLocale::system();
-  QCOMPARE(Page.Text("QRSysData1"), "Printed at " + System.toString(kWhen.date(), QLocale::ShortFormat) +
-                                        " " + System.toString(kWhen.time(), QLocale::LongFormat));
+  QCOMPARE(Page.Text("QRSysData1"),
+           "Printed at " + System.toString(kWhen.date(), QLocale::ShortFormat) + " " +
+               System.toString(kWhen.time(), ClockTimeFormat(System.timeFormat(QLocale::LongFormat))));
+  QVERIFY(Page.Text("QRSysData1").contains(kWhen.time().toString("mm:ss")));
+  QVERIFY2(!Page.Text("QRSysData1").contains(QDateTime::currentDateTime().timeZoneAbbreviation()),
+           qPrintable(Page.Text("QRSysData1")));
   QVERIFY(Page.Text("QRLabel34").startsWith("NOTE:  While effort was made"));
   QVERIFY(Page.Text("QRLabel36").endsWith("before making financial decisions."));
 
@@ -258,6 +265,33 @@ void ReportTest::footer() {
   QVERIFY(Top(Page, "QRShape2") < Top(Page, "lblApplicationTitle"));
   QVERIFY(1056 - Bottom(Page, "QRLabel36") < Inch);
   ExpectReadable(Page, Pages.PageSize);
+}
+
+void ReportTest::clockTimeFormats_data() {
+  QTest::addColumn<QString>("Long");
+  QTest::addColumn<QString>("Clock");
+  QTest::newRow("zone last") << "HH:mm:ss t"
+                             << "HH:mm:ss";
+  QTest::newRow("after AM/PM") << "h:mm:ss AP t"
+                               << "h:mm:ss AP";
+  QTest::newRow("zone first") << "t HH:mm:ss"
+                              << "HH:mm:ss";
+  QTest::newRow("no blank") << "H時mm分ss秒 t"
+                            << "H時mm分ss秒";
+  QTest::newRow("in brackets") << "HH:mm:ss (t)"
+                               << "HH:mm:ss";
+  QTest::newRow("long zone name") << "HH:mm:ss tttt"
+                                  << "HH:mm:ss";
+  QTest::newRow("quoted t stays") << "HH 'h' mm 'et' t"
+                                  << "HH 'h' mm 'et'";
+  QTest::newRow("no zone") << "HH.mm.ss"
+                           << "HH.mm.ss";
+}
+
+void ReportTest::clockTimeFormats() {
+  QFETCH(QString, Long);
+  QFETCH(QString, Clock);
+  QCOMPARE(ClockTimeFormat(Long), Clock);
 }
 
 void ReportTest::twoRunsDifferOnlyInDate() {
