@@ -21,6 +21,7 @@
 #include "report/chartprinting.h"
 #include "update/frmupdate.h"
 #include "update/webfileinfo.h"
+#include "widgets/colours.h"
 #include "widgets/guard.h"
 #include "widgets/hints.h"
 #include "widgets/msgpresenter.h"

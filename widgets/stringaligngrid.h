@@ -78,6 +78,9 @@ class TStringAlignGrid : public QFrame {
   void leaveEvent(QEvent* Event) override;
 
  private:
+  // The colour set for the cell, its column or its row (for a header cell only those of
+  // header columns and rows); invalid when none is set.
+  QColor OwnBackground(int Col, int Row) const;
   void FitLastColumn();
   void ShowHintNow();
   int Index(int Col, int Row) const { return Row * Cols + Col; }

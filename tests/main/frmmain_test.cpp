@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "info/help.h"
+#include "tests/common/palettes.h"
+#include "widgets/colours.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
 #include "widgets/picturebutton.h"
@@ -165,6 +167,8 @@ class FrmMainTest : public QObject {
   void mathErrorInFirstCalculation();
   void settingsProblemsAreToldOnceAndClosingSaves();
   void cellCasesFollowTheGrid();
+  void darkDesktopKeepsTextReadable_data();
+  void darkDesktopKeepsTextReadable();
 };
 
 void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
@@ -743,6 +747,43 @@ void FrmMainTest::cellCasesFollowTheGrid() {
   QVERIFY(F.Texts().contains(kOtherText));
   QCOMPARE(F.Cell(4, 6), QString());
   QVERIFY(!CellCase(F.W->State().LastRun, 4, 6));
+}
+
+void FrmMainTest::darkDesktopKeepsTextReadable_data() {
+  QTest::addColumn<int>("Mode");
+  QTest::newRow("start") << -1;
+  for (int Mode = 0; Mode < 4; ++Mode) QTest::newRow(qPrintable(QStringLiteral("mode %1").arg(Mode))) << Mode;
+}
+
+void FrmMainTest::darkDesktopKeepsTextReadable() {
+  // A dark desktop gives every program light text; on our yellow and white it must not
+  // be used.
+  QFETCH(int, Mode);
+  testing::ApplicationPalette Dark(testing::DarkPalette());
+  Fixture F;
+  if (Mode == 0) F.Mode(1);
+  if (Mode >= 0) F.Mode(Mode);
+  QTest::mouseClick(F.Grid(), Qt::LeftButton, {}, F.Grid()->CellRect(1, 1).center());  // no field edited
+  for (const char* Name :
+       {"edtLoan", "edtTerm", "edtInterest", "edtPayment", "edtTotalPaid", "edtInterestPaid"}) {
+    auto* E = F.W->findChild<QLineEdit*>(QString::fromLatin1(Name));
+    const QColor Back = Base(E);
+    QVERIFY2(Back == kYellow || Back == kWhite, Name);
+    QVERIFY2(ContrastRatio(Back, E->palette().color(QPalette::Text)) >= 4.5, Name);
+    QVERIFY2(testing::DrawnContrast(E->grab().toImage(), E->rect().adjusted(3, 3, -3, -3)) >= 3, Name);
+  }
+  TStringAlignGrid* G = F.Grid();
+  for (int C = 0; C < G->ColCount(); ++C)
+    for (int R = 0; R < G->RowCount(); ++R) {
+      if (C == G->SelectedCol() && R == G->SelectedRow()) continue;  // red on yellow, its own pair
+      QVERIFY2(ContrastRatio(G->EffectiveBackground(C, R), G->EffectiveTextColor(C, R)) >= 4.5,
+               qPrintable(QStringLiteral("cell %1,%2").arg(C).arg(R)));
+    }
+  // As painted: the yellow cross, a plain cell and the centre.
+  const QImage Painted = G->grab().toImage();
+  for (const QPoint& Cell : {QPoint(4, 2), QPoint(2, 6), QPoint(2, 2), QPoint(4, 6)})
+    QVERIFY2(testing::DrawnContrast(Painted, G->CellRect(Cell.x(), Cell.y()).adjusted(2, 2, -2, -2)) >= 3,
+             qPrintable(QStringLiteral("cell %1,%2").arg(Cell.x()).arg(Cell.y())));
 }
 
 QTEST_MAIN(FrmMainTest)
