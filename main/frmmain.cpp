@@ -152,6 +152,7 @@ void TfrmMain::FormCreate() {
     const QStringList Problems = Read.Problems;
     QTimer::singleShot(0, this, [this, Problems] {
       for (const QString& Problem : Problems) ShowInformation(this, Problem);
+      SelectFocusedField();
     });
   }
 
@@ -334,7 +335,15 @@ void TfrmMain::DisallowPrinting() {
 
 void TfrmMain::edtTermInvalidEntry() {
   ShowInformation(this, QStringLiteral("The number of months must be between 1 and 999."));
-  Ui.edtTerm->setFocus(Qt::OtherFocusReason);
+  FocusSelected(Ui.edtTerm);
+}
+
+void TfrmMain::SelectFocusedField() {
+  // A message box gives the focus back without a selection: typing would add to the
+  // text instead of replacing it, as it does after a Tab into the field.
+  if (!isVisible()) return;
+  for (const QuantityRow& Q : Quantities())
+    if (Ui.Field(Q.Id) == focusWidget()) FocusSelected(Ui.Field(Q.Id));
 }
 
 void TfrmMain::BringToFront() {
@@ -351,7 +360,7 @@ void TfrmMain::ResetInputsAfterMathError() {
   if (!M) return;
   for (Quantity Q : M->Reset) SetQuantity(*this, Q, QuantityOf(Q).Default);
   // The first calculation runs before the window shows.
-  if (isVisible()) Ui.Field(M->ResetFocus)->setFocus(Qt::OtherFocusReason);
+  if (isVisible()) FocusSelected(Ui.Field(M->ResetFocus));
 }
 
 void TfrmMain::AppOnException(std::exception_ptr E) {
@@ -381,6 +390,7 @@ void TfrmMain::AppOnException(std::exception_ptr E) {
     // The handler itself must never let an error through to the event loop.
   }
   DisallowPrinting();
+  SelectFocusedField();
 }
 
 // ---------------------------------------------------------------- closing

@@ -119,6 +119,7 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   void HelpQuit();
   void SaveValuesAtExit();
   void ResetInputsAfterMathError();
+  void SelectFocusedField();
   void OnFocusWindowChanged(QWindow* Window);
 
   void CreateComponents();

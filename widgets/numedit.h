@@ -9,6 +9,11 @@
 
 namespace quorbel {
 
+// Moves the focus to Edit with its whole text selected, so that typing replaces it, as a
+// Tab into it does (a message box hands the focus back without a selection). When the
+// window is not active yet the text is selected as soon as the field gets the focus.
+void FocusSelected(QLineEdit* Edit);
+
 class TNumEdit : public QLineEdit {
   Q_OBJECT
 
@@ -31,6 +36,8 @@ class TNumEdit : public QLineEdit {
   // grouping in threes puts them are accepted. False when it is no amount.
   static bool ParseAmount(const QString& Text, const NumberLocale& Locale, long double* Value);
 
+  void FocusSelected();
+
  signals:
   // The focus moved to another control of the window (not a window switch).
   void Exited();
@@ -46,6 +53,7 @@ class TNumEdit : public QLineEdit {
   long double Stored = 0;
   bool Editing = false;
   bool HadFocus = false;
+  bool SelectOnEntry = false;
   QString OfferedText;
 };
 
@@ -63,6 +71,8 @@ class TFnpNumericEdit : public QLineEdit {
 
   // Bounds that differ switch the range check on.
   void SetBounds(double Min, double Max);
+
+  void FocusSelected();
   double MinValue() const { return Min; }
   double MaxValue() const { return Max; }
 
@@ -77,6 +87,7 @@ class TFnpNumericEdit : public QLineEdit {
 
  private:
   bool HadFocus = false;
+  bool SelectOnEntry = false;
   QString Format(double Value) const;
 
   const NumberLocale& Loc;

@@ -167,6 +167,8 @@ class FrmMainTest : public QObject {
   void mathErrorInFirstCalculation();
   void settingsProblemsAreToldOnceAndClosingSaves();
   void cellCasesFollowTheGrid();
+  void typingAfterAnErrorBoxReplacesTheText_data();
+  void typingAfterAnErrorBoxReplacesTheText();
   void darkDesktopKeepsTextReadable_data();
   void darkDesktopKeepsTextReadable();
 };
@@ -747,6 +749,48 @@ void FrmMainTest::cellCasesFollowTheGrid() {
   QVERIFY(F.Texts().contains(kOtherText));
   QCOMPARE(F.Cell(4, 6), QString());
   QVERIFY(!CellCase(F.W->State().LastRun, 4, 6));
+}
+
+void FrmMainTest::typingAfterAnErrorBoxReplacesTheText_data() {
+  QTest::addColumn<bool>("Desktop");
+  QTest::addColumn<int>("Mode");
+  QTest::addColumn<QString>("Term");    // typed and left with Tab
+  QTest::addColumn<QString>("Focus");   // where the focus is after the boxes
+  QTest::addColumn<QString>("Retype");  // typed there next
+  QTest::addColumn<QString>("Shown");
+  for (bool Desktop : {false, true}) {
+    const char* Kind = Desktop ? " (boxes taking the activation)" : "";
+    QTest::newRow(qPrintable(QStringLiteral("term out of bounds%1").arg(Kind))) << Desktop << 0 << "1000"
+                                                                                << "edtTerm"
+                                                                                << "360"
+                                                                                << "360";
+    QTest::newRow(qPrintable(QStringLiteral("math error%1").arg(Kind))) << Desktop << 1 << "200000"
+                                                                        << "edtPayment"
+                                                                        << "900"
+                                                                        << "900";
+    QTest::newRow(qPrintable(QStringLiteral("other error%1").arg(Kind))) << Desktop << 0 << "3000000000"
+                                                                         << "edtTerm"
+                                                                         << "240"
+                                                                         << "240";
+  }
+}
+
+void FrmMainTest::typingAfterAnErrorBoxReplacesTheText() {
+  QFETCH(bool, Desktop);
+  QFETCH(int, Mode);
+  QFETCH(QString, Term);
+  QFETCH(QString, Focus);
+  QFETCH(QString, Retype);
+  QFETCH(QString, Shown);
+  Fixture F;
+  F.Boxes.Desktop = Desktop;
+  if (Mode != 0) F.Mode(Mode);
+  F.Type(F.Fnp("edtTerm"), Term);
+  QVERIFY(!F.Boxes.Shown.empty());
+  auto* Field = F.W->findChild<QLineEdit*>(Focus);
+  QTRY_VERIFY(Field->hasFocus());
+  QTest::keyClicks(Field, Retype);
+  QCOMPARE(Field->text(), Shown);
 }
 
 void FrmMainTest::darkDesktopKeepsTextReadable_data() {
