@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <algorithm>
 
@@ -67,6 +68,16 @@ bool TRadioGroup::eventFilter(QObject* Watched, QEvent* Event) {
       }
       return true;
     }
+  }
+  // The press gives the button the focus before the button sees it. When leaving the
+  // field the focus was in brought up a message box that sent the focus back there, the
+  // press is no click any more: the button would stay drawn pressed, its release having
+  // gone to the box.
+  if (Event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
+    auto* B = qobject_cast<QRadioButton*>(Watched);
+    if (B && std::find(Buttons.begin(), Buttons.end(), B) != Buttons.end() && B->window()->focusWidget() != B)
+      return true;
   }
   // Tabbing into the group lands on its selected item, not on the first one.
   if (Event->type() == QEvent::FocusIn) {

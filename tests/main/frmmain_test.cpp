@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "info/help.h"
@@ -37,7 +38,9 @@ const QString kOtherText = QStringLiteral("An unidentified error has occurred.")
 // open and hands it back to the window when it closes, as on a desktop.
 struct Presenter : RecordingPresenter {
   bool Desktop = false;
+  std::function<void()> WhileShown;  // what the user does while the box is up
   QMessageBox::StandardButton Show(QWidget* Parent, const MessageRequest& Request) override {
+    if (WhileShown) WhileShown();
     if (Desktop && Parent) {
       QWidget Box;
       Box.setWindowModality(Qt::ApplicationModal);
@@ -169,6 +172,7 @@ class FrmMainTest : public QObject {
   void cellCasesFollowTheGrid();
   void typingAfterAnErrorBoxReplacesTheText_data();
   void typingAfterAnErrorBoxReplacesTheText();
+  void clickInterruptedByABoxLeavesNoButtonPressed();
   void darkDesktopKeepsTextReadable_data();
   void darkDesktopKeepsTextReadable();
 };
@@ -791,6 +795,28 @@ void FrmMainTest::typingAfterAnErrorBoxReplacesTheText() {
   QTRY_VERIFY(Field->hasFocus());
   QTest::keyClicks(Field, Retype);
   QCOMPARE(Field->text(), Shown);
+}
+
+void FrmMainTest::clickInterruptedByABoxLeavesNoButtonPressed() {
+  // Pressing an increment while the term is out of bounds: the term box comes up before
+  // the button sees the press, and the button comes up while the box is open.
+  Fixture F;
+  QTest::mouseClick(F.Fnp("edtTerm"), Qt::LeftButton);
+  F.Fnp("edtTerm")->selectAll();
+  QTest::keyClicks(F.Fnp("edtTerm"), QStringLiteral("1000"));
+  QRadioButton* Button = F.Group("rgLoan")->Button(5);
+  F.Boxes.WhileShown = [&] { QTest::mouseRelease(Button, Qt::LeftButton); };
+  QTest::mousePress(Button, Qt::LeftButton);
+  F.Boxes.WhileShown = {};
+  QCOMPARE(F.Texts(), QStringList{kBoundsText});
+  QVERIFY(!Button->isDown());
+  QVERIFY(F.Fnp("edtTerm")->hasFocus());
+  // The next click is an ordinary one.
+  F.Type(F.Fnp("edtTerm"), QStringLiteral("240"));
+  F.Choose(F.Group("rgLoan"), 5);
+  QVERIFY(!Button->isDown());
+  QCOMPARE(F.Group("rgLoan")->ItemIndex(), 5);
+  QCOMPARE(F.W->State().LoanStepText, std::string("$2500"));
 }
 
 void FrmMainTest::darkDesktopKeepsTextReadable_data() {
