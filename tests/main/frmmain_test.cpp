@@ -172,6 +172,7 @@ class FrmMainTest : public QObject {
   void cellCasesFollowTheGrid();
   void typingAfterAnErrorBoxReplacesTheText_data();
   void typingAfterAnErrorBoxReplacesTheText();
+  void clickInterruptedByABoxLeavesNoButtonPressed_data();
   void clickInterruptedByABoxLeavesNoButtonPressed();
   void darkDesktopKeepsTextReadable_data();
   void darkDesktopKeepsTextReadable();
@@ -797,10 +798,18 @@ void FrmMainTest::typingAfterAnErrorBoxReplacesTheText() {
   QCOMPARE(Field->text(), Shown);
 }
 
+void FrmMainTest::clickInterruptedByABoxLeavesNoButtonPressed_data() {
+  QTest::addColumn<bool>("Desktop");
+  QTest::newRow("box") << false;
+  QTest::newRow("box taking the activation") << true;
+}
+
 void FrmMainTest::clickInterruptedByABoxLeavesNoButtonPressed() {
   // Pressing an increment while the term is out of bounds: the term box comes up before
   // the button sees the press, and the button comes up while the box is open.
+  QFETCH(bool, Desktop);
   Fixture F;
+  F.Boxes.Desktop = Desktop;
   QTest::mouseClick(F.Fnp("edtTerm"), Qt::LeftButton);
   F.Fnp("edtTerm")->selectAll();
   QTest::keyClicks(F.Fnp("edtTerm"), QStringLiteral("1000"));

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   Window.show();
   if (!QTest::qWaitForWindowExposed(&Window)) return 1;
   const int Mode = Args.indexOf("mode") > 0 ? Args.value(Args.indexOf("mode") + 1).toInt() : 0;
-  if (Mode > 0) QTest::mouseClick(Window.findChild<TRadioGroup*>("rgCalculate")->Button(Mode), Qt::LeftButton);
+  if (Mode > 0)
+    QTest::mouseClick(Window.findChild<TRadioGroup*>("rgCalculate")->Button(Mode), Qt::LeftButton);
   QCoreApplication::processEvents();
   if (const int Shot = Args.indexOf("shot"); Shot > 0) {
     QTest::qWait(200);
