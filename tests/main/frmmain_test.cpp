@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -176,6 +178,8 @@ class FrmMainTest : public QObject {
   void clickInterruptedByABoxLeavesNoButtonPressed();
   void darkDesktopKeepsTextReadable_data();
   void darkDesktopKeepsTextReadable();
+  void incrementCaptionsStandByTheirButtons_data();
+  void incrementCaptionsStandByTheirButtons();
 };
 
 void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
@@ -863,6 +867,62 @@ void FrmMainTest::darkDesktopKeepsTextReadable() {
   for (const QPoint& Cell : {QPoint(4, 2), QPoint(2, 6), QPoint(2, 2), QPoint(4, 6)})
     QVERIFY2(testing::DrawnContrast(Painted, G->CellRect(Cell.x(), Cell.y()).adjusted(2, 2, -2, -2)) >= 3,
              qPrintable(QStringLiteral("cell %1,%2").arg(Cell.x()).arg(Cell.y())));
+}
+
+void FrmMainTest::incrementCaptionsStandByTheirButtons_data() {
+  QTest::addColumn<int>("Mode");
+  for (int Mode = 0; Mode < 4; ++Mode) QTest::newRow(qPrintable(QStringLiteral("mode %1").arg(Mode))) << Mode;
+}
+
+void FrmMainTest::incrementCaptionsStandByTheirButtons() {
+  // Where the circle and the caption of an item are drawn, in its group's coordinates.
+  struct Face {
+    QRect Circle, Caption;
+  };
+  const auto FaceOf = [](const QRadioButton* B) {
+    QStyleOptionButton Option;
+    Option.initFrom(B);
+    Option.text = B->text();
+    const QRect Circle = B->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &Option, B);
+    const QRect Contents = B->style()->subElementRect(QStyle::SE_RadioButtonContents, &Option, B);
+    const QRect Caption(Contents.left(), Contents.top(), B->fontMetrics().horizontalAdvance(B->text()),
+                        Contents.height());
+    return Face{Circle.translated(B->pos()), Caption.translated(B->pos())};
+  };
+  QFETCH(int, Mode);
+  Fixture F;
+  if (Mode != 0) F.Mode(Mode);
+  int Seen = 0;
+  for (TRadioGroup* G : F.W->findChildren<TRadioGroup*>()) {
+    if (!G->isVisible() || G->Columns() < 2) continue;
+    ++Seen;
+    for (int I = 0; I < G->Count(); ++I) {
+      const QRadioButton* Item = G->Button(I);
+      const Face Own = FaceOf(Item);
+      const QString What = G->objectName() + QStringLiteral(" \"") + Item->text() + QStringLiteral("\"");
+      // The caption is whole: inside its own item and inside the frame.
+      QVERIFY2(Item->geometry().contains(Own.Caption) && G->contentsRect().contains(Own.Caption),
+               qPrintable(What));
+      // Every item beside it in the same row begins clearly further from the caption than
+      // the caption's own circle is.
+      const int OwnGap = Own.Caption.left() - Own.Circle.right() - 1;
+      for (int J = 0; J < G->Count(); ++J) {
+        const QRadioButton* Next = G->Button(J);
+        const Face Other = FaceOf(Next);
+        if (J == I || Other.Circle.left() <= Own.Circle.left() || Other.Circle.top() > Own.Caption.bottom() ||
+            Other.Circle.bottom() < Own.Caption.top())
+          continue;
+        QVERIFY2(!Next->geometry().intersects(Own.Caption), qPrintable(What));
+        QVERIFY2(Other.Circle.left() - Own.Caption.right() - 1 >= 2 * OwnGap,
+                 qPrintable(QStringLiteral("%1: %2 pixels to \"%3\", %4 to its own circle")
+                                .arg(What)
+                                .arg(Other.Circle.left() - Own.Caption.right() - 1)
+                                .arg(Next->text())
+                                .arg(OwnGap)));
+      }
+    }
+  }
+  QCOMPARE(Seen, 2);  // the rate increments and those of the quantity beside them
 }
 
 QTEST_MAIN(FrmMainTest)
