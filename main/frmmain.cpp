@@ -426,7 +426,20 @@ void TfrmMain::SaveValuesAtExit() {
 
 // ---------------------------------------------------------------- other areas
 
-void TfrmMain::mnuFilePrintClick() { FPrinting->Print(*this); }
+void TfrmMain::mnuFilePrintClick() {
+  // The chart is of the case the grid shows: a field being edited is taken first, as
+  // leaving it takes it, and a value that is refused or fails the calculation prints
+  // nothing (the error has been told, and printing is off after an error).
+  QLineEdit* Edited = nullptr;
+  for (const QuantityRow& Q : Quantities())
+    if (Ui.Field(Q.Id) == focusWidget()) Edited = Ui.Field(Q.Id);
+  bool Taken = true;
+  if (auto* Amount = qobject_cast<TNumEdit*>(Edited))
+    Taken = Amount->Commit();
+  else if (auto* Number = qobject_cast<TFnpNumericEdit*>(Edited))
+    Taken = Number->Commit();
+  if (Taken && Ui.btnPrint->isEnabled()) FPrinting->Print(*this);
+}
 void TfrmMain::mnuFilePrinterSetupClick() { FPrinting->PrinterSetup(); }
 void TfrmMain::ShowUpdate() { quorbel::ShowUpdate(this, *FWebFileInfo); }
 void TfrmMain::ShowAbout() { quorbel::ShowAbout(this); }

@@ -234,18 +234,35 @@ void TNumEdit::focusOutEvent(QFocusEvent* Event) {
   const ExitScope Running;
   if (Editing) {
     Editing = false;
-    // Passing through without typing keeps the exact value; whatever was typed counts,
-    // even the shown text again. A text that is no number brings the old value back.
-    long double Parsed = 0;
-    if (isModified()) {
-      if (ParseAmount(text(), Loc, &Parsed))
-        Stored = Parsed;
-      else
-        QApplication::beep();
-    }
+    TakeTyped();
     ShowValue();
   }
   emit Exited();
+}
+
+bool TNumEdit::TakeTyped() {
+  // Passing through without typing keeps the exact value; whatever was typed counts,
+  // even the shown text again. A text that is no number brings the old value back.
+  long double Parsed = 0;
+  if (!isModified()) return true;
+  if (ParseAmount(text(), Loc, &Parsed)) {
+    Stored = Parsed;
+    return true;
+  }
+  QApplication::beep();
+  return false;
+}
+
+bool TNumEdit::Commit() {
+  const ExitScope Running;
+  bool Taken = true;
+  if (Editing) {
+    Taken = TakeTyped();
+    OfferedText = EditText();
+    setText(OfferedText);
+  }
+  emit Exited();
+  return Taken;
 }
 
 // ---------------------------------------------------------------- TFnpNumericEdit
@@ -289,14 +306,26 @@ void TFnpNumericEdit::focusOutEvent(QFocusEvent* Event) {
   SelectOnEntry = false;
   if (!std::exchange(HadFocus, false)) return;
   const ExitScope Running;
+  Take();
+}
+
+bool TFnpNumericEdit::Commit() {
+  const ExitScope Running;
+  return Take();
+}
+
+bool TFnpNumericEdit::Take() {
   // Whatever was typed is shown with the fixed decimals again.
   const QString Shown = Format(Value());
   if (text() != Shown) setText(Shown);
+  bool InBounds = true;
   if (Min != Max) {
     const double V = Value();
-    if (V < Min || V > Max) emit InvalidEntry();
+    InBounds = V >= Min && V <= Max;
+    if (!InBounds) emit InvalidEntry();
   }
   emit Exited();
+  return InBounds;
 }
 
 }  // namespace quorbel

@@ -37,9 +37,12 @@ class TNumEdit : public QLineEdit {
   static bool ParseAmount(const QString& Text, const NumberLocale& Locale, long double* Value);
 
   void FocusSelected();
+  // Takes what is being typed as leaving the field does, Exited included, while the
+  // field keeps the focus. False when the text was no amount (the old value is back).
+  bool Commit();
 
  signals:
-  // The focus moved to another control of the window (not a window switch).
+  // The focus moved to another control of the window (not a window switch), or Commit.
   void Exited();
 
  protected:
@@ -48,6 +51,7 @@ class TNumEdit : public QLineEdit {
 
  private:
   void ShowValue();
+  bool TakeTyped();
 
   const NumberLocale& Loc;
   long double Stored = 0;
@@ -73,6 +77,9 @@ class TFnpNumericEdit : public QLineEdit {
   void SetBounds(double Min, double Max);
 
   void FocusSelected();
+  // Takes the text as leaving the field does, InvalidEntry and Exited included, while
+  // the field keeps the focus. False when the value is outside the bounds.
+  bool Commit();
   double MinValue() const { return Min; }
   double MaxValue() const { return Max; }
 
@@ -89,6 +96,7 @@ class TFnpNumericEdit : public QLineEdit {
   bool HadFocus = false;
   bool SelectOnEntry = false;
   QString Format(double Value) const;
+  bool Take();
 
   const NumberLocale& Loc;
   int Places;
