@@ -256,6 +256,8 @@ void TfrmMain::rgCalculateClick() {
   Ui.lblRight->setText(config::Text(QuantityOf(M->Columns).IncrementLabel));
   Ui.lblLeft->adjustSize();
   Ui.lblRight->adjustSize();
+  Ui.lblLeft->setBuddy(Ui.Group(M->Rows));
+  Ui.lblRight->setBuddy(Ui.Group(M->Columns));
 
   Ui.Field(M->ChangeFocus)->setFocus(Qt::OtherFocusReason);
   CleanGrid();
