@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <memory>
 
 #include "main/frmmain.h"
 #include "widgets/radiogroup.h"
@@ -13,19 +12,12 @@
 
 namespace {
 
-quorbel::TfrmMain* Window() {
-  static QTemporaryDir Dir;
-  static std::unique_ptr<quorbel::TfrmMain> W = [] {
-    auto Main = std::make_unique<quorbel::TfrmMain>(Dir.path());
-    Main->show();
-    QCoreApplication::processEvents();
-    return Main;
-  }();
-  return W.get();
-}
+// The window of the runs. It lives in main(), inside the application object's life: a
+// window left to static destruction outlives the application and crashes the exit.
+quorbel::TfrmMain* TheWindow = nullptr;
 
 void BM_RecalculateSpread(benchmark::State& State) {
-  quorbel::TfrmMain* W = Window();
+  quorbel::TfrmMain* W = TheWindow;
   auto* Calculate = W->findChild<quorbel::TRadioGroup*>(QStringLiteral("rgCalculate"));
   auto* Grid = W->findChild<quorbel::TStringAlignGrid*>(QStringLiteral("grdSpread"));
   const int Mode = static_cast<int>(State.range(0));
@@ -46,7 +38,15 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  QTemporaryDir Dir;
+  {
+    quorbel::TfrmMain Window(Dir.path());
+    Window.show();
+    QCoreApplication::processEvents();
+    TheWindow = &Window;
+    benchmark::RunSpecifiedBenchmarks();
+    TheWindow = nullptr;
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -154,6 +154,15 @@ THelpViewer::THelpViewer(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   txtTopic->document()->setDefaultStyleSheet(
       QStringLiteral("h2 { color: #0e265c; } h3 { color: #185f96; } td, th { padding: 2px 6px; }"
                      " .example { background-color: #f4f7fb; } .note { color: #b00000; }"));
+  // The topics' colours (headings, notes, example boxes) are made for a light page, and
+  // so is the page whatever the desktop's palette: light text of a dark theme would not
+  // read on them.
+  QPalette Page = txtTopic->palette();
+  Page.setColor(QPalette::Base, Qt::white);
+  Page.setColor(QPalette::Text, Qt::black);
+  Page.setColor(QPalette::Link, QColor(0, 0, 204));
+  Page.setColor(QPalette::LinkVisited, QColor(85, 26, 139));
+  txtTopic->setPalette(Page);
 
   auto* Body = new QHBoxLayout;
   Body->addWidget(IndexPanel);

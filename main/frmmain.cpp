@@ -26,6 +26,7 @@
 #include "schedule/frmschedule.h"
 #include "update/frmupdate.h"
 #include "update/webfileinfo.h"
+#include "widgets/colours.h"
 #include "widgets/guard.h"
 #include "widgets/hints.h"
 #include "widgets/msgpresenter.h"
@@ -174,6 +175,7 @@ void TfrmMain::FormCreate() {
     const QStringList Problems = Read.Problems;
     QTimer::singleShot(0, this, [this, Problems] {
       for (const QString& Problem : Problems) ShowInformation(this, Problem);
+      SelectFocusedField();
     });
   }
 
@@ -358,7 +360,15 @@ void TfrmMain::DisallowPrinting() {
 
 void TfrmMain::edtTermInvalidEntry() {
   ShowInformation(this, QStringLiteral("The number of months must be between 1 and 999."));
-  Ui.edtTerm->setFocus(Qt::OtherFocusReason);
+  FocusSelected(Ui.edtTerm);
+}
+
+void TfrmMain::SelectFocusedField() {
+  // A message box gives the focus back without a selection: typing would add to the
+  // text instead of replacing it, as it does after a Tab into the field.
+  if (!isVisible()) return;
+  for (const QuantityRow& Q : Quantities())
+    if (Ui.Field(Q.Id) == focusWidget()) FocusSelected(Ui.Field(Q.Id));
 }
 
 void TfrmMain::BringToFront() {
@@ -375,7 +385,7 @@ void TfrmMain::ResetInputsAfterMathError() {
   if (!M) return;
   for (Quantity Q : M->Reset) SetQuantity(*this, Q, QuantityOf(Q).Default);
   // The first calculation runs before the window shows.
-  if (isVisible()) Ui.Field(M->ResetFocus)->setFocus(Qt::OtherFocusReason);
+  if (isVisible()) FocusSelected(Ui.Field(M->ResetFocus));
 }
 
 void TfrmMain::AppOnException(std::exception_ptr E) {
@@ -405,6 +415,7 @@ void TfrmMain::AppOnException(std::exception_ptr E) {
     // The handler itself must never let an error through to the event loop.
   }
   DisallowPrinting();
+  SelectFocusedField();
 }
 
 // ---------------------------------------------------------------- closing
@@ -442,7 +453,20 @@ void TfrmMain::SaveValuesAtExit() {
 
 // ---------------------------------------------------------------- other areas
 
-void TfrmMain::mnuFilePrintClick() { FPrinting->Print(*this); }
+void TfrmMain::mnuFilePrintClick() {
+  // The chart is of the case the grid shows: a field being edited is taken first, as
+  // leaving it takes it, and a value that is refused or fails the calculation prints
+  // nothing (the error has been told, and printing is off after an error).
+  QLineEdit* Edited = nullptr;
+  for (const QuantityRow& Q : Quantities())
+    if (Ui.Field(Q.Id) == focusWidget()) Edited = Ui.Field(Q.Id);
+  bool Taken = true;
+  if (auto* Amount = qobject_cast<TNumEdit*>(Edited))
+    Taken = Amount->Commit();
+  else if (auto* Number = qobject_cast<TFnpNumericEdit*>(Edited))
+    Taken = Number->Commit();
+  if (Taken && Ui.btnPrint->isEnabled()) FPrinting->Print(*this);
+}
 void TfrmMain::mnuFilePrinterSetupClick() { FPrinting->PrinterSetup(); }
 void TfrmMain::ShowUpdate() { quorbel::ShowUpdate(this, *FWebFileInfo); }
 void TfrmMain::ShowAbout() { quorbel::ShowAbout(this); }

@@ -132,6 +132,7 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   void HelpQuit();
   void SaveValuesAtExit();
   void ResetInputsAfterMathError();
+  void SelectFocusedField();
   void OnFocusWindowChanged(QWindow* Window);
 
   void CreateComponents();

@@ -10,6 +10,7 @@
 
 #include "config/quorbel_config.h"
 #include "config/settingtext.h"
+#include "widgets/colours.h"
 #include "widgets/hints.h"
 #include "widgets/numedit.h"
 #include "widgets/picturebutton.h"
@@ -60,12 +61,6 @@ QStringList IncrementItems(Quantity Which) {
 }
 
 }  // namespace
-
-void SetBaseColour(QWidget* Edit, const QColor& Colour) {
-  QPalette P = Edit->palette();
-  P.setColor(QPalette::Base, Colour);
-  Edit->setPalette(P);
-}
 
 QLineEdit* MainControls::Field(Quantity Which) const {
   switch (Which) {
@@ -150,12 +145,14 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
 
   Ui.edtLoan = new TNumEdit(Locale, Ui.Panel1);
   Ui.edtLoan->setObjectName(QStringLiteral("edtLoan"));
+  SetBaseColour(Ui.edtLoan, MainControls::kWhite);
   Ui.edtLoan->setGeometry(54, 21, 100, 22);
   SetHint(Ui.edtLoan, QStringLiteral(" Enter the amount of the loan"));
   Ui.edtLoan->SetValue(QuantityOf(Quantity::Loan).Default);
 
   Ui.edtTerm = new TFnpNumericEdit(Locale, 0, Ui.Panel1);
   Ui.edtTerm->setObjectName(QStringLiteral("edtTerm"));
+  SetBaseColour(Ui.edtTerm, MainControls::kWhite);
   Ui.edtTerm->setGeometry(54, 47, 100, 22);
   Ui.edtTerm->setAlignment(Qt::AlignCenter);
   SetHint(Ui.edtTerm, QStringLiteral("Enter the term of the loan in months"));
@@ -164,6 +161,7 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
 
   Ui.edtInterest = new TFnpNumericEdit(Locale, 3, Ui.Panel1);
   Ui.edtInterest->setObjectName(QStringLiteral("edtInterest"));
+  SetBaseColour(Ui.edtInterest, MainControls::kWhite);
   Ui.edtInterest->setGeometry(54, 73, 100, 22);
   Ui.edtInterest->setAlignment(Qt::AlignCenter);
   SetHint(Ui.edtInterest, QStringLiteral(" Enter the interest rate"));

@@ -26,9 +26,6 @@ class TPictureButton;
 class TRadioGroup;
 class TStringAlignGrid;
 
-// The background of an edit field.
-void SetBaseColour(QWidget* Edit, const QColor& Colour);
-
 struct MainControls {
   // Yellow marks computed values, white inputs; the centre cell's text is red.
   static inline const QColor kYellow{255, 255, 0};

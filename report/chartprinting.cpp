@@ -46,8 +46,10 @@ void PrintPages(QPrinter& Printer, const PreparedPages& Pages) {
 }
 
 QString ChartPrinting::DefaultPdfName() {
+  // A documents folder that is named but not there would leave the file dialog in the
+  // working folder.
   QString Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (Folder.isEmpty()) Folder = QDir::homePath();
+  if (Folder.isEmpty() || !QFileInfo(Folder).isDir()) Folder = QDir::homePath();
   return QDir(Folder).filePath(QStringLiteral("Payment Chart.pdf"));
 }
 
@@ -158,9 +160,10 @@ void ChartPrinting::ShowPreview(const PreparedPages& Pages, const PrintJob& Job)
 
 QString ChartPrinting::SuggestedPdf() const {
   const QString Chosen = FPrinter->outputFileName();
-  if (!Chosen.isEmpty() && Chosen != PdfGiven) return Chosen;  // from the printer setup
+  // From the printer setup, unless it could not be written.
+  if (!Chosen.isEmpty() && Chosen != PdfGiven && Chosen != FailedPdfName) return Chosen;
   const auto Last = LastPdf.find(CurrentJob.DocName);
-  if (Last != LastPdf.end()) return Last->second;
+  if (Last != LastPdf.end() && Last->second != FailedPdfName) return Last->second;
   const QString Name =
       CurrentJob.PdfName.isEmpty() ? QStringLiteral("Payment Chart.pdf") : CurrentJob.PdfName;
   return QFileInfo(DefaultPdfName()).dir().filePath(Name);
@@ -184,7 +187,18 @@ void ChartPrinting::PrintPrepared(const PreparedPages& Pages) {
     if (File.isEmpty()) throw EPrintCancelled();
     FPrinter->setOutputFileName(File);
     PdfGiven = File;
+    try {
+      PrintPages(*FPrinter, Pages);
+    } catch (...) {
+      // A file that could not be written is not offered again (in a folder such as /proc
+      // it would even stall the file dialog).
+      FailedPdfName = File;
+      LastPdf.erase(CurrentJob.DocName);
+      throw;
+    }
+    FailedPdfName.clear();
     LastPdf[CurrentJob.DocName] = File;
+    return;
   }
   PrintPages(*FPrinter, Pages);
 }

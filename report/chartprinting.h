@@ -72,7 +72,8 @@ class ChartPrinting {
   // Runs the printer setup on the printer (default: the system's print dialog).
   void SetSetupDialog(std::function<void(QWidget* Parent, QPrinter& Printer)> Dialog);
 
-  // The file name offered for PDF output: "Payment Chart.pdf" in the documents folder.
+  // The file name offered for PDF output: "Payment Chart.pdf" in the documents folder, or
+  // in the home folder when there is no documents folder.
   static QString DefaultPdfName();
 
  private:
@@ -90,6 +91,7 @@ class ChartPrinting {
   // file name on the printer was chosen in the printer setup.
   std::map<QString, QString> LastPdf;
   QString PdfGiven;
+  QString FailedPdfName;  // the last PDF file that could not be written
   std::function<void(TfrmPreview&)> ShowModal;
   std::function<QString(QWidget*, const QString&)> FileQuestion;
   std::function<void(QWidget*, QPrinter&)> SetupDialog;

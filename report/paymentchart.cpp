@@ -24,6 +24,31 @@ constexpr int kAlignCentre = Qt::AlignHCenter | Qt::AlignTop;
 
 }  // namespace
 
+QString ClockTimeFormat(const QString& LongFormat) {
+  QString Format;
+  bool Quoted = false;
+  for (qsizetype I = 0; I < LongFormat.size(); ++I) {
+    const QChar C = LongFormat[I];
+    if (C == QLatin1Char('\'')) Quoted = !Quoted;
+    if (Quoted || C != QLatin1Char('t')) {
+      Format += C;
+      continue;
+    }
+    while (I + 1 < LongFormat.size() && LongFormat[I + 1] == QLatin1Char('t')) ++I;
+    // The zone's brackets and the blank that parts it from the time go with it.
+    if (Format.endsWith(QLatin1Char('(')) && I + 1 < LongFormat.size() &&
+        LongFormat[I + 1] == QLatin1Char(')')) {
+      Format.chop(1);
+      ++I;
+    }
+    if (!Format.isEmpty() && Format.back().isSpace())
+      Format.chop(1);
+    else if (I + 1 < LongFormat.size() && LongFormat[I + 1].isSpace())
+      ++I;
+  }
+  return Format.trimmed();
+}
+
 QString PreparedPage::Text(const QString& Name) const {
   for (const PageItem& Item : Items)
     if (Item.Name == Name) return Item.Text;
@@ -184,7 +209,7 @@ PreparedPages TQRPaymentChart::Prepare(const ChartSource& From, QSizeF PageSize,
   Result.PreparedAt = Now;
   const QLocale System = QLocale::system();
   PrintedAtText = "Printed at " + System.toString(Now.date(), QLocale::ShortFormat) + " " +
-                  System.toString(Now.time(), QLocale::LongFormat);
+                  System.toString(Now.time(), ClockTimeFormat(System.timeFormat(QLocale::LongFormat)));
 
   bool Go = true;
   RepBeforePrint(Go);

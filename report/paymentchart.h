@@ -47,6 +47,10 @@ struct PreparedPages {
   int Count() const { return static_cast<int>(Pages.size()); }
 };
 
+// A time format as the clock shows the time: LongFormat (a QLocale time format) without
+// its time zone, which the system's clock does not show.
+QString ClockTimeFormat(const QString& LongFormat);
+
 // Draws one prepared page with its top left corner at the painter's origin; Scale is
 // device pixels per page pixel (device dpi / 96 times the zoom).
 void DrawPage(QPainter& Painter, const PreparedPages& Pages, int Index, double Scale);

@@ -86,7 +86,28 @@ class TAmountValidator : public QValidator {
   int MaxDigits;
 };
 
+// Selects the text at once when the field has the focus now, else when it gets it.
+void SelectWhenFocused(QLineEdit* Edit, bool& SelectOnEntry) {
+  SelectOnEntry = true;
+  Edit->setFocus(Qt::OtherFocusReason);
+  if (Edit->hasFocus()) {
+    SelectOnEntry = false;
+    Edit->selectAll();
+  }
+}
+
 }  // namespace
+
+void FocusSelected(QLineEdit* Edit) {
+  if (auto* Amount = qobject_cast<TNumEdit*>(Edit))
+    Amount->FocusSelected();
+  else if (auto* Number = qobject_cast<TFnpNumericEdit*>(Edit))
+    Number->FocusSelected();
+  else if (Edit) {
+    Edit->setFocus(Qt::OtherFocusReason);
+    Edit->selectAll();
+  }
+}
 
 // ---------------------------------------------------------------- TNumEdit
 
@@ -182,6 +203,8 @@ bool TNumEdit::ParseAmount(const QString& Text, const NumberLocale& Locale, long
   }
 }
 
+void TNumEdit::FocusSelected() { SelectWhenFocused(this, SelectOnEntry); }
+
 void TNumEdit::focusInEvent(QFocusEvent* Event) {
   if (Enters(Event)) HadFocus = true;
   if (!Editing && !isReadOnly()) {
@@ -190,13 +213,16 @@ void TNumEdit::focusInEvent(QFocusEvent* Event) {
     setText(OfferedText);
   }
   QLineEdit::focusInEvent(Event);
-  if (Editing && Event->reason() != Qt::ActiveWindowFocusReason && Event->reason() != Qt::PopupFocusReason)
+  const bool Select = std::exchange(SelectOnEntry, false);
+  if (Editing &&
+      ((Event->reason() != Qt::ActiveWindowFocusReason && Event->reason() != Qt::PopupFocusReason) || Select))
     selectAll();
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent* Event) {
   QLineEdit::focusOutEvent(Event);
   if (!LeavesForAnotherControl(Event)) return;
+  SelectOnEntry = false;
   // A focus change that a handler redirected before it arrived here never entered.
   if (!std::exchange(HadFocus, false)) {
     if (Editing) {
@@ -208,18 +234,35 @@ void TNumEdit::focusOutEvent(QFocusEvent* Event) {
   const ExitScope Running;
   if (Editing) {
     Editing = false;
-    // Passing through without typing keeps the exact value; whatever was typed counts,
-    // even the shown text again. A text that is no number brings the old value back.
-    long double Parsed = 0;
-    if (isModified()) {
-      if (ParseAmount(text(), Loc, &Parsed))
-        Stored = Parsed;
-      else
-        QApplication::beep();
-    }
+    TakeTyped();
     ShowValue();
   }
   emit Exited();
+}
+
+bool TNumEdit::TakeTyped() {
+  // Passing through without typing keeps the exact value; whatever was typed counts,
+  // even the shown text again. A text that is no number brings the old value back.
+  long double Parsed = 0;
+  if (!isModified()) return true;
+  if (ParseAmount(text(), Loc, &Parsed)) {
+    Stored = Parsed;
+    return true;
+  }
+  QApplication::beep();
+  return false;
+}
+
+bool TNumEdit::Commit() {
+  const ExitScope Running;
+  bool Taken = true;
+  if (Editing) {
+    Taken = TakeTyped();
+    OfferedText = EditText();
+    setText(OfferedText);
+  }
+  emit Exited();
+  return Taken;
 }
 
 // ---------------------------------------------------------------- TFnpNumericEdit
@@ -249,24 +292,40 @@ void TFnpNumericEdit::SetBounds(double NewMin, double NewMax) {
   Max = NewMax;
 }
 
+void TFnpNumericEdit::FocusSelected() { SelectWhenFocused(this, SelectOnEntry); }
+
 void TFnpNumericEdit::focusInEvent(QFocusEvent* Event) {
   if (Enters(Event)) HadFocus = true;
   QLineEdit::focusInEvent(Event);
+  if (std::exchange(SelectOnEntry, false)) selectAll();
 }
 
 void TFnpNumericEdit::focusOutEvent(QFocusEvent* Event) {
   QLineEdit::focusOutEvent(Event);
   if (!LeavesForAnotherControl(Event)) return;
+  SelectOnEntry = false;
   if (!std::exchange(HadFocus, false)) return;
   const ExitScope Running;
+  Take();
+}
+
+bool TFnpNumericEdit::Commit() {
+  const ExitScope Running;
+  return Take();
+}
+
+bool TFnpNumericEdit::Take() {
   // Whatever was typed is shown with the fixed decimals again.
   const QString Shown = Format(Value());
   if (text() != Shown) setText(Shown);
+  bool InBounds = true;
   if (Min != Max) {
     const double V = Value();
-    if (V < Min || V > Max) emit InvalidEntry();
+    InBounds = V >= Min && V <= Max;
+    if (!InBounds) emit InvalidEntry();
   }
   emit Exited();
+  return InBounds;
 }
 
 }  // namespace quorbel

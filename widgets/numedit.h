@@ -9,6 +9,11 @@
 
 namespace quorbel {
 
+// Moves the focus to Edit with its whole text selected, so that typing replaces it, as a
+// Tab into it does (a message box hands the focus back without a selection). When the
+// window is not active yet the text is selected as soon as the field gets the focus.
+void FocusSelected(QLineEdit* Edit);
+
 class TNumEdit : public QLineEdit {
   Q_OBJECT
 
@@ -31,8 +36,13 @@ class TNumEdit : public QLineEdit {
   // grouping in threes puts them are accepted. False when it is no amount.
   static bool ParseAmount(const QString& Text, const NumberLocale& Locale, long double* Value);
 
+  void FocusSelected();
+  // Takes what is being typed as leaving the field does, Exited included, while the
+  // field keeps the focus. False when the text was no amount (the old value is back).
+  bool Commit();
+
  signals:
-  // The focus moved to another control of the window (not a window switch).
+  // The focus moved to another control of the window (not a window switch), or Commit.
   void Exited();
 
  protected:
@@ -41,11 +51,13 @@ class TNumEdit : public QLineEdit {
 
  private:
   void ShowValue();
+  bool TakeTyped();
 
   const NumberLocale& Loc;
   long double Stored = 0;
   bool Editing = false;
   bool HadFocus = false;
+  bool SelectOnEntry = false;
   QString OfferedText;
 };
 
@@ -63,6 +75,11 @@ class TFnpNumericEdit : public QLineEdit {
 
   // Bounds that differ switch the range check on.
   void SetBounds(double Min, double Max);
+
+  void FocusSelected();
+  // Takes the text as leaving the field does, InvalidEntry and Exited included, while
+  // the field keeps the focus. False when the value is outside the bounds.
+  bool Commit();
   double MinValue() const { return Min; }
   double MaxValue() const { return Max; }
 
@@ -77,7 +94,9 @@ class TFnpNumericEdit : public QLineEdit {
 
  private:
   bool HadFocus = false;
+  bool SelectOnEntry = false;
   QString Format(double Value) const;
+  bool Take();
 
   const NumberLocale& Loc;
   int Places;

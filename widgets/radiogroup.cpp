@@ -3,7 +3,10 @@
 #include <QButtonGroup>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 
 namespace quorbel {
@@ -14,6 +17,9 @@ TRadioGroup::TRadioGroup(const QStringList& Items, int Columns, QWidget* Parent)
   for (int I = 0; I < Items.size(); ++I) {
     auto* B = new QRadioButton(Items[I], this);
     B->setFocusPolicy(Qt::StrongFocus);
+    // A caption close to its own circle, so that in a row of columns it reads as that
+    // button's and not as the next one's.
+    B->setStyleSheet(QStringLiteral("QRadioButton { spacing: 4px; }"));
     B->installEventFilter(this);
     Group->addButton(B, I);
     Buttons.push_back(B);
@@ -68,6 +74,16 @@ bool TRadioGroup::eventFilter(QObject* Watched, QEvent* Event) {
       return true;
     }
   }
+  // The press gives the button the focus before the button sees it. When leaving the
+  // field the focus was in brought up a message box that sent the focus back there, the
+  // press is no click any more: the button would stay drawn pressed, its release having
+  // gone to the box.
+  if (Event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
+    auto* B = qobject_cast<QRadioButton*>(Watched);
+    if (B && std::find(Buttons.begin(), Buttons.end(), B) != Buttons.end() && B->window()->focusWidget() != B)
+      return true;
+  }
   // Tabbing into the group lands on its selected item, not on the first one.
   if (Event->type() == QEvent::FocusIn) {
     const auto Reason = static_cast<QFocusEvent*>(Event)->reason();
@@ -85,19 +101,53 @@ void TRadioGroup::resizeEvent(QResizeEvent* Event) {
   Arrange();
 }
 
+// What an item needs: its circle, the spacing and its caption (its size hint adds room for
+// a frame that the items do not draw).
+int TRadioGroup::ItemWidth(const QRadioButton* B) {
+  QStyleOptionButton Option;
+  Option.initFrom(B);
+  Option.text = B->text();
+  const QRect Caption = B->style()->subElementRect(QStyle::SE_RadioButtonContents, &Option, B);
+  return Caption.left() + B->fontMetrics().horizontalAdvance(B->text()) + 2;
+}
+
+void TRadioGroup::changeEvent(QEvent* Event) {
+  QGroupBox::changeEvent(Event);
+  // The columns follow the captions' widths.
+  if (Event->type() == QEvent::FontChange || Event->type() == QEvent::StyleChange) Arrange();
+}
+
 void TRadioGroup::Arrange() {
   if (Buttons.empty()) return;
   const int PerCol = (Count() + Cols - 1) / Cols;
   const int Top = 8;
-  const int Left = 6;
+  const int Left = 4;
   const int InnerW = width() - 2 * Left;
   const int InnerH = height() - Top - 4;
-  const int ColW = InnerW / Cols;
   const int RowH = std::max(1, InnerH / PerCol);
+  // Each column is as wide as its widest item, and what room is left goes between the
+  // columns, so that a caption stands nearer its own circle than the next column's.
+  // Where even that does not fit, the columns share the width equally.
+  std::vector<int> ColW(static_cast<size_t>(Cols), 0);
   for (int I = 0; I < Count(); ++I) {
-    const int C = I / PerCol;
+    int& W = ColW[static_cast<size_t>(I / PerCol)];
+    W = std::max(W, ItemWidth(Buttons[static_cast<size_t>(I)]));
+  }
+  int Used = 0;
+  for (int W : ColW) Used += W;
+  const int Free = InnerW - Used;
+  std::vector<int> ColX(static_cast<size_t>(Cols), Left);
+  for (int C = 1; C < Cols; ++C) {
+    const auto At = static_cast<size_t>(C);
+    ColX[At] = Free >= 0 ? ColX[At - 1] + ColW[At - 1] + Free / (Cols - 1) + (C <= Free % (Cols - 1) ? 1 : 0)
+                         : Left + C * InnerW / Cols;
+  }
+  for (int I = 0; I < Count(); ++I) {
+    const auto C = static_cast<size_t>(I / PerCol);
     const int R = I % PerCol;
-    Buttons[static_cast<size_t>(I)]->setGeometry(Left + C * ColW, Top + R * RowH, ColW, RowH);
+    // An item reaches to the next column, so that the room beside its caption takes its click.
+    const int Right = C + 1 < ColX.size() ? ColX[C + 1] : Left + InnerW;
+    Buttons[static_cast<size_t>(I)]->setGeometry(ColX[C], Top + R * RowH, std::max(1, Right - ColX[C]), RowH);
   }
 }
 

@@ -30,10 +30,12 @@ class TRadioGroup : public QGroupBox {
 
  protected:
   void resizeEvent(QResizeEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   void Arrange();
+  static int ItemWidth(const QRadioButton* B);
 
   QStringList ItemTexts;
   int Cols;

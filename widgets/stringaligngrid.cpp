@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "widgets/colours.h"
 #include "widgets/gridaccessible.h"
 #include "widgets/hints.h"
 
@@ -144,27 +145,37 @@ void TStringAlignGrid::SetRowColor(int Row, const QColor& Colour) {
   update();
 }
 
-QColor TStringAlignGrid::EffectiveBackground(int Col, int Row) const {
-  if (!Valid(Col, Row)) return QColor();
+QColor TStringAlignGrid::OwnBackground(int Col, int Row) const {
   const bool Fixed = Col < FixedCols() || Row < FixedRows();
   if (Fixed) {
     // Header cells follow only the colours of header columns and header rows.
     if (Col < FixedCols() && ColColor(Col).isValid()) return ColColor(Col);
     if (Row < FixedRows() && RowColor(Row).isValid()) return RowColor(Row);
-    return palette().color(QPalette::Button);
+    return QColor();
   }
-  if (Col == SelCol && Row == SelRow) return SelBack;
   if (CellColor(Col, Row).isValid()) return CellColor(Col, Row);
   if (ColColor(Col).isValid()) return ColColor(Col);
-  if (RowColor(Row).isValid()) return RowColor(Row);
-  return palette().color(QPalette::Base);
+  return RowColor(Row);
+}
+
+QColor TStringAlignGrid::EffectiveBackground(int Col, int Row) const {
+  if (!Valid(Col, Row)) return QColor();
+  const bool Fixed = Col < FixedCols() || Row < FixedRows();
+  if (!Fixed && Col == SelCol && Row == SelRow) return SelBack;
+  const QColor Own = OwnBackground(Col, Row);
+  if (Own.isValid()) return Own;
+  return palette().color(Fixed ? QPalette::Button : QPalette::Base);
 }
 
 QColor TStringAlignGrid::EffectiveTextColor(int Col, int Row) const {
   if (!Valid(Col, Row)) return QColor();
-  if (Col < FixedCols() || Row < FixedRows()) return palette().color(QPalette::ButtonText);
-  if (Col == SelCol && Row == SelRow) return SelText;
-  return palette().color(QPalette::Text);
+  const bool Fixed = Col < FixedCols() || Row < FixedRows();
+  if (!Fixed && Col == SelCol && Row == SelRow) return SelText;
+  const QColor Text = palette().color(Fixed ? QPalette::ButtonText : QPalette::Text);
+  // On a colour of our own the desktop's text colour may not read (a dark theme's light
+  // text on yellow).
+  const QColor Own = OwnBackground(Col, Row);
+  return Own.isValid() ? ReadableText(Own, Text) : Text;
 }
 
 void TStringAlignGrid::SetSelection(int Col, int Row) {

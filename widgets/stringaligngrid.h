@@ -97,6 +97,9 @@ class TStringAlignGrid : public QFrame {
   void focusOutEvent(QFocusEvent* Event) override;
 
  private:
+  // The colour set for the cell, its column or its row (for a header cell only those of
+  // header columns and rows); invalid when none is set.
+  QColor OwnBackground(int Col, int Row) const;
   void SetCurrent(int Col, int Row);
   void FocusKeyPressed();
   void FitLastColumn();

@@ -1,16 +1,20 @@
 #include "info/help.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QtTest>
 
 #include "engine/finance.h"
 #include "engine/numtext.h"
+#include "tests/common/palettes.h"
 
 using namespace quorbel;
 
@@ -302,6 +306,33 @@ class HelpTest : public QObject {
     QVERIFY(!Viewer || !Viewer->isVisible());
     QTRY_VERIFY(Viewer.isNull());
     Help.Quit();  // nothing open: nothing happens
+  }
+
+  void topicsReadOnADarkDesktop() {
+    // A dark theme gives light text; the headings and the example boxes carry colours
+    // of their own that it would not read on.
+    testing::ApplicationPalette Dark(testing::DarkPalette());
+    THelpViewer Viewer;
+    Viewer.resize(760, 900);
+    Viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Viewer));
+    Viewer.Request(HelpCommand::HELP_CONTEXT, 21, RealHelpFile());
+    QCoreApplication::processEvents();
+    QTextDocument* Doc = Viewer.txtTopic->document();
+    QWidget* Page = Viewer.txtTopic->viewport();
+    const QImage Painted = Page->grab().toImage();
+    int Checked = 0;
+    for (QTextBlock B = Doc->begin(); B.isValid(); B = B.next()) {
+      const bool Heading = B.blockFormat().headingLevel() > 0;
+      const bool Boxed = B.blockFormat().background().style() != Qt::NoBrush;
+      if ((!Heading && !Boxed) || B.text().trimmed().isEmpty()) continue;
+      const QRect Area = Doc->documentLayout()->blockBoundingRect(B).toAlignedRect().translated(
+          -Viewer.txtTopic->horizontalScrollBar()->value(), -Viewer.txtTopic->verticalScrollBar()->value());
+      if (!Page->rect().contains(Area)) continue;
+      QVERIFY2(testing::DrawnContrast(Painted, Area) >= 4.5, qPrintable(B.text()));
+      ++Checked;
+    }
+    QVERIFY(Checked >= 2);  // the title and the example at least
   }
 
   void viewerUsableFromAModalWindow() {

@@ -3,10 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "config/quorbel_config.h"
@@ -82,6 +86,36 @@ struct Fixture {
   }
 };
 
+// What a print showed: the header's texts and the detail rows.
+struct Printed {
+  std::map<QString, QString> Header;
+  std::vector<std::vector<QString>> Rows;
+  bool operator==(const Printed&) const = default;
+};
+
+// Prints with the toolbar button (which takes no focus) and returns the chart, or
+// nothing when no chart was shown.
+std::optional<Printed> PrintNow(Fixture& F) {
+  std::optional<Printed> Seen;
+  F.W->Printing().SetShowModal([&](TfrmPreview&) {
+    const PreparedPage& Page = F.W->Printing().Pages()->Pages.at(0);
+    Printed P;
+    for (const char* Name : {"lblTitle", "lbl1", "lblOne", "lbl2", "lblTwo", "lbl3", "lblThree",
+                             "lblInterestPaid", "lblTotalPaid", "lblX", "lblY"})
+      P.Header[QString::fromLatin1(Name)] = Page.Text(QString::fromLatin1(Name));
+    P.Rows = Page.DetailRows;
+    Seen = P;
+  });
+  QTest::mouseClick(F.Control("btnPrint"), Qt::LeftButton);
+  return Seen;
+}
+
+QStringList Texts(const RecordingPresenter& Boxes) {
+  QStringList T;
+  for (const MessageRequest& R : Boxes.Shown) T << R.Text;
+  return T;
+}
+
 }  // namespace
 
 class CommandsTest : public QObject {
@@ -93,6 +127,8 @@ class CommandsTest : public QObject {
   void linksOpenTheirAddresses_data();
   void linksOpenTheirAddresses();
   void printCommandsShowTheChart();
+  void printTakesTheFieldBeingEdited_data();
+  void printTakesTheFieldBeingEdited();
   void aboutAndDisclaimerOpen();
   void updateWizardOpensOverTheWindow();
   // Last: it asks the application to exit, which ends any event loop started after it.
@@ -197,6 +233,81 @@ void CommandsTest::printCommandsShowTheChart() {
                                          QStringLiteral("Chart of Monthly Payments"),
                                          QStringLiteral("Chart of Interest Rates")}));
   QVERIFY(!F.W->Printing().Pages());
+}
+
+void CommandsTest::printTakesTheFieldBeingEdited_data() {
+  QTest::addColumn<int>("Mode");
+  QTest::addColumn<QString>("Field");
+  QTest::addColumn<QString>("Typed");
+  QTest::addColumn<bool>("Prints");
+  QTest::newRow("rate") << 0 << "edtInterest"
+                        << "9.25" << true;
+  QTest::newRow("term") << 0 << "edtTerm"
+                        << "240" << true;
+  QTest::newRow("amount") << 0 << "edtLoan"
+                          << "150000" << true;
+  QTest::newRow("payment, calculating loans") << 1 << "edtPayment"
+                                              << "900" << true;
+  QTest::newRow("rate, calculating terms") << 3 << "edtInterest"
+                                           << "7.5" << true;
+  QTest::newRow("term out of bounds") << 0 << "edtTerm"
+                                      << "1000" << false;
+  QTest::newRow("badly typed amount") << 0 << "edtLoan"
+                                      << "12,34" << false;
+  QTest::newRow("no result for the values") << 1 << "edtTerm"
+                                            << "200000" << false;
+}
+
+void CommandsTest::printTakesTheFieldBeingEdited() {
+  // Printing while a value is typed but its field not left prints what leaving the field
+  // and then printing prints; what leaving refuses, with its message, prints nothing.
+  QFETCH(int, Mode);
+  QFETCH(QString, Field);
+  QFETCH(QString, Typed);
+  QFETCH(bool, Prints);
+  auto ChooseMode = [&](Fixture& F) {
+    if (Mode != 0)
+      QTest::mouseClick(F.W->findChild<TRadioGroup*>("rgCalculate")->Button(Mode), Qt::LeftButton);
+  };
+  auto TypeInto = [&](Fixture& F) -> QLineEdit* {
+    auto* Edit = F.W->findChild<QLineEdit*>(Field);
+    QTest::mouseClick(Edit, Qt::LeftButton);
+    Edit->selectAll();
+    QTest::keyClicks(Edit, Typed);
+    return Edit;
+  };
+
+  Fixture Left;
+  ChooseMode(Left);
+  const std::optional<Printed> Before = PrintNow(Left);
+  QVERIFY(Before);
+  QLineEdit* LeftEdit = TypeInto(Left);
+  QCOMPARE(LeftEdit->text(), Typed);
+  QTest::keyClick(LeftEdit, Qt::Key_Tab);
+  const QStringList LeavingSays = Texts(Left.Boxes);
+  const QString LeftText = LeftEdit->text();
+  const std::optional<Printed> Expected = Prints ? PrintNow(Left) : std::nullopt;
+
+  Fixture Editing;
+  ChooseMode(Editing);
+  QLineEdit* Edit = TypeInto(Editing);
+  const std::optional<Printed> Chart = PrintNow(Editing);
+  QCOMPARE(Texts(Editing.Boxes), LeavingSays);
+  QCOMPARE(Chart.has_value(), Prints);
+  if (Prints) {
+    QVERIFY(Expected);
+    QVERIFY(*Expected != *Before);  // the typed value matters to the chart
+    QCOMPARE(Chart->Header, Expected->Header);
+    QCOMPARE(Chart->Rows, Expected->Rows);
+  }
+  // The field shows the value taken as leaving it would and keeps the focus, unless an
+  // error sent the focus where it sends it after leaving.
+  if (LeavingSays.isEmpty())
+    QVERIFY(Edit->hasFocus());
+  else
+    QCOMPARE(Editing.W->focusWidget()->objectName(), Left.W->focusWidget()->objectName());
+  auto* Amount = qobject_cast<TNumEdit*>(Edit);
+  QCOMPARE(Amount ? Amount->DisplayText() : Edit->text(), LeftText);
 }
 
 void CommandsTest::aboutAndDisclaimerOpen() {

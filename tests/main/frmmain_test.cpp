@@ -7,11 +7,16 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "info/help.h"
+#include "tests/common/palettes.h"
+#include "widgets/colours.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
 #include "widgets/picturebutton.h"
@@ -35,7 +40,9 @@ const QString kOtherText = QStringLiteral("An unidentified error has occurred.")
 // open and hands it back to the window when it closes, as on a desktop.
 struct Presenter : RecordingPresenter {
   bool Desktop = false;
+  std::function<void()> WhileShown;  // what the user does while the box is up
   QMessageBox::StandardButton Show(QWidget* Parent, const MessageRequest& Request) override {
+    if (WhileShown) WhileShown();
     if (Desktop && Parent) {
       QWidget Box;
       Box.setWindowModality(Qt::ApplicationModal);
@@ -165,6 +172,14 @@ class FrmMainTest : public QObject {
   void mathErrorInFirstCalculation();
   void settingsProblemsAreToldOnceAndClosingSaves();
   void cellCasesFollowTheGrid();
+  void typingAfterAnErrorBoxReplacesTheText_data();
+  void typingAfterAnErrorBoxReplacesTheText();
+  void clickInterruptedByABoxLeavesNoButtonPressed_data();
+  void clickInterruptedByABoxLeavesNoButtonPressed();
+  void darkDesktopKeepsTextReadable_data();
+  void darkDesktopKeepsTextReadable();
+  void incrementCaptionsStandByTheirButtons_data();
+  void incrementCaptionsStandByTheirButtons();
 };
 
 void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
@@ -743,6 +758,171 @@ void FrmMainTest::cellCasesFollowTheGrid() {
   QVERIFY(F.Texts().contains(kOtherText));
   QCOMPARE(F.Cell(4, 6), QString());
   QVERIFY(!CellCase(F.W->State().LastRun, 4, 6));
+}
+
+void FrmMainTest::typingAfterAnErrorBoxReplacesTheText_data() {
+  QTest::addColumn<bool>("Desktop");
+  QTest::addColumn<int>("Mode");
+  QTest::addColumn<QString>("Term");    // typed and left with Tab
+  QTest::addColumn<QString>("Focus");   // where the focus is after the boxes
+  QTest::addColumn<QString>("Retype");  // typed there next
+  QTest::addColumn<QString>("Shown");
+  for (bool Desktop : {false, true}) {
+    const char* Kind = Desktop ? " (boxes taking the activation)" : "";
+    QTest::newRow(qPrintable(QStringLiteral("term out of bounds%1").arg(Kind))) << Desktop << 0 << "1000"
+                                                                                << "edtTerm"
+                                                                                << "360"
+                                                                                << "360";
+    QTest::newRow(qPrintable(QStringLiteral("math error%1").arg(Kind))) << Desktop << 1 << "200000"
+                                                                        << "edtPayment"
+                                                                        << "900"
+                                                                        << "900";
+    QTest::newRow(qPrintable(QStringLiteral("other error%1").arg(Kind))) << Desktop << 0 << "3000000000"
+                                                                         << "edtTerm"
+                                                                         << "240"
+                                                                         << "240";
+  }
+}
+
+void FrmMainTest::typingAfterAnErrorBoxReplacesTheText() {
+  QFETCH(bool, Desktop);
+  QFETCH(int, Mode);
+  QFETCH(QString, Term);
+  QFETCH(QString, Focus);
+  QFETCH(QString, Retype);
+  QFETCH(QString, Shown);
+  Fixture F;
+  F.Boxes.Desktop = Desktop;
+  if (Mode != 0) F.Mode(Mode);
+  F.Type(F.Fnp("edtTerm"), Term);
+  QVERIFY(!F.Boxes.Shown.empty());
+  auto* Field = F.W->findChild<QLineEdit*>(Focus);
+  QTRY_VERIFY(Field->hasFocus());
+  QTest::keyClicks(Field, Retype);
+  QCOMPARE(Field->text(), Shown);
+}
+
+void FrmMainTest::clickInterruptedByABoxLeavesNoButtonPressed_data() {
+  QTest::addColumn<bool>("Desktop");
+  QTest::newRow("box") << false;
+  QTest::newRow("box taking the activation") << true;
+}
+
+void FrmMainTest::clickInterruptedByABoxLeavesNoButtonPressed() {
+  // Pressing an increment while the term is out of bounds: the term box comes up before
+  // the button sees the press, and the button comes up while the box is open.
+  QFETCH(bool, Desktop);
+  Fixture F;
+  F.Boxes.Desktop = Desktop;
+  QTest::mouseClick(F.Fnp("edtTerm"), Qt::LeftButton);
+  F.Fnp("edtTerm")->selectAll();
+  QTest::keyClicks(F.Fnp("edtTerm"), QStringLiteral("1000"));
+  QRadioButton* Button = F.Group("rgLoan")->Button(5);
+  F.Boxes.WhileShown = [&] { QTest::mouseRelease(Button, Qt::LeftButton); };
+  QTest::mousePress(Button, Qt::LeftButton);
+  F.Boxes.WhileShown = {};
+  QCOMPARE(F.Texts(), QStringList{kBoundsText});
+  QVERIFY(!Button->isDown());
+  QVERIFY(F.Fnp("edtTerm")->hasFocus());
+  // The next click is an ordinary one.
+  F.Type(F.Fnp("edtTerm"), QStringLiteral("240"));
+  F.Choose(F.Group("rgLoan"), 5);
+  QVERIFY(!Button->isDown());
+  QCOMPARE(F.Group("rgLoan")->ItemIndex(), 5);
+  QCOMPARE(F.W->State().LoanStepText, std::string("$2500"));
+}
+
+void FrmMainTest::darkDesktopKeepsTextReadable_data() {
+  QTest::addColumn<int>("Mode");
+  QTest::newRow("start") << -1;
+  for (int Mode = 0; Mode < 4; ++Mode) QTest::newRow(qPrintable(QStringLiteral("mode %1").arg(Mode))) << Mode;
+}
+
+void FrmMainTest::darkDesktopKeepsTextReadable() {
+  // A dark desktop gives every program light text; on our yellow and white it must not
+  // be used.
+  QFETCH(int, Mode);
+  testing::ApplicationPalette Dark(testing::DarkPalette());
+  Fixture F;
+  if (Mode == 0) F.Mode(1);
+  if (Mode >= 0) F.Mode(Mode);
+  QTest::mouseClick(F.Grid(), Qt::LeftButton, {}, F.Grid()->CellRect(1, 1).center());  // no field edited
+  for (const char* Name :
+       {"edtLoan", "edtTerm", "edtInterest", "edtPayment", "edtTotalPaid", "edtInterestPaid"}) {
+    auto* E = F.W->findChild<QLineEdit*>(QString::fromLatin1(Name));
+    const QColor Back = Base(E);
+    QVERIFY2(Back == kYellow || Back == kWhite, Name);
+    QVERIFY2(ContrastRatio(Back, E->palette().color(QPalette::Text)) >= 4.5, Name);
+    QVERIFY2(testing::DrawnContrast(E->grab().toImage(), E->rect().adjusted(3, 3, -3, -3)) >= 3, Name);
+  }
+  TStringAlignGrid* G = F.Grid();
+  for (int C = 0; C < G->ColCount(); ++C)
+    for (int R = 0; R < G->RowCount(); ++R) {
+      if (C == G->SelectedCol() && R == G->SelectedRow()) continue;  // red on yellow, its own pair
+      QVERIFY2(ContrastRatio(G->EffectiveBackground(C, R), G->EffectiveTextColor(C, R)) >= 4.5,
+               qPrintable(QStringLiteral("cell %1,%2").arg(C).arg(R)));
+    }
+  // As painted: the yellow cross, a plain cell and the centre.
+  const QImage Painted = G->grab().toImage();
+  for (const QPoint& Cell : {QPoint(4, 2), QPoint(2, 6), QPoint(2, 2), QPoint(4, 6)})
+    QVERIFY2(testing::DrawnContrast(Painted, G->CellRect(Cell.x(), Cell.y()).adjusted(2, 2, -2, -2)) >= 3,
+             qPrintable(QStringLiteral("cell %1,%2").arg(Cell.x()).arg(Cell.y())));
+}
+
+void FrmMainTest::incrementCaptionsStandByTheirButtons_data() {
+  QTest::addColumn<int>("Mode");
+  for (int Mode = 0; Mode < 4; ++Mode) QTest::newRow(qPrintable(QStringLiteral("mode %1").arg(Mode))) << Mode;
+}
+
+void FrmMainTest::incrementCaptionsStandByTheirButtons() {
+  // Where the circle and the caption of an item are drawn, in its group's coordinates.
+  struct Face {
+    QRect Circle, Caption;
+  };
+  const auto FaceOf = [](const QRadioButton* B) {
+    QStyleOptionButton Option;
+    Option.initFrom(B);
+    Option.text = B->text();
+    const QRect Circle = B->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &Option, B);
+    const QRect Contents = B->style()->subElementRect(QStyle::SE_RadioButtonContents, &Option, B);
+    const QRect Caption(Contents.left(), Contents.top(), B->fontMetrics().horizontalAdvance(B->text()),
+                        Contents.height());
+    return Face{Circle.translated(B->pos()), Caption.translated(B->pos())};
+  };
+  QFETCH(int, Mode);
+  Fixture F;
+  if (Mode != 0) F.Mode(Mode);
+  int Seen = 0;
+  for (TRadioGroup* G : F.W->findChildren<TRadioGroup*>()) {
+    if (!G->isVisible() || G->Columns() < 2) continue;
+    ++Seen;
+    for (int I = 0; I < G->Count(); ++I) {
+      const QRadioButton* Item = G->Button(I);
+      const Face Own = FaceOf(Item);
+      const QString What = G->objectName() + QStringLiteral(" \"") + Item->text() + QStringLiteral("\"");
+      // The caption is whole: inside its own item and inside the frame.
+      QVERIFY2(Item->geometry().contains(Own.Caption) && G->contentsRect().contains(Own.Caption),
+               qPrintable(What));
+      // Every item beside it in the same row begins clearly further from the caption than
+      // the caption's own circle is.
+      const int OwnGap = Own.Caption.left() - Own.Circle.right() - 1;
+      for (int J = 0; J < G->Count(); ++J) {
+        const QRadioButton* Next = G->Button(J);
+        const Face Other = FaceOf(Next);
+        if (J == I || Other.Circle.left() <= Own.Circle.left() || Other.Circle.top() > Own.Caption.bottom() ||
+            Other.Circle.bottom() < Own.Caption.top())
+          continue;
+        QVERIFY2(!Next->geometry().intersects(Own.Caption), qPrintable(What));
+        QVERIFY2(Other.Circle.left() - Own.Caption.right() - 1 >= 2 * OwnGap,
+                 qPrintable(QStringLiteral("%1: %2 pixels to \"%3\", %4 to its own circle")
+                                .arg(What)
+                                .arg(Other.Circle.left() - Own.Caption.right() - 1)
+                                .arg(Next->text())
+                                .arg(OwnGap)));
+      }
+    }
+  }
+  QCOMPARE(Seen, 2);  // the rate increments and those of the quantity beside them
 }
 
 QTEST_MAIN(FrmMainTest)

@@ -2,6 +2,9 @@
 // real widgets.
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QPageSize>
@@ -112,6 +115,14 @@ void Key(TfrmPreview& Preview, int KeyCode, Qt::KeyboardModifiers Modifiers = Qt
   QTest::keyClick(Target, static_cast<Qt::Key>(KeyCode), Modifiers);
 }
 
+// HOME pointed at a fresh folder for as long as it lives.
+struct FreshHome {
+  QTemporaryDir Dir;
+  QByteArray Saved = qgetenv("HOME");
+  FreshHome() { qputenv("HOME", QFile::encodeName(Dir.path())); }
+  ~FreshHome() { qputenv("HOME", Saved); }
+};
+
 }  // namespace
 
 class ReportTest : public QObject {
@@ -121,6 +132,8 @@ class ReportTest : public QObject {
   void chartContentByMode_data();
   void chartContentByMode();
   void footer();
+  void clockTimeFormats_data();
+  void clockTimeFormats();
   void twoRunsDifferOnlyInDate();
   void headerRepeatsOnEveryPage();
   void onePageOnLetterAndA4_data();
@@ -137,6 +150,8 @@ class ReportTest : public QObject {
   void printToPdf();
   void printFailureKeepsWindowOpen();
   void printCancelledFileQuestion();
+  void pdfGoesToTheDocumentsOrHomeFolder();
+  void failedPdfFileIsNotOfferedAgain();
   void previewLivesWithTheMainWindow();
 };
 
@@ -230,9 +245,14 @@ void ReportTest::footer() {
   const PreparedPage& Page = Pages.Pages[0];
   QCOMPARE(Page.Text("lblApplicationTitle"), QString("Quorbel, 1.6.17"));
   QCOMPARE(Page.Text("lblURL"), config::Text(config::HomeText));
+  // The system's short date and long time, as its clock shows the time: without a zone.
   const QLocale System = QLocale::system();
-  QCOMPARE(Page.Text("QRSysData1"), "Printed at " + System.toString(kWhen.date(), QLocale::ShortFormat) +
-                                        " " + System.toString(kWhen.time(), QLocale::LongFormat));
+  QCOMPARE(Page.Text("QRSysData1"),
+           "Printed at " + System.toString(kWhen.date(), QLocale::ShortFormat) + " " +
+               System.toString(kWhen.time(), ClockTimeFormat(System.timeFormat(QLocale::LongFormat))));
+  QVERIFY(Page.Text("QRSysData1").contains(kWhen.time().toString("mm:ss")));
+  QVERIFY2(!Page.Text("QRSysData1").contains(QDateTime::currentDateTime().timeZoneAbbreviation()),
+           qPrintable(Page.Text("QRSysData1")));
   QVERIFY(Page.Text("QRLabel34").startsWith("NOTE:  While effort was made"));
   QVERIFY(Page.Text("QRLabel36").endsWith("before making financial decisions."));
 
@@ -246,6 +266,33 @@ void ReportTest::footer() {
   QVERIFY(Top(Page, "QRShape2") < Top(Page, "lblApplicationTitle"));
   QVERIFY(1056 - Bottom(Page, "QRLabel36") < Inch);
   ExpectReadable(Page, Pages.PageSize);
+}
+
+void ReportTest::clockTimeFormats_data() {
+  QTest::addColumn<QString>("Long");
+  QTest::addColumn<QString>("Clock");
+  QTest::newRow("zone last") << "HH:mm:ss t"
+                             << "HH:mm:ss";
+  QTest::newRow("after AM/PM") << "h:mm:ss AP t"
+                               << "h:mm:ss AP";
+  QTest::newRow("zone first") << "t HH:mm:ss"
+                              << "HH:mm:ss";
+  QTest::newRow("no blank") << "H時mm分ss秒 t"
+                            << "H時mm分ss秒";
+  QTest::newRow("in brackets") << "HH:mm:ss (t)"
+                               << "HH:mm:ss";
+  QTest::newRow("long zone name") << "HH:mm:ss tttt"
+                                  << "HH:mm:ss";
+  QTest::newRow("quoted t stays") << "HH 'h' mm 'et' t"
+                                  << "HH 'h' mm 'et'";
+  QTest::newRow("no zone") << "HH.mm.ss"
+                           << "HH.mm.ss";
+}
+
+void ReportTest::clockTimeFormats() {
+  QFETCH(QString, Long);
+  QFETCH(QString, Clock);
+  QCOMPARE(ClockTimeFormat(Long), Clock);
 }
 
 void ReportTest::twoRunsDifferOnlyInDate() {
@@ -759,6 +806,41 @@ void ReportTest::printCancelledFileQuestion() {
   QVERIFY(!Failed);
   QVERIFY(StillOpen);
   QVERIFY(!QApplication::overrideCursor());
+}
+
+void ReportTest::pdfGoesToTheDocumentsOrHomeFolder() {
+  FreshHome Home;
+  QCOMPARE(ChartPrinting::DefaultPdfName(), Home.Dir.filePath("Payment Chart.pdf"));
+  QVERIFY(QDir(Home.Dir.path()).mkdir("Documents"));
+  QCOMPARE(ChartPrinting::DefaultPdfName(), Home.Dir.filePath("Documents/Payment Chart.pdf"));
+}
+
+void ReportTest::failedPdfFileIsNotOfferedAgain() {
+  // After a print the file is offered again, but never one that could not be written.
+  FreshHome Home;
+  FakeWindow Window;
+  Window.Calculate();
+  ChartPrinting Printing(nullptr);
+  Printing.Printer().setOutputFormat(QPrinter::PdfFormat);
+  const QString Written = Home.Dir.filePath("chart.pdf");
+  QStringList Answers = {Written, "/nonexistent-folder/x/chart.pdf", Written};
+  QStringList Asked;
+  Printing.SetFileQuestion([&](QWidget*, const QString& Suggested) {
+    Asked << Suggested;
+    return Answers.takeFirst();
+  });
+  int Failures = 0;
+  Printing.SetErrorHandler([&](std::exception_ptr) { ++Failures; });
+  Printing.SetShowModal([](TfrmPreview& Preview) {
+    Preview.show();
+    Preview.bbPrint->click();
+    Preview.close();
+  });
+  for (int Run = 0; Run < 3; ++Run) Printing.Print(Window);
+  QCOMPARE(Failures, 1);
+  const QString Default = ChartPrinting::DefaultPdfName();
+  QCOMPARE(Asked, (QStringList{Default, Written, Default}));
+  QVERIFY(QFileInfo(Written).size() > 0);
 }
 
 void ReportTest::previewLivesWithTheMainWindow() {
