@@ -1,8 +1,10 @@
 // Shows the schedule window for looking at it: `schedule_sample shots DIR` opens the real
 // main window in each mode with the schedule of its centre cell beside it and saves
-// pictures of both; `schedule_sample pdf FILE` prints a schedule with extras to PDF.
+// pictures of both (`charts`: with the chart page in front); `schedule_sample pdf FILE`
+// prints a schedule with extras to PDF.
 #include <QApplication>
 #include <QPrinter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
       W->findChild<TRadioGroup*>(QStringLiteral("rgView"))->SetItemIndex(1);
       W->rgViewClick();
     }
+    if (Args.contains(QLatin1String("charts")))
+      W->findChild<QTabWidget*>(QStringLiteral("pgcSchedule"))->setCurrentIndex(1);
     QTest::qWaitForWindowExposed(W);
     QTest::qWait(300);
     Main.grab().save(Out + QStringLiteral("/main%1.png").arg(Mode));
