@@ -329,7 +329,8 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
     Menu->insertAction(Before, A);
     return A;
   };
-  Ui.mnuFileSchedule = Insert(Ui.File1, BeforeExit, "mnuFileSchedule", QStringLiteral("Amortization &Schedule..."));
+  Ui.mnuFileSchedule =
+      Insert(Ui.File1, BeforeExit, "mnuFileSchedule", QStringLiteral("Amortization &Schedule..."));
   Ui.mnuFileExportGrid =
       Insert(Ui.File1, BeforeExit, "mnuFileExportGrid", QStringLiteral("Export &Grid as CSV..."));
   Ui.File1->insertSeparator(Ui.mnuFileSchedule)->setObjectName(QStringLiteral("N12"));

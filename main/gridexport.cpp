@@ -26,7 +26,8 @@ QByteArray GridCsv(const SpreadRun& Run) {
   const int CellDecimals = QuantityOf(M.Result).PlainDecimals;
   std::vector<QStringList> Lines;
   QStringList Head{config::Text(M.Corner).trimmed()};
-  for (int C = 1; C < kGridColumns; ++C) Head << PlainNumber(Run.Columns[static_cast<size_t>(C)], ColumnDecimals);
+  for (int C = 1; C < kGridColumns; ++C)
+    Head << PlainNumber(Run.Columns[static_cast<size_t>(C)], ColumnDecimals);
   Lines.push_back(Head);
   for (int R = 1; R < kGridRows; ++R) {
     QStringList Line{PlainNumber(Run.Rows[static_cast<size_t>(R)], RowDecimals)};

@@ -178,7 +178,8 @@ QString SaveLastValues(const QString& AppDir, const LastValues& Values, const Nu
     }
     Ini.WriteString(kSection, QStringLiteral("Payment"), NumberText(Values.Payment, Locale));
     if (Values.FirstPayment.isValid())
-      Ini.WriteString(kScheduleSection, kFirstPayment, Values.FirstPayment.toString(QStringLiteral("yyyy-MM")));
+      Ini.WriteString(kScheduleSection, kFirstPayment,
+                      Values.FirstPayment.toString(QStringLiteral("yyyy-MM")));
     if (!SaveIniFile(Path, Ini.Contents(), Foreign ? BackupPath(Path) : QString()))
       return QStringLiteral("Unable to write to %1").arg(Path);
     return QString();

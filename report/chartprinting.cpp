@@ -148,7 +148,8 @@ void ChartPrinting::ShowPreview(const PreparedPages& Pages, const PrintJob& Job)
     }
   } Discard{*this};
   CurrentJob = Job;
-  if (Job.Owner && Job.Owner != FPreview->parentWidget()) FPreview->setParent(Job.Owner, FPreview->windowFlags());
+  if (Job.Owner && Job.Owner != FPreview->parentWidget())
+    FPreview->setParent(Job.Owner, FPreview->windowFlags());
   if (Job.OnError) FPreview->SetErrorHandler(Job.OnError);
   Current = &Pages;
   FPreview->SetPages(&Pages);
@@ -160,7 +161,8 @@ QString ChartPrinting::SuggestedPdf() const {
   if (!Chosen.isEmpty() && Chosen != PdfGiven) return Chosen;  // from the printer setup
   const auto Last = LastPdf.find(CurrentJob.DocName);
   if (Last != LastPdf.end()) return Last->second;
-  const QString Name = CurrentJob.PdfName.isEmpty() ? QStringLiteral("Payment Chart.pdf") : CurrentJob.PdfName;
+  const QString Name =
+      CurrentJob.PdfName.isEmpty() ? QStringLiteral("Payment Chart.pdf") : CurrentJob.PdfName;
   return QFileInfo(DefaultPdfName()).dir().filePath(Name);
 }
 

@@ -77,7 +77,8 @@ QString PlainNumber(double Value, int Decimals) {
 QString SaveFileSafely(const QString& Path, const QByteArray& Contents) {
   QSaveFile File(Path);
   if (!File.open(QIODevice::WriteOnly) || File.write(Contents) != Contents.size() || !File.commit())
-    return QStringLiteral("Unable to write to %1: %2").arg(QDir::toNativeSeparators(Path), File.errorString());
+    return QStringLiteral("Unable to write to %1: %2")
+        .arg(QDir::toNativeSeparators(Path), File.errorString());
   return QString();
 }
 

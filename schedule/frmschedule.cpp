@@ -61,7 +61,8 @@ TfrmSchedule::TfrmSchedule(const LoanCase& Case, ScheduleContext& Context, const
   FModel = new TScheduleModel(Loc, this);
   Ui.grdSchedule->setModel(FModel);
 
-  Ui.edtFirstPayment->SetMonth(Ctx.FirstPayment.isValid() ? Ctx.FirstPayment : MonthAfter(QDate::currentDate()));
+  Ui.edtFirstPayment->SetMonth(Ctx.FirstPayment.isValid() ? Ctx.FirstPayment
+                                                          : MonthAfter(QDate::currentDate()));
   Ui.edtExtra->SetValue(0);
   Ui.edtExtraFrom->SetValue(1);
   Ui.btnPrint->setEnabled(Ctx.Printing != nullptr);
@@ -182,9 +183,9 @@ void TfrmSchedule::ShowLumpSums() {
   Ui.lstLumpSums->clear();
   const int Paid = static_cast<int>(FRows.size());
   for (const LumpSum& Lump : FTerms.LumpSums) {
-    auto* Item = new QTreeWidgetItem(Ui.lstLumpSums, {QString::number(Lump.Month),
-                                                      ShortMonthText(FModel->MonthOf(Lump.Month)),
-                                                      AmountText(Lump.Cents, Loc)});
+    auto* Item = new QTreeWidgetItem(
+        Ui.lstLumpSums, {QString::number(Lump.Month), ShortMonthText(FModel->MonthOf(Lump.Month)),
+                         AmountText(Lump.Cents, Loc)});
     Item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     Item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     if (Lump.Month > Paid) {
@@ -218,7 +219,8 @@ void TfrmSchedule::SizeColumns() {
   else
     DateWidth = Cells.horizontalAdvance(QStringLiteral("12"));
   const int Widths[TScheduleModel::kColumns] = {
-      Cells.horizontalAdvance(QStringLiteral("0000")), DateWidth,
+      Cells.horizontalAdvance(QStringLiteral("0000")),
+      DateWidth,
       Cells.horizontalAdvance(AmountText(FModel->LargestCents(), Loc)),
       Cells.horizontalAdvance(AmountText(FModel->LargestCents(), Loc)),
       Cells.horizontalAdvance(AmountText(FModel->LargestCents(), Loc)),
@@ -278,8 +280,7 @@ void TfrmSchedule::edtExtraFromEdited() {
 }
 
 void TfrmSchedule::edtExtraFromInvalidEntry() {
-  ShowInformation(this,
-                  QStringLiteral("The extra payment can start with payment 1 to %1.").arg(LastMonth()));
+  ShowInformation(this, QStringLiteral("The extra payment can start with payment 1 to %1.").arg(LastMonth()));
   Ui.edtExtraFrom->SetValue(ExtraFromKept);
   Ui.edtExtraFrom->setFocus(Qt::OtherFocusReason);
 }

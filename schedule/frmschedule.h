@@ -90,7 +90,7 @@ class TfrmSchedule : public QWidget {
   HandlerGuard Guard{this};
   ScheduleContext& Ctx;
   LoanCase FCase;
-  ScheduleTerms Base;   // the case as it is
+  ScheduleTerms Base;    // the case as it is
   ScheduleTerms FTerms;  // with the extras and lump sums
   std::vector<ScheduleRow> BaseRows, FRows;
   TScheduleModel* FModel = nullptr;

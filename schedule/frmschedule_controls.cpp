@@ -85,7 +85,8 @@ QPushButton* Button(QWidget* Parent, const char* Name, const QString& Text) {
   return B;
 }
 
-TNumEdit* AmountEdit(QWidget* Parent, const char* Name, const NumberLocale& Locale, const QString& Accessible) {
+TNumEdit* AmountEdit(QWidget* Parent, const char* Name, const NumberLocale& Locale,
+                     const QString& Accessible) {
   auto* E = new TNumEdit(Locale, Parent);
   E->setObjectName(QString::fromLatin1(Name));
   E->setValidator(new TAmountInputValidator(Locale, E->Digits(), E));
@@ -159,8 +160,8 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Ui.edtFirstPayment->setObjectName(QStringLiteral("edtFirstPayment"));
   Ui.edtFirstPayment->setAccessibleName(QStringLiteral("Month of the first payment"));
   Ui.edtExtra = AmountEdit(Ui.grpPayments, "edtExtra", Locale, QStringLiteral("Extra payment each month"));
-  Ui.edtExtraFrom =
-      NumberEdit(Ui.grpPayments, "edtExtraFrom", Locale, QStringLiteral("Payment number the extra starts with"));
+  Ui.edtExtraFrom = NumberEdit(Ui.grpPayments, "edtExtraFrom", Locale,
+                               QStringLiteral("Payment number the extra starts with"));
   // Wide enough for what they hold, so the table gets the room.
   const QFontMetrics Metrics = Ui.edtExtra->fontMetrics();
   Ui.edtFirstPayment->setFixedWidth(Ui.edtFirstPayment->sizeHint().width() + Metrics.horizontalAdvance("MM"));
@@ -168,8 +169,9 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Ui.edtExtraFrom->setFixedWidth(Metrics.horizontalAdvance(QStringLiteral("0000")) + 12);
   auto* PaymentsForm = new QFormLayout(Ui.grpPayments);
   PaymentsForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-  PaymentsForm->addRow(Caption(Ui.grpPayments, "Label5", QStringLiteral("&First payment:"), Ui.edtFirstPayment),
-                       Ui.edtFirstPayment);
+  PaymentsForm->addRow(
+      Caption(Ui.grpPayments, "Label5", QStringLiteral("&First payment:"), Ui.edtFirstPayment),
+      Ui.edtFirstPayment);
   PaymentsForm->addRow(Caption(Ui.grpPayments, "Label6", QStringLiteral("E&xtra each month:"), Ui.edtExtra),
                        Ui.edtExtra);
   PaymentsForm->addRow(
@@ -191,7 +193,8 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Ui.edtLumpMonth =
       NumberEdit(Ui.grpLumpSums, "edtLumpMonth", Locale, QStringLiteral("Payment number of the lump sum"));
   Ui.edtLumpMonth->setText(QString());
-  Ui.edtLumpAmount = AmountEdit(Ui.grpLumpSums, "edtLumpAmount", Locale, QStringLiteral("Amount of the lump sum"));
+  Ui.edtLumpAmount =
+      AmountEdit(Ui.grpLumpSums, "edtLumpAmount", Locale, QStringLiteral("Amount of the lump sum"));
   Ui.btnLumpAdd = Button(Ui.grpLumpSums, "btnLumpAdd", QStringLiteral("&Add"));
   Ui.btnLumpChange = Button(Ui.grpLumpSums, "btnLumpChange", QStringLiteral("C&hange"));
   Ui.btnLumpRemove = Button(Ui.grpLumpSums, "btnLumpRemove", QStringLiteral("&Remove"));
@@ -222,14 +225,17 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label10", QStringLiteral("Payments:")), Ui.lblPayments);
   Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label11", QStringLiteral("Paid off:")), Ui.lblPayoff);
   Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label12", QStringLiteral("Total paid:")), Ui.lblTotalPaid);
-  Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label13", QStringLiteral("Total interest:")), Ui.lblTotalInterest);
-  Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label14", QStringLiteral("Interest saved:")), Ui.lblInterestSaved);
-  Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label15", QStringLiteral("Payments saved:")), Ui.lblPaymentsSaved);
+  Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label13", QStringLiteral("Total interest:")),
+                        Ui.lblTotalInterest);
+  Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label14", QStringLiteral("Interest saved:")),
+                        Ui.lblInterestSaved);
+  Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label15", QStringLiteral("Payments saved:")),
+                        Ui.lblPaymentsSaved);
 
   // The table, on a page of its own so that other views can stand beside it.
-  Ui.pgcSchedule = new QTabWidget(&Window);
-  Ui.pgcSchedule->setObjectName(QStringLiteral("pgcSchedule"));
-  Ui.tsTable = new QWidget(Ui.pgcSchedule);
+  Ui.tabPages = new QTabWidget(&Window);
+  Ui.tabPages->setObjectName(QStringLiteral("tabPages"));
+  Ui.tsTable = new QWidget(Ui.tabPages);
   Ui.tsTable->setObjectName(QStringLiteral("tsTable"));
   Ui.rgView = new TRadioGroup({QStringLiteral("By mon&th"), QStringLiteral("By y&ear")}, 2, Ui.tsTable);
   Ui.rgView->setObjectName(QStringLiteral("rgView"));
@@ -256,10 +262,10 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   auto* TableLayout = new QVBoxLayout(Ui.tsTable);
   TableLayout->addWidget(Ui.rgView);
   TableLayout->addWidget(Ui.grdSchedule, 1);
-  Ui.pgcSchedule->addTab(Ui.tsTable, QStringLiteral("Ta&ble"));
+  Ui.tabPages->addTab(Ui.tsTable, QStringLiteral("Ta&ble"));
 
   // The charts beside the table.
-  Ui.tsChart = new QWidget(Ui.pgcSchedule);
+  Ui.tsChart = new QWidget(Ui.tabPages);
   Ui.tsChart->setObjectName(QStringLiteral("tsChart"));
   Ui.chtSchedule = new TScheduleChart(Locale, Ui.tsChart);
   Ui.btnSaveChart = Button(Ui.tsChart, "btnSaveChart", QStringLiteral("Save Chart as &Image..."));
@@ -269,7 +275,7 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   auto* ChartLayout = new QVBoxLayout(Ui.tsChart);
   ChartLayout->addWidget(Ui.chtSchedule, 1);
   ChartLayout->addLayout(ChartCommands);
-  Ui.pgcSchedule->addTab(Ui.tsChart, QStringLiteral("Charts"));
+  Ui.tabPages->addTab(Ui.tsChart, QStringLiteral("Charts"));
 
   // Commands.
   Ui.btnCopy = Button(&Window, "btnCopy", QStringLiteral("&Copy"));
@@ -283,7 +289,7 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Left->setStretch(2, 1);
   auto* Top = new QHBoxLayout;
   Top->addLayout(Left);
-  Top->addWidget(Ui.pgcSchedule, 1);
+  Top->addWidget(Ui.tabPages, 1);
   auto* Commands = new QHBoxLayout;
   Commands->addWidget(Ui.btnCopy);
   Commands->addWidget(Ui.btnExportCsv);
@@ -296,11 +302,11 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Outer->addLayout(Commands);
 
   // Tab order: down the left column, into the table, along the commands.
-  const QList<QWidget*> Order = {Ui.edtFirstPayment, Ui.edtExtra,        Ui.edtExtraFrom,   Ui.lstLumpSums,
-                                 Ui.edtLumpMonth,    Ui.edtLumpAmount,   Ui.btnLumpAdd,     Ui.btnLumpChange,
-                                 Ui.btnLumpRemove,   Ui.pgcSchedule,     Ui.rgView->Button(0), Ui.rgView->Button(1),
-                                 Ui.grdSchedule,     Ui.btnSaveChart, Ui.btnCopy,         Ui.btnExportCsv,   Ui.btnPrint,
-                                 Ui.btnHelp,         Ui.bbClose};
+  const QList<QWidget*> Order = {
+      Ui.edtFirstPayment,   Ui.edtExtra,          Ui.edtExtraFrom,  Ui.lstLumpSums,   Ui.edtLumpMonth,
+      Ui.edtLumpAmount,     Ui.btnLumpAdd,        Ui.btnLumpChange, Ui.btnLumpRemove, Ui.tabPages,
+      Ui.rgView->Button(0), Ui.rgView->Button(1), Ui.grdSchedule,   Ui.btnSaveChart,  Ui.btnCopy,
+      Ui.btnExportCsv,      Ui.btnPrint,          Ui.btnHelp,       Ui.bbClose};
   for (int I = 1; I < Order.size(); ++I) QWidget::setTabOrder(Order[I - 1], Order[I]);
 }
 

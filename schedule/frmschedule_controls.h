@@ -8,7 +8,7 @@
 //                for the one to add or change, btnLumpAdd, btnLumpChange, btnLumpRemove
 //   grpTotals    lblPayments, lblPayoff, lblTotalPaid, lblTotalInterest, and with extras or
 //                lump sums lblInterestSaved and lblPaymentsSaved
-//   pgcSchedule  the pages beside each other; tsTable holds rgView (by month, by year) and
+//   tabPages  the pages beside each other; tsTable holds rgView (by month, by year) and
 //                grdSchedule, the table; tsChart holds chtSchedule, the charts, and
 //                btnSaveChart
 //   btnCopy, btnExportCsv, btnPrint, btnHelp, bbClose along the bottom
@@ -77,7 +77,7 @@ struct ScheduleControls {
   QLabel* lblInterestSaved = nullptr;
   QLabel* lblPaymentsSaved = nullptr;
 
-  QTabWidget* pgcSchedule = nullptr;
+  QTabWidget* tabPages = nullptr;
   QWidget* tsTable = nullptr;
   TRadioGroup* rgView = nullptr;
   QTableView* grdSchedule = nullptr;

@@ -20,7 +20,8 @@ void TScheduleModel::SetSchedule(std::vector<ScheduleRow> Rows, const QDate& Fir
   for (const ScheduleRow& R : Monthly)
     Largest = std::max({Largest, R.PaidCents, R.BalanceCents, R.PrincipalCents, R.InterestCents});
   BuildYears();
-  for (const YearRow& Y : Yearly) Largest = std::max({Largest, Y.PaidCents, Y.PrincipalCents, Y.InterestCents});
+  for (const YearRow& Y : Yearly)
+    Largest = std::max({Largest, Y.PaidCents, Y.PrincipalCents, Y.InterestCents});
   endResetModel();
 }
 
@@ -49,14 +50,22 @@ void TScheduleModel::BuildYears() {
 QStringList TScheduleModel::Headings() const {
   const QString First = FView == View::ByMonth ? QStringLiteral("No.") : QStringLiteral("Year");
   const QString Second = FView == View::ByMonth ? QStringLiteral("Date") : QStringLiteral("Payments");
-  return {First, Second, QStringLiteral("Paid"), QStringLiteral("Interest"), QStringLiteral("Principal"),
+  return {First,
+          Second,
+          QStringLiteral("Paid"),
+          QStringLiteral("Interest"),
+          QStringLiteral("Principal"),
           QStringLiteral("Balance")};
 }
 
 QStringList TScheduleModel::PlainHeadings() const {
   const QString First = FView == View::ByMonth ? QStringLiteral("Payment") : QStringLiteral("Year");
   const QString Second = FView == View::ByMonth ? QStringLiteral("Date") : QStringLiteral("Payments");
-  return {First, Second, QStringLiteral("Paid"), QStringLiteral("Interest"), QStringLiteral("Principal"),
+  return {First,
+          Second,
+          QStringLiteral("Paid"),
+          QStringLiteral("Interest"),
+          QStringLiteral("Principal"),
           QStringLiteral("Balance")};
 }
 
@@ -154,8 +163,8 @@ QVariant TScheduleModel::headerData(int Section, Qt::Orientation Orientation, in
           "Payment number",        "Month of the payment", "All that is paid that month",
           "Interest of the month", "Principal repaid",     "Still owed after the payment"};
       static const char* const Yearly[kColumns] = {
-          "Calendar year", "Number of payments in the year", "All that is paid in the year",
-          "Interest of the year", "Principal repaid in the year", "Still owed at the end of the year"};
+          "Calendar year",        "Number of payments in the year", "All that is paid in the year",
+          "Interest of the year", "Principal repaid in the year",   "Still owed at the end of the year"};
       return QString::fromLatin1((FView == View::ByMonth ? Monthly : Yearly)[Section]);
     }
     case Qt::TextAlignmentRole:

@@ -20,9 +20,9 @@ struct TableColumn {
   double Left, Width;
   int Align;
 };
-constexpr TableColumn kTable[SchedulePages::kColumns] = {
-    {45, 50, kAlignRight},  {105, 110, kAlignLeft},  {215, 130, kAlignRight},
-    {345, 130, kAlignRight}, {475, 130, kAlignRight}, {605, 135, kAlignRight}};
+constexpr TableColumn kTable[SchedulePages::kColumns] = {{45, 50, kAlignRight},   {105, 110, kAlignLeft},
+                                                         {215, 130, kAlignRight}, {345, 130, kAlignRight},
+                                                         {475, 130, kAlignRight}, {605, 135, kAlignRight}};
 
 PageItem Text(const QString& Name, QRectF Rect, const QString& Value, int FontPx, bool Bold, int Align) {
   PageItem Item;
@@ -53,8 +53,9 @@ PreparedPages SchedulePages::Prepare(const ScheduleReport& Report, QSizeF PageSi
   Result.PageSize = PageSize;
   Result.PreparedAt = Now;
   const QLocale System = QLocale::system();
-  const QString PrintedAt = QStringLiteral("Printed at ") + System.toString(Now.date(), QLocale::ShortFormat) +
-                            QLatin1Char(' ') + System.toString(Now.time(), QLocale::LongFormat);
+  const QString PrintedAt = QStringLiteral("Printed at ") +
+                            System.toString(Now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                            System.toString(Now.time(), QLocale::LongFormat);
   const double FooterTop = PageSize.height() - kBottomMargin - kFooterHeight;
 
   auto Headings = [&](PreparedPage& Page, double Top) {
@@ -112,16 +113,18 @@ PreparedPages SchedulePages::Prepare(const ScheduleReport& Report, QSizeF PageSi
     }
     for (int C = 0; C < kColumns; ++C) {
       const TableColumn& Col = kTable[C];
-      Page->Items.push_back(Text(QStringLiteral("lblCell%1").arg(C + 1),
-                                 QRectF(Col.Left, Y, Col.Width - (Col.Align == kAlignRight ? 4 : 0), kRowHeight),
-                                 Row.value(C), 11, false, Col.Align));
+      Page->Items.push_back(
+          Text(QStringLiteral("lblCell%1").arg(C + 1),
+               QRectF(Col.Left, Y, Col.Width - (Col.Align == kAlignRight ? 4 : 0), kRowHeight), Row.value(C),
+               11, false, Col.Align));
     }
     Page->DetailRows.push_back(std::vector<QString>(Row.begin(), Row.end()));
     Y += kRowHeight;
   }
 
   // The footers, once the number of pages is known.
-  const QString Program = config::Text(config::Title) + QStringLiteral(", ") + config::Text(config::ProgramVersion);
+  const QString Program =
+      config::Text(config::Title) + QStringLiteral(", ") + config::Text(config::ProgramVersion);
   for (int I = 0; I < Result.Count(); ++I) {
     PreparedPage& P = Result.Pages[static_cast<size_t>(I)];
     P.Items.push_back(Line(QStringLiteral("shpFooterLine"), FooterTop));

@@ -28,8 +28,8 @@ struct ScheduleReport {
   QString Title;
   std::vector<std::pair<QString, QString>> CaseLines;   // caption, value: left column
   std::vector<std::pair<QString, QString>> TotalLines;  // right column
-  QStringList Headings;                                  // six
-  std::vector<QStringList> Rows;                         // six texts each
+  QStringList Headings;                                 // six
+  std::vector<QStringList> Rows;                        // six texts each
   std::vector<PageBlock> FirstPageBlocks;
 };
 

@@ -313,7 +313,8 @@ void TStringAlignGrid::mouseDoubleClickEvent(QMouseEvent* Event) {
   // The second press still presses, so its release clicks as the first one did.
   mousePressEvent(Event);
   int C = 0, R = 0;
-  if (Event->button() == Qt::LeftButton && CellAt(Event->position().toPoint(), &C, &R)) emit DoubleClicked(C, R);
+  if (Event->button() == Qt::LeftButton && CellAt(Event->position().toPoint(), &C, &R))
+    emit DoubleClicked(C, R);
 }
 
 void TStringAlignGrid::mouseMoveEvent(QMouseEvent* Event) {

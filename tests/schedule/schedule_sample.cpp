@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
       W->rgViewClick();
     }
     if (Args.contains(QLatin1String("charts")))
-      W->findChild<QTabWidget*>(QStringLiteral("pgcSchedule"))->setCurrentIndex(1);
+      W->findChild<QTabWidget*>(QStringLiteral("tabPages"))->setCurrentIndex(1);
     QTest::qWaitForWindowExposed(W);
     QTest::qWait(300);
     Main.grab().save(Out + QStringLiteral("/main%1.png").arg(Mode));
