@@ -136,10 +136,11 @@ class HelpTest : public QObject {
     }
     // What a new user looks for, by keyword.
     const std::pair<const char*, int> Wanted[] = {
-        {"main window", 10}, {"monthly payment", 21}, {"loan amount", 22}, {"interest rate", 23},
-        {"term", 24},        {"increments", 30},      {"grid", 31},        {"colours", 31},
-        {"printing", 34},    {"print preview", 35},   {"update", 40},      {"Vemtar.ini", 50},
-        {"LastValues", 50},  {"disclaimer", 60},      {"about", 61},       {"e-mail", 70}};
+        {"main window", 10},  {"monthly payment", 21}, {"loan amount", 22}, {"interest rate", 23},
+        {"term", 24},         {"increments", 30},      {"grid", 31},        {"colours", 31},
+        {"printing", 34},     {"print preview", 35},   {"update", 40},      {"Vemtar.ini", 50},
+        {"LastValues", 50},   {"disclaimer", 60},      {"about", 61},       {"e-mail", 70},
+        {"amortization", 80}, {"extra payment", 80},   {"CSV", 80}};
     for (const auto& [Keyword, Topic] : Wanted)
       QVERIFY2(File.TopicsFor(QLatin1String(Keyword)).contains(Topic), Keyword);
     // The worked examples are there.

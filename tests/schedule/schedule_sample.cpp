@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   QTemporaryDir Dir;
   TfrmMain Main(Dir.path());
   Main.show();
-  QTest::qWaitForWindowExposed(&Main);
+  if (!QTest::qWaitForWindowExposed(&Main)) return 1;
   auto* Calculate = Main.findChild<TRadioGroup*>(QStringLiteral("rgCalculate"));
 
   if (Args.value(1) == QLatin1String("pdf")) {
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     }
     if (Args.contains(QLatin1String("charts")))
       W->findChild<QTabWidget*>(QStringLiteral("tabPages"))->setCurrentIndex(1);
-    QTest::qWaitForWindowExposed(W);
+    if (!QTest::qWaitForWindowExposed(W)) return 1;
     QTest::qWait(300);
     Main.grab().save(Out + QStringLiteral("/main%1.png").arg(Mode));
     W->grab().save(Out + QStringLiteral("/schedule%1.png").arg(Mode));
