@@ -28,6 +28,7 @@
 #include "report/frmpreview.h"
 #include "schedule/csvfile.h"
 #include "schedule/schedulemodel.h"
+#include "schedule/schedulepages.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
@@ -203,6 +204,7 @@ class FrmScheduleTest : public QObject {
   void gridCopyAndExport();
   void printsSeveralPagesWithHeadings();
   void printsToPdfWithoutAPrinter();
+  void pagesMakeRoomForABlockAndTinyPaper();
   void helpTopicAndF1();
   void closingTheMainWindowClosesSchedules();
 };
@@ -281,7 +283,34 @@ void FrmScheduleTest::headersAndUnusableCellsAreRefused() {
   F.Boxes.Shown.clear();
   F.DoubleClick(1, 1);
   QCOMPARE(F.Texts(), QStringList({kNoCaseText}));
+  // A payment a little above the interest repays in more months than a schedule holds.
+  F.Boxes.Shown.clear();
+  auto* Payment = F.Find<TNumEdit>("edtPayment");
+  Payment->setFocus();
+  Payment->selectAll();
+  QTest::keyClicks(Payment, QStringLiteral("729.50"));
+  QTest::keyClick(Payment, Qt::Key_Tab);
+  QVERIFY(F.Grid()->Cell(4, 6).toDouble() > 999);
+  F.DoubleClick(4, 6);
+  QCOMPARE(F.Texts(),
+           QStringList({QStringLiteral("This loan has no amortization schedule.\n\n"
+                                       "The loan is not paid off within 999 months: raise the payment.")}));
   QVERIFY(F.Windows().isEmpty());
+
+  // A grid that no calculation filled has no loans, nor numbers to export.
+  F.Boxes.Shown.clear();
+  F.Find<TFnpNumericEdit>("edtTerm")->SetValue(3000000000.0);
+  F.Mode(1);
+  F.Boxes.Shown.clear();
+  F.DoubleClick(4, 6);
+  F.Find<QAction>("mnuFileSchedule")->trigger();
+  F.Find<QAction>("mnuFileExportGrid")->trigger();
+  const QString NoRun =
+      QStringLiteral("The grid holds no results. Enter the loan and leave the field to calculate it first.");
+  // (Leaving the bad term for the grid tells of it again, as the main window always does.)
+  QCOMPARE(F.Texts().count(NoRun), 3);
+  QVERIFY(F.Windows().isEmpty());
+  QVERIFY(!QFile::exists(F.SaveTo));
 }
 
 void FrmScheduleTest::cellStandsForItsLoanInEveryMode_data() {
@@ -417,6 +446,13 @@ void FrmScheduleTest::badInputIsRefusedOrTold() {
   QCOMPARE(S->Terms().ExtraCents, int64_t(1000));
   QTest::keyClick(Extra, Qt::Key_Tab);
   QVERIFY(F.Boxes.Shown.empty());
+  // A text that is no amount is told when the field is left; the extra stays.
+  Type(Extra, QStringLiteral("1,2"));
+  QCOMPARE(F.Texts(),
+           QStringList({QStringLiteral("That is not an amount of money. The extra payment stays $10.00.")}));
+  QCOMPARE(S->Terms().ExtraCents, int64_t(1000));
+  QCOMPARE(Extra->Value(), 10.0L);
+  F.Boxes.Shown.clear();
 
   // A payment number past the end is told, and the last good one kept.
   auto* From = Child<TFnpNumericEdit>(S, "edtExtraFrom");
@@ -705,6 +741,43 @@ void FrmScheduleTest::printsToPdfWithoutAPrinter() {
   static const QRegularExpression Page(QStringLiteral("/Type\\s*/Page[^s]"));
   QCOMPARE(QString::fromLatin1(Bytes).count(Page), Pages);
   QVERIFY(Pages > 1);
+}
+
+void FrmScheduleTest::pagesMakeRoomForABlockAndTinyPaper() {
+  RecordingPresenter Boxes;
+  ScheduleContext Context;
+  Context.FirstPayment = QDate(2027, 1, 1);
+  TfrmSchedule S(LoanCase{100000, 8.75, 786.70, 360}, Context, NumberLocale::UnitedStates());
+  ScheduleReport Report = S.Report();
+  const QSizeF Letter(816, 1056);
+  const PreparedPages Plain = SchedulePages::Prepare(Report, Letter, QDateTime());
+  // A block on the first page gets a band of its height between the totals and the table,
+  // and the table moves down for it.
+  QRectF Band;
+  Report.FirstPageBlocks.push_back({200, [&Band](PreparedPage& Page, const QRectF& Given) {
+                                      Band = Given;
+                                      PageItem Item;
+                                      Item.Kind = PageItem::ItemKind::Rectangle;
+                                      Item.Name = QStringLiteral("shpBlock");
+                                      Item.Rect = Given;
+                                      Page.Items.push_back(Item);
+                                    }});
+  const PreparedPages WithBlock = SchedulePages::Prepare(Report, Letter, QDateTime());
+  QCOMPARE(Band.height(), 200.0);
+  double LastCaseLine = 0, FirstHeading = 0;
+  for (const PageItem& I : WithBlock.Pages[0].Items) {
+    if (I.Name.startsWith(QLatin1String("lblTotalValue")) || I.Name.startsWith(QLatin1String("lblValue")))
+      LastCaseLine = std::max(LastCaseLine, I.Rect.bottom());
+    if (I.Name == QLatin1String("lblHeading1")) FirstHeading = I.Rect.top();
+  }
+  QVERIFY(Band.top() >= LastCaseLine);
+  QVERIFY(Band.bottom() <= FirstHeading);
+  QVERIFY(WithBlock.Pages[0].DetailRows.size() < Plain.Pages[0].DetailRows.size());
+  QVERIFY(WithBlock.Count() >= Plain.Count());
+  // Paper too small for a row below the headings still gets every row, one a page.
+  const PreparedPages Tiny = SchedulePages::Prepare(S.Report(), QSizeF(760, 120), QDateTime());
+  QCOMPARE(Tiny.Count(), 360);
+  for (const PreparedPage& Page : Tiny.Pages) QCOMPARE(Page.DetailRows.size(), size_t(1));
 }
 
 void FrmScheduleTest::helpTopicAndF1() {

@@ -349,6 +349,31 @@ TEST_F(LastValuesFile, SaveAfterABadValueRewritesOnlyTheFourKeys) {
             "Payment=786.7\n[Other]\nx=1\n");
 }
 
+TEST_F(LastValuesFile, FirstPaymentMonthIsKeptBesideTheValues) {
+  // Written year-month in a section of its own; a file without it reads no month, and a
+  // save without one leaves the file's as it is.
+  WriteFile(Ini(), kFreshFile);
+  EXPECT_FALSE(ReadLastValues(Dir(), Us).Values.FirstPayment.isValid());
+  LastValues Values = ReadLastValues(Dir(), Us).Values;
+  Values.FirstPayment = QDate(2031, 1, 17);
+  EXPECT_EQ(S(SaveLastValues(Dir(), Values, Us)), "");
+  EXPECT_EQ(S(ReadFile(Ini())), S(kFreshFile + "[Schedule]\nFirstPayment=2031-01\n"));
+  EXPECT_EQ(ReadLastValues(Dir(), Us).Values.FirstPayment, QDate(2031, 1, 1));
+  Values.FirstPayment = QDate();
+  EXPECT_EQ(S(SaveLastValues(Dir(), Values, Us)), "");
+  EXPECT_EQ(ReadLastValues(Dir(), Us).Values.FirstPayment, QDate(2031, 1, 1));
+
+  // What is no month is left out without a word, and the other values still count.
+  for (const char* Bad :
+       {"2031-13", "2031-00", "2031-1", "31-01", "2031-01-05", "1899-12", "9001-01", "soon", ""}) {
+    WriteFile(Ini(), "[LastValues]\nLoan=5000\n[Schedule]\nFirstPayment=" + QByteArray(Bad) + "\n");
+    const LastValuesRead R = ReadLastValues(Dir(), Us);
+    EXPECT_FALSE(R.Values.FirstPayment.isValid()) << Bad;
+    EXPECT_TRUE(R.Problems.isEmpty()) << Bad;
+    EXPECT_EQ(R.Values.Loan, 5000) << Bad;
+  }
+}
+
 TEST_F(LastValuesFile, CommaDecimalLocaleRoundTrip) {
   const NumberLocale Comma = CommaLocale();
   // No file: the defaults are numbers, so they need no point to convert.
