@@ -418,17 +418,15 @@ ScheduleReport TfrmSchedule::Report() const {
     R.TotalLines.push_back({QStringLiteral("Payments Saved:"), Ui.lblPaymentsSaved->text()});
   }
   if (!Ui.chtSchedule->Empty()) {
-    // Drawn from the figures of now whenever the page is, by the preview and the printer.
+    // The charts of now, drawn whenever the page is, by the preview and the printer.
     R.FirstPageBlocks.push_back(
         {kPrintedChartHeight + 8,
-         [Figures = Ui.chtSchedule->Figures(), Locale = Loc](PreparedPage& Page, const QRectF& Band) {
+         [Draw = Ui.chtSchedule->PageDrawing(kPrintedChartFontPx)](PreparedPage& Page, const QRectF& Band) {
            PageItem Item;
            Item.Kind = PageItem::ItemKind::Drawing;
            Item.Name = QStringLiteral("imgChart");
            Item.Rect = QRectF(Band.left(), Band.top(), Band.width(), kPrintedChartHeight);
-           Item.Draw = [Figures, Locale](QPainter& Painter, const QRectF& Box) {
-             TScheduleChart::Render(Painter, Box, Figures, Locale, Qt::Horizontal, kPrintedChartFontPx);
-           };
+           Item.Draw = Draw;
            Page.Items.push_back(Item);
          }});
   }

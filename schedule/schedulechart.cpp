@@ -15,6 +15,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QStackedBarSeries>
 #include <QSvgGenerator>
@@ -523,6 +524,28 @@ void TScheduleChart::Render(QPainter& Painter, const QRectF& Target, const Sched
   Painter.setRenderHint(QPainter::Antialiasing);
   Scene.render(&Painter, Target, Source);
   Painter.restore();
+}
+
+std::function<void(QPainter&, const QRectF&)> TScheduleChart::PageDrawing(int FontPx) const {
+  return [Figures = FFigures, Locale = Loc, FontPx, Kept = std::make_shared<QImage>()](QPainter& Painter,
+                                                                                       const QRectF& Box) {
+    const int Device = Painter.device()->devType();
+    if (Device != QInternal::Widget && Device != QInternal::Image && Device != QInternal::Pixmap) {
+      Render(Painter, Box, Figures, Locale, Qt::Horizontal, FontPx);
+      return;
+    }
+    // The preview paints the page at every scroll step: the charts are laid out once per zoom.
+    const double Scale = Painter.worldTransform().m11() * Painter.device()->devicePixelRatioF();
+    const QSize Pixels = (Box.size() * Scale).toSize();
+    if (Kept->size() != Pixels) {
+      *Kept = QImage(Pixels, QImage::Format_ARGB32_Premultiplied);
+      Kept->fill(Qt::white);
+      QPainter Picture(Kept.get());
+      Picture.scale(Scale, Scale);
+      Render(Picture, QRectF(QPointF(0, 0), Box.size()), Figures, Locale, Qt::Horizontal, FontPx);
+    }
+    Painter.drawImage(Box, *Kept);
+  };
 }
 
 QImage TScheduleChart::Image(QSize Size) const {

@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -142,6 +143,10 @@ class TScheduleChart : public QWidget {
   // out for its size, in paper colours, with texts of FontPx.
   static void Render(QPainter& Painter, const QRectF& Target, const ScheduleFigures& Figures,
                      const NumberLocale& Locale, Qt::Orientation Along, int FontPx);
+  // What a printed page draws of the charts shown, side by side in its box (page pixels):
+  // drawn anew for a printer or a PDF file, kept as a picture at the scale of the screen
+  // for the preview.
+  std::function<void(QPainter& Painter, const QRectF& Box)> PageDrawing(int FontPx) const;
   // The charts shown, one above the other, as a picture file has them.
   QImage Image(QSize Size) const;
   // The charts as a PNG file, or as SVG when AsSvg.

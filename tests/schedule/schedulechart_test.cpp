@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPicture>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QTabWidget>
@@ -453,17 +454,30 @@ void ScheduleChartTest::chartPrintsAboveTheTable() {
     for (const PageItem& Item : Pages.Pages[static_cast<size_t>(P)].Items)
       QVERIFY(Item.Name != QLatin1String("imgChart"));
 
-  // Drawn where the page puts it, in the colours of paper, as the preview and the printer draw it.
-  QImage Page(816, 1056, QImage::Format_RGB32);
-  Page.fill(Qt::white);
-  QPainter Painter(&Page);
-  DrawPage(Painter, Pages, 0, 1.0);
-  Painter.end();
+  // Drawn where the page puts it, in the colours of paper: as the preview draws it (a
+  // picture kept for the screen, twice over), and as a printer does (drawn anew, here
+  // recorded and played back).
   const ChartColours Paper = ChartColours::Paper();
-  QVERIFY(Pixels(Page, Chart->Rect, Paper.Balance) > 100);
-  QVERIFY(Pixels(Page, Chart->Rect, Paper.Interest) > 100);
-  QCOMPARE(Pixels(Page, QRectF(0, 0, 816, Chart->Rect.top()), Paper.Balance), 0);
-  QCOMPARE(Pixels(Page, QRectF(0, Chart->Rect.bottom(), 816, 1056 - Chart->Rect.bottom()), Paper.Balance), 0);
+  for (int Way = 0; Way < 3; ++Way) {
+    QImage Page(816, 1056, QImage::Format_RGB32);
+    Page.fill(Qt::white);
+    QPainter Painter(&Page);
+    if (Way < 2) {
+      DrawPage(Painter, Pages, 0, 1.0);
+    } else {
+      QPicture Recorded;
+      QPainter Recorder(&Recorded);
+      DrawPage(Recorder, Pages, 0, 1.0);
+      Recorder.end();
+      Painter.drawPicture(0, 0, Recorded);
+    }
+    Painter.end();
+    QVERIFY(Pixels(Page, Chart->Rect, Paper.Balance) > 100);
+    QVERIFY(Pixels(Page, Chart->Rect, Paper.Interest) > 100);
+    QCOMPARE(Pixels(Page, QRectF(0, 0, 816, Chart->Rect.top()), Paper.Balance), 0);
+    QCOMPARE(Pixels(Page, QRectF(0, Chart->Rect.bottom(), 816, 1056 - Chart->Rect.bottom()), Paper.Balance),
+             0);
+  }
 }
 
 QTEST_MAIN(ScheduleChartTest)
