@@ -6,7 +6,6 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QCursor>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
@@ -15,6 +14,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QStackedBarSeries>
@@ -420,23 +420,8 @@ TScheduleChart::TScheduleChart(const NumberLocale& Locale, QWidget* Parent)
   Layout->addWidget(chvYears, 1);
   FCharts->SetColours(ChartColours::For(palette()));
 
-  // The month or year under the pointer, with its amounts.
-  auto MonthAt = [this](const QPointF& Point, bool State) {
-    if (!State) return QToolTip::hideText();
-    ShowTip(MonthTip(static_cast<int>(std::lround(Point.x() * kMonthsPerYear))));
-  };
-  connect(FCharts->srsBalance, &QLineSeries::hovered, this, MonthAt);
-  connect(FCharts->srsPlainBalance, &QLineSeries::hovered, this, MonthAt);
-  connect(FCharts->srsSaving, &QAreaSeries::hovered, this, MonthAt);
-  auto YearAt = [this](bool State, int Index) {
-    if (!State) return QToolTip::hideText();
-    ShowTip(YearTip(Index));
-  };
-  connect(FCharts->setPrincipal, &QBarSet::hovered, this, YearAt);
-  connect(FCharts->setInterest, &QBarSet::hovered, this, YearAt);
-  connect(FCharts->srsInterestSoFar, &QLineSeries::hovered, this, [YearAt](const QPointF& Point, bool State) {
-    YearAt(State, static_cast<int>(std::lround(Point.x())));
-  });
+  // The month or year under the pointer, anywhere over the plot, with its amounts.
+  for (QChartView* View : {chvBalance, chvYears}) View->viewport()->installEventFilter(this);
   Clear();
 }
 
@@ -489,9 +474,38 @@ QString TScheduleChart::YearTip(int Index) const {
   return Tip;
 }
 
-void TScheduleChart::ShowTip(const QString& Text) {
+void TScheduleChart::ShowTip(const QString& Text, const QPoint& At) {
   if (Text.isEmpty()) return QToolTip::hideText();
-  QToolTip::showText(QCursor::pos(), Text, this);
+  QToolTip::showText(At, Text, this);
+}
+
+bool TScheduleChart::eventFilter(QObject* Watched, QEvent* Event) {
+  const bool Move = Event->type() == QEvent::MouseMove;
+  if (Move || Event->type() == QEvent::Leave) {
+    QChartView* View = Watched == chvBalance->viewport() ? chvBalance
+                       : Watched == chvYears->viewport() ? chvYears
+                                                         : nullptr;
+    if (View) {
+      QString Tip;
+      QPoint Global;
+      if (Move && !Empty()) {
+        const QPoint Pos = static_cast<QMouseEvent*>(Event)->position().toPoint();
+        Global = View->viewport()->mapToGlobal(Pos);
+        QChart* Chart = View->chart();
+        const QPointF At = Chart->mapFromScene(View->mapToScene(Pos));
+        if (Chart->plotArea().contains(At)) {
+          if (View == chvBalance)
+            Tip = MonthTip(static_cast<int>(
+                std::lround(Chart->mapToValue(At, FCharts->srsBalance).x() * kMonthsPerYear)));
+          else
+            Tip =
+                YearTip(static_cast<int>(std::lround(Chart->mapToValue(At, FCharts->srsInterestSoFar).x())));
+        }
+      }
+      ShowTip(Tip, Global);
+    }
+  }
+  return QWidget::eventFilter(Watched, Event);
 }
 
 void TScheduleChart::changeEvent(QEvent* Event) {

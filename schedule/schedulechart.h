@@ -114,7 +114,7 @@ class ScheduleCharts {
 };
 
 // The chart page's content: both charts one above the other, following the palette, with
-// a tool tip of the month or the year under the pointer.
+// a tool tip of the month or the year under the pointer anywhere over a plot.
 class TScheduleChart : public QWidget {
   Q_OBJECT
 
@@ -154,9 +154,11 @@ class TScheduleChart : public QWidget {
 
  protected:
   void changeEvent(QEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
-  void ShowTip(const QString& Text);
+  // Shows Text at At (global), or hides the tip when Text is empty.
+  void ShowTip(const QString& Text, const QPoint& At);
 
   const NumberLocale& Loc;
   ScheduleFigures FFigures;

@@ -279,15 +279,25 @@ void ScheduleChartTest::tipsNameTheMonthOrYearAndItsAmounts() {
                                        AmountText(Totals(Rows).InterestCents, Locale)));
   QVERIFY(Chart.YearTip(Last + 1).isEmpty());
 
-  // Hovering over the line shows the tip of the month under the pointer.
+  // The pointer anywhere over a plot: the tip of the month or year under it; off the
+  // plot, none.
   Chart.resize(700, 600);
   Chart.show();
   QVERIFY(QTest::qWaitForWindowExposed(&Chart));
-  emit Chart.Charts().srsBalance->hovered(QPointF(1.0, 5000000), true);
-  QTRY_COMPARE(QToolTip::text(), Chart.MonthTip(12));
-  emit Chart.Charts().setInterest->hovered(true, 2);
+  QCoreApplication::processEvents();
+  const ScheduleCharts& C = Chart.Charts();
+  auto Over = [](QChartView* View, QAbstractSeries* Series, QPointF Value) {
+    return View->mapFromScene(View->chart()->mapToScene(View->chart()->mapToPosition(Value, Series)));
+  };
+  // Between the two lines, a year and a half in.
+  QTest::mouseMove(Chart.BalanceView()->viewport(),
+                   Over(Chart.BalanceView(), C.srsBalance,
+                        QPointF(1.5, static_cast<double>(Rows[20].BalanceCents) + 50000)));
+  QTRY_COMPARE(QToolTip::text(), Chart.MonthTip(18));
+  QTest::mouseMove(Chart.YearsView()->viewport(),
+                   Over(Chart.YearsView(), C.srsInterestSoFar, QPointF(2, 1000)));
   QTRY_COMPARE(QToolTip::text(), Chart.YearTip(2));
-  emit Chart.Charts().setInterest->hovered(false, 2);
+  QTest::mouseMove(Chart.YearsView()->viewport(), QPoint(2, 2));
   QTRY_VERIFY(QToolTip::text().isEmpty());
 }
 
