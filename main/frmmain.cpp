@@ -146,6 +146,9 @@ void TfrmMain::ConnectHandlers() {
   Guard.Wire(Ui.mnuPopCopy, &QAction::triggered, this, &TfrmMain::mnuPopCopyClick);
   Guard.Wire(Ui.grdSpread, &TStringAlignGrid::DoubleClicked,
              [this](int Col, int Row) { grdSpreadDblClick(Col, Row); });
+  // The keyboard's double click: the grid's current cell.
+  Guard.Wire(Ui.actGridSchedule, &QAction::triggered,
+             [this] { ShowSchedule(Ui.grdSpread->CurrentCol(), Ui.grdSpread->CurrentRow()); });
 }
 
 void TfrmMain::FormCreate() {
@@ -274,6 +277,8 @@ void TfrmMain::rgCalculateClick() {
   Ui.lblRight->setText(config::Text(QuantityOf(M->Columns).IncrementLabel));
   Ui.lblLeft->adjustSize();
   Ui.lblRight->adjustSize();
+  Ui.lblLeft->setBuddy(Ui.Group(M->Rows));
+  Ui.lblRight->setBuddy(Ui.Group(M->Columns));
 
   Ui.Field(M->ChangeFocus)->setFocus(Qt::OtherFocusReason);
   CleanGrid();

@@ -24,14 +24,32 @@ QString Caption(std::string_view Text) {
   return config::Text(Text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// A caption; the control it names, if any, takes it as its accessible name.
 QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Text, int Left, int Top,
-                  Qt::Alignment Align = Qt::AlignLeft) {
+                  Qt::Alignment Align = Qt::AlignLeft, QWidget* Buddy = nullptr) {
   auto* L = new QLabel(Text, Parent);
   L->setObjectName(QString::fromLatin1(Name));
   L->setAlignment(Align | Qt::AlignTop);
   L->adjustSize();
   L->move(Left, Top);
+  if (Buddy) {
+    L->setBuddy(Buddy);
+    QString Spoken = Text;
+    if (Spoken.endsWith(QLatin1Char(':'))) Spoken.chop(1);
+    Buddy->setAccessibleName(Spoken);
+  }
   return L;
+}
+
+// An increment group is named by its quantity's caption, each item by that caption and
+// the step it stands for: "Increment Loan Amounts By $1000".
+void NameIncrementGroup(TRadioGroup* Group, Quantity Which) {
+  const QuantityRow& Q = QuantityOf(Which);
+  const QString Caption = config::Text(Q.IncrementLabel);
+  Group->setAccessibleName(Caption);
+  for (int I = 0; I < Group->Count() && I < static_cast<int>(Q.Increments.size()); ++I)
+    Group->Button(I)->setAccessibleName(Caption + QLatin1Char(' ') +
+                                        config::Text(Q.Increments[static_cast<size_t>(I)].Caption));
 }
 
 // The items of an increment group, from the quantity's increments.
@@ -116,6 +134,10 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
     Btn->setObjectName(QString::fromLatin1(B.Name));
     Btn->move(B.Left, 3);
     SetHint(Btn, QString::fromLatin1(B.HintText));
+    // A picture says nothing to a screen reader: the hint names the button. The keyboard
+    // reaches it with Tab; a click leaves the focus where it was.
+    Btn->setAccessibleName(QString::fromLatin1(B.HintText).trimmed());
+    Btn->setFocusPolicy(Qt::TabFocus);
     *B.Field = Btn;
   }
 
@@ -203,22 +225,31 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
   Ui.edtInterestPaid->setFocusPolicy(Qt::ClickFocus);
 
   // Right-aligned labels end where their left position plus their width puts them.
-  MakeLabel(Ui.Panel1, "lbl1", QStringLiteral("Loan"), 27, 24, Qt::AlignRight);
-  MakeLabel(Ui.Panel1, "lbl2", QStringLiteral("Months"), 16, 50, Qt::AlignRight);
-  MakeLabel(Ui.Panel1, "lbl3", QStringLiteral("Rate"), 29, 76, Qt::AlignRight);
-  MakeLabel(Ui.Panel1, "Label2", QStringLiteral("Payment"), 10, 102, Qt::AlignRight);
+  MakeLabel(Ui.Panel1, "lbl1", QStringLiteral("Loan"), 27, 24, Qt::AlignRight, Ui.edtLoan);
+  MakeLabel(Ui.Panel1, "lbl2", QStringLiteral("Months"), 16, 50, Qt::AlignRight, Ui.edtTerm);
+  MakeLabel(Ui.Panel1, "lbl3", QStringLiteral("Rate"), 29, 76, Qt::AlignRight, Ui.edtInterest);
+  MakeLabel(Ui.Panel1, "Label2", QStringLiteral("Payment"), 10, 102, Qt::AlignRight, Ui.edtPayment);
   MakeLabel(Ui.Panel1, "Label1", QStringLiteral("Loan Variables:"), 54, 2);
-  MakeLabel(Ui.Panel1, "Label7", QStringLiteral("Calculate:"), 165, 2);
+  MakeLabel(Ui.Panel1, "Label7", QStringLiteral("Calculate:"), 165, 2, Qt::AlignLeft, Ui.rgCalculate);
   Ui.lblLeft = MakeLabel(Ui.Panel1, "lblLeft", QStringLiteral("Increment Loan Amounts By:"), 284, 2);
   Ui.lblRight = MakeLabel(Ui.Panel1, "lblRight", QStringLiteral("Increment Interest Rates By:"), 451, 2);
-  MakeLabel(Ui.Panel1, "Label3", QStringLiteral("Total Amount Paid"), 194, 102, Qt::AlignRight);
-  MakeLabel(Ui.Panel1, "Label4", QStringLiteral("Interest Paid"), 432, 102, Qt::AlignRight);
+  Ui.lblLeft->setBuddy(Ui.rgLoan);
+  Ui.lblRight->setBuddy(Ui.rgInterest);
+  MakeLabel(Ui.Panel1, "Label3", QStringLiteral("Total Amount Paid"), 194, 102, Qt::AlignRight,
+            Ui.edtTotalPaid);
+  MakeLabel(Ui.Panel1, "Label4", QStringLiteral("Interest Paid"), 432, 102, Qt::AlignRight,
+            Ui.edtInterestPaid);
+  NameIncrementGroup(Ui.rgLoan, Quantity::Loan);
+  NameIncrementGroup(Ui.rgInterest, Quantity::Rate);
+  NameIncrementGroup(Ui.rgPayments, Quantity::Payment);
 
   // The spread grid.
   Ui.grdSpread = new TStringAlignGrid(Ui.Client, 8, 12);
   Ui.grdSpread->setObjectName(QStringLiteral("grdSpread"));
   Ui.grdSpread->setGeometry(0, 161, 612, 257);
   Ui.grdSpread->SetShowHint(true);
+  // Tab never enters the grid; F6 takes the keyboard there and back.
+  Ui.grdSpread->SetFocusKey(QKeySequence(Qt::Key_F6));
 
   Ui.StatusBar1 = new QStatusBar(&Window);
   Ui.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -241,6 +272,9 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
     for (int I = 0; I < G->Count(); ++I) Order.append(G->Button(I));
   Order.append(Ui.edtTotalPaid);
   Order.append(Ui.edtInterestPaid);
+  for (QWidget* B : {Ui.btnPrint, Ui.btnPrinterSetup, Ui.btnDisclaim, Ui.btnUpdate, Ui.btnHelp,
+                     Ui.btnSchedule, Ui.btnExit})
+    Order.append(B);
   for (int I = 1; I < Order.size(); ++I) QWidget::setTabOrder(Order[I - 1], Order[I]);
 }
 
@@ -341,6 +375,11 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
   Ui.mnuPopCopy->setShortcutContext(Qt::WindowShortcut);
   Window.addAction(Ui.mnuPopCopy);  // its shortcut works while the menu is closed
   Ui.mnuPop->insertSeparator(Ui.mnuPopPrint)->setObjectName(QStringLiteral("N13"));
+  Ui.actGridSchedule = new QAction(Ui.grdSpread);
+  Ui.actGridSchedule->setObjectName(QStringLiteral("actGridSchedule"));
+  Ui.actGridSchedule->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  Ui.actGridSchedule->setShortcutContext(Qt::WidgetShortcut);
+  Ui.grdSpread->addAction(Ui.actGridSchedule);
 }
 
 }  // namespace quorbel

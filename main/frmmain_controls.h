@@ -89,8 +89,9 @@ struct MainControls {
   TPictureButton* btnSchedule = nullptr;
   QAction* mnuFileSchedule = nullptr;
   QAction* mnuFileExportGrid = nullptr;
-  QAction* mnuPopSchedule = nullptr;  // shown only when the popup is over the grid
-  QAction* mnuPopCopy = nullptr;      // Ctrl+C whenever the window has it
+  QAction* mnuPopSchedule = nullptr;   // shown only when the popup is over the grid
+  QAction* mnuPopCopy = nullptr;       // Ctrl+C whenever the window has it
+  QAction* actGridSchedule = nullptr;  // Enter in the grid: the current cell's schedule
 
   // The field of a quantity, and its increment group (none for the term).
   QLineEdit* Field(Quantity Which) const;

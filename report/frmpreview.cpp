@@ -31,6 +31,8 @@ QPushButton* MakeButton(QWidget* Parent, const char* Name, const char* Picture, 
   Button->setAutoDefault(false);
   Button->setToolTip(HintText);
   SetHint(Button, HintText);
+  // A button with a picture alone is named by its hint.
+  if (Caption.isEmpty()) Button->setAccessibleName(HintText);
   return Button;
 }
 

@@ -18,6 +18,8 @@ void SetHint(QWidget* Control, const QString& Text) {
   if (Control->property(kHintProperty).toString() == Text && Control->property(kHintProperty).isValid())
     return;
   Control->setProperty(kHintProperty, Text);
+  // The hint says what the control is for; assistive technology reads it as well.
+  Control->setAccessibleDescription(Text.trimmed());
   if (TheTracker) TheTracker->Refresh();
 }
 

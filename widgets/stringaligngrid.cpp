@@ -1,12 +1,16 @@
 #include "widgets/stringaligngrid.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolTip>
+#include <algorithm>
 
+#include "widgets/gridaccessible.h"
 #include "widgets/hints.h"
 
 namespace quorbel {
@@ -48,6 +52,7 @@ TStringAlignGrid::TStringAlignGrid(QWidget* Parent, int ColCount, int RowCount)
   HintTimer.setSingleShot(true);
   HintTimer.setInterval(500);
   connect(&HintTimer, &QTimer::timeout, this, &TStringAlignGrid::ShowHintNow);
+  InstallGridAccessibility();
 }
 
 void TStringAlignGrid::SetRowCount(int Count) {
@@ -64,6 +69,7 @@ void TStringAlignGrid::SetRowCount(int Count) {
   RowColours.resize(static_cast<size_t>(Count));
   RowHeights.resize(static_cast<size_t>(Count), 20);
   Rows = Count;
+  CurRow = std::min(CurRow, Rows - 1);
   update();
 }
 
@@ -77,6 +83,7 @@ void TStringAlignGrid::SetCell(int Col, int Row, const QString& Text) {
   if (Slot == Text) return;
   Slot = Text;
   update(CellRect(Col, Row));
+  NotifyGridCell(this, Col, Row, QAccessible::NameChanged);
 }
 
 QString TStringAlignGrid::ShownText(int Col, int Row) const {
@@ -169,6 +176,38 @@ void TStringAlignGrid::SetSelection(int Col, int Row) {
   SelRow = Row;
   update(Old);
   update(CellRect(SelCol, SelRow));
+  NotifyGridCell(this, SelCol, SelRow, QAccessible::Selection);
+  SetCurrent(SelCol, SelRow);
+}
+
+void TStringAlignGrid::SetCurrent(int Col, int Row) {
+  if (!Valid(Col, Row) || (Col == CurCol && Row == CurRow)) return;
+  update(CellRect(CurCol, CurRow));
+  CurCol = Col;
+  CurRow = Row;
+  update(CellRect(CurCol, CurRow));
+  if (hasFocus()) NotifyGridCell(this, CurCol, CurRow, QAccessible::Focus);
+}
+
+void TStringAlignGrid::SetFocusKey(const QKeySequence& Key) {
+  if (!FocusKey) {
+    FocusKey = new QShortcut(this);
+    FocusKey->setContext(Qt::WindowShortcut);
+    connect(FocusKey, &QShortcut::activated, this, &TStringAlignGrid::FocusKeyPressed);
+  }
+  FocusKey->setKey(Key);
+}
+
+void TStringAlignGrid::FocusKeyPressed() {
+  if (!hasFocus()) {
+    QWidget* From = QApplication::focusWidget();
+    FocusReturn = From && From->window() == window() ? From : nullptr;
+    setFocus(Qt::ShortcutFocusReason);
+  } else if (FocusReturn && FocusReturn->isVisible() && FocusReturn->isEnabled()) {
+    FocusReturn->setFocus(Qt::ShortcutFocusReason);
+  } else {
+    focusNextChild();
+  }
 }
 
 void TStringAlignGrid::SetSelectedColor(const QColor& Colour) {
@@ -278,6 +317,14 @@ void TStringAlignGrid::paintEvent(QPaintEvent* Event) {
     P.fillRect(QRect(Area.left(), Y, X - Area.left(), GridLineWidth()), LineColour);
     Y += GridLineWidth();
   }
+  if (hasFocus() && Valid(CurCol, CurRow)) {
+    // The keyboard's cell.
+    QStyleOptionFocusRect Focus;
+    Focus.initFrom(this);
+    Focus.rect = CellRect(CurCol, CurRow).adjusted(1, 1, -1, -1);
+    Focus.backgroundColor = EffectiveBackground(CurCol, CurRow);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &Focus, &P, this);
+  }
 }
 
 void TStringAlignGrid::mousePressEvent(QMouseEvent* Event) {
@@ -307,6 +354,61 @@ void TStringAlignGrid::mouseReleaseEvent(QMouseEvent* Event) {
     // handler gets to put it right.
     emit Clicked(Col, Row);
   }
+  SetCurrent(SelCol, SelRow);
+}
+
+void TStringAlignGrid::keyPressEvent(QKeyEvent* Event) {
+  const Qt::KeyboardModifiers Held = Event->modifiers() & ~Qt::KeypadModifier;
+  if (Held & ~Qt::ControlModifier) {
+    QFrame::keyPressEvent(Event);
+    return;
+  }
+  const bool Ctrl = Held == Qt::ControlModifier;
+  int Col = CurCol, Row = CurRow;
+  switch (Event->key()) {
+    case Qt::Key_Left:
+      --Col;
+      break;
+    case Qt::Key_Right:
+      ++Col;
+      break;
+    case Qt::Key_Up:
+      --Row;
+      break;
+    case Qt::Key_Down:
+      ++Row;
+      break;
+    case Qt::Key_Home:
+      Col = 0;
+      if (Ctrl) Row = 0;
+      break;
+    case Qt::Key_End:
+      Col = Cols - 1;
+      if (Ctrl) Row = Rows - 1;
+      break;
+    case Qt::Key_PageUp:
+      Row = 0;
+      break;
+    case Qt::Key_PageDown:
+      Row = Rows - 1;
+      break;
+    default:
+      QFrame::keyPressEvent(Event);
+      return;
+  }
+  SetCurrent(std::clamp(Col, 0, Cols - 1), std::clamp(Row, 0, Rows - 1));
+  Event->accept();
+}
+
+void TStringAlignGrid::focusInEvent(QFocusEvent* Event) {
+  QFrame::focusInEvent(Event);
+  update(CellRect(CurCol, CurRow));
+  NotifyGridCell(this, CurCol, CurRow, QAccessible::Focus);
+}
+
+void TStringAlignGrid::focusOutEvent(QFocusEvent* Event) {
+  QFrame::focusOutEvent(Event);
+  update(CellRect(CurCol, CurRow));
 }
 
 void TStringAlignGrid::mouseDoubleClickEvent(QMouseEvent* Event) {

@@ -4,9 +4,13 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QKeySequence>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <vector>
+
+class QShortcut;
 
 namespace quorbel {
 
@@ -53,6 +57,15 @@ class TStringAlignGrid : public QFrame {
   QColor SelectedFontColor() const { return SelText; }
   void SetSelectedFontColor(const QColor& Colour);
 
+  // The cell the keyboard is on: the arrow keys move it over every cell, headers
+  // included, to read them; it never moves the selection. It returns to the selected
+  // cell whenever the selection moves and after every click.
+  int CurrentCol() const { return CurCol; }
+  int CurrentRow() const { return CurRow; }
+  // A key that brings the keyboard into the grid from anywhere in its window, and back
+  // to where it came from.
+  void SetFocusKey(const QKeySequence& Key);
+
   // Pop-up hint shown after the pointer rests HintPause ms over the grid.
   void SetShowHint(bool On) { ShowHintPopup = On; }
   bool ShowHint() const { return ShowHintPopup; }
@@ -79,8 +92,13 @@ class TStringAlignGrid : public QFrame {
   void resizeEvent(QResizeEvent* Event) override;
   bool event(QEvent* Event) override;
   void leaveEvent(QEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void focusInEvent(QFocusEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
 
  private:
+  void SetCurrent(int Col, int Row);
+  void FocusKeyPressed();
   void FitLastColumn();
   void ShowHintNow();
   int Index(int Col, int Row) const { return Row * Cols + Col; }
@@ -98,6 +116,10 @@ class TStringAlignGrid : public QFrame {
   int SelRow = 1;
   QColor SelBack = QColor(255, 255, 0);
   QColor SelText = QColor(255, 0, 0);
+  int CurCol = 1;
+  int CurRow = 1;
+  QShortcut* FocusKey = nullptr;
+  QPointer<QWidget> FocusReturn;
   int PressedCol = -1;
   int PressedRow = -1;
   bool ShowHintPopup = false;

@@ -1,5 +1,6 @@
 // The payment chart's pages, the preview window and printing to PDF, driven through the
 // real widgets.
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
@@ -486,6 +487,28 @@ void ReportTest::previewButtonsAndClose() {
   // The window's own close box goes the same way.
   Preview.bbNext->click();
   Preview.close();
+  QCOMPARE(Preview.QRPreview1->PageNumber(), 1);
+  QVERIFY(!Preview.bbPrev->isEnabled());
+
+  // From the keyboard: Tab reaches every button that can act, the picture-only ones
+  // named by their hints, and Escape closes the window the same way again.
+  Preview.show();
+  QVERIFY(QTest::qWaitForWindowActive(&Preview));
+  Preview.bbNext->click();
+  QSet<QWidget*> Reached;
+  for (int I = 0; I < 12; ++I) {
+    Reached.insert(QApplication::focusWidget());
+    Key(Preview, Qt::Key_Tab);
+  }
+  for (QPushButton* B : {Preview.bbPrev, Preview.bbNext, Preview.bbZoomOut, Preview.bbZoomIn, Preview.bbPrint,
+                         Preview.bbClose})
+    QVERIFY2(Reached.contains(B), qPrintable(B->objectName()));
+  QCOMPARE(QAccessible::queryAccessibleInterface(Preview.bbPrev)->text(QAccessible::Name),
+           QStringLiteral("Display previous page"));
+  QCOMPARE(QAccessible::queryAccessibleInterface(Preview.bbNext)->text(QAccessible::Name),
+           QStringLiteral("Display next page"));
+  Key(Preview, Qt::Key_Escape);
+  QVERIFY(!Preview.isVisible());
   QCOMPARE(Preview.QRPreview1->PageNumber(), 1);
   QVERIFY(!Preview.bbPrev->isEnabled());
 }

@@ -257,6 +257,18 @@ void FrmScheduleTest::everyWayOfOpeningGivesAWindowOfItsOwn() {
   QCOMPARE(F.Windows().size(), 5);
   QCOMPARE(F.Last()->Terms().PaymentCents, Own->Terms().PaymentCents);
 
+  // From the keyboard: F6 into the grid, the arrows to a cell, Enter.
+  F.W->activateWindow();
+  QVERIFY(QTest::qWaitFor([&F] { return QGuiApplication::focusWindow() == F.W->windowHandle(); }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+  QVERIFY(F.Grid()->hasFocus());
+  QTest::keyClick(F.Grid(), Qt::Key_Right);
+  QTest::keyClick(F.Grid(), Qt::Key_Down);
+  QTest::keyClick(F.Grid(), Qt::Key_Return);
+  QCOMPARE(F.Windows().size(), 6);
+  QCOMPARE(F.Last()->Case().Loan, 101000.0);
+  QCOMPARE(F.Last()->Case().Rate, 9.25);
+
   // Extras in one window leave the others, and the main window, as they are.
   Type(Child<TNumEdit>(Own, "edtExtra"), QStringLiteral("100"));
   QCOMPARE(Label(Own, "lblPayments"), QStringLiteral("238"));
