@@ -26,6 +26,7 @@
 #include "engine/schedule.h"
 #include "schedule/csvfile.h"
 #include "schedule/frmschedule.h"
+#include "schedule/frmschedule_controls.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
 
@@ -227,6 +228,13 @@ void ScheduleChartTest::chartsFollowTheExtras() {
   QVERIFY(S.Terms().LumpSums.empty());
   CompareBalance(C.srsBalance, S.PlainRows());
   QVERIFY(!C.srsPlainBalance->isVisible());
+
+  // Another first month: the years count from it.
+  Child<TMonthEdit>(&S, "edtFirstPayment")->SetMonth(QDate(2030, 5, 1));
+  QVERIFY(C.Balance()->axes(Qt::Horizontal).first()->titleText().contains(MonthText(QDate(2030, 5, 1))));
+  QVERIFY(Chart->YearTip(1).startsWith(
+      QStringLiteral("Year 2: %1 to %2")
+          .arg(ShortMonthText(QDate(2031, 5, 1)), ShortMonthText(QDate(2032, 4, 1)))));
   QVERIFY(Boxes.Shown.empty());
 }
 
