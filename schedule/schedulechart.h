@@ -109,8 +109,6 @@ class ScheduleCharts {
   int64_t BalanceTop = 0, YearTop = 0, SoFarTop = 0;
   int BalanceParts = 0, YearParts = 0;
   void Relabel(bool Force);
-
-  friend class TScheduleChart;
 };
 
 // The chart page's content: both charts one above the other, following the palette, with
