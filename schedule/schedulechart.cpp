@@ -227,6 +227,7 @@ ScheduleCharts::ScheduleCharts(const NumberLocale& Locale) : Loc(Locale) {
   srsYears->setBarWidth(0.75);
   srsInterestSoFar = Line(QStringLiteral("Interest paid so far (right scale)"));
   srsInterestSoFar->setObjectName(QStringLiteral("srsInterestSoFar"));
+  srsInterestSoFar->setMarkerSize(8);
   chtYears->addSeries(srsYears);
   chtYears->addSeries(srsInterestSoFar);
   axYears = new QCategoryAxis;
@@ -315,6 +316,8 @@ void ScheduleCharts::Fill(const ScheduleFigures& F) {
       break;
     }
   axBalanceYears->setTickInterval(Interval);
+  // A short loan has its months marked.
+  axBalanceYears->setMinorTickCount(Span <= 2 ? kMonthsPerYear - 1 : 0);
   axBalanceYears->setRange(0, Span);
   axBalanceYears->setTitleText(F.Empty() ? QString() : YearsTitle(F.FirstPayment));
   BalanceTop = 0;
@@ -336,6 +339,8 @@ void ScheduleCharts::Fill(const ScheduleFigures& F) {
   setPrincipal->append(Principal);
   setInterest->append(Interest);
   srsInterestSoFar->replace(SoFar);
+  // A line of one or two points hardly shows: its points do.
+  srsInterestSoFar->setPointsVisible(SoFar.size() < 4);
 
   ClearLabels(axYears);
   const int Count = static_cast<int>(F.Years.size());
