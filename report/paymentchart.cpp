@@ -304,6 +304,13 @@ void DrawPage(QPainter& Painter, const PreparedPages& Pages, int Index, double S
         Painter.drawRect(Item.Rect.adjusted(0.5, 0.5, -0.5, -0.5));
         break;
       }
+      case PageItem::ItemKind::Drawing:
+        if (Item.Draw) {
+          Painter.save();
+          Item.Draw(Painter, Item.Rect);
+          Painter.restore();
+        }
+        break;
     }
   }
   Painter.restore();

@@ -20,7 +20,7 @@ namespace quorbel {
 
 // One drawn element of a prepared page, in page pixels at 96 per inch.
 struct PageItem {
-  enum class ItemKind { Text, Line, Rectangle };
+  enum class ItemKind { Text, Line, Rectangle, Drawing };
   ItemKind Kind = ItemKind::Text;
   QString Name;  // the design name of the label or shape
   QRectF Rect;   // text box, the line's box, or the rectangle
@@ -30,6 +30,8 @@ struct PageItem {
   int Align = 0;      // Qt::Alignment flags
   bool Clip = false;  // fixed-size labels keep to their box
   QColor Color = Qt::black;
+  // What a drawing draws into its box, the painter in page pixels; it keeps what it draws.
+  std::function<void(QPainter& Painter, const QRectF& Box)> Draw;
 };
 
 struct PreparedPage {

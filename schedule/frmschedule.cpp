@@ -19,6 +19,7 @@
 
 #include "report/chartprinting.h"
 #include "schedule/csvfile.h"
+#include "schedule/schedulechart.h"
 #include "schedule/schedulemodel.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
@@ -30,6 +31,10 @@ namespace {
 const QString kTitle = QStringLiteral("Amortization Schedule");
 // A lump sum more than this is left out of the printed case, with a line that says so.
 constexpr size_t kPrintedLumpSums = 6;
+// The charts across the first printed page; a saved picture is at least this big.
+constexpr double kPrintedChartHeight = 300;
+constexpr int kPrintedChartFontPx = 10;
+constexpr QSize kSmallestChartImage(800, 640);
 
 QString Months(int Count) {
   return Count == 1 ? QStringLiteral("1 month") : QStringLiteral("%1 months").arg(Count);
@@ -101,6 +106,7 @@ void TfrmSchedule::ConnectHandlers() {
   Guard.Wire(Ui.btnCopy, &QPushButton::clicked, this, &TfrmSchedule::btnCopyClick);
   Guard.Wire(actCopy, &QAction::triggered, this, &TfrmSchedule::btnCopyClick);
   Guard.Wire(Ui.btnExportCsv, &QPushButton::clicked, this, &TfrmSchedule::btnExportCsvClick);
+  Guard.Wire(Ui.btnSaveChart, &QPushButton::clicked, this, &TfrmSchedule::btnSaveChartClick);
   Guard.Wire(Ui.btnPrint, &QPushButton::clicked, this, &TfrmSchedule::btnPrintClick);
   Guard.Wire(Ui.btnHelp, &QPushButton::clicked, this, &TfrmSchedule::btnHelpClick);
   Guard.Wire(Ui.bbClose, &QPushButton::clicked, this, &TfrmSchedule::bbCloseClick);
@@ -132,7 +138,14 @@ void TfrmSchedule::ShowCase() {
 }
 
 void TfrmSchedule::Recalculate() {
-  FRows = Amortize(FTerms);
+  try {
+    FRows = Amortize(FTerms);
+  } catch (...) {
+    // No chart of a schedule there is not.
+    Ui.chtSchedule->Clear();
+    Ui.btnSaveChart->setEnabled(false);
+    throw;
+  }
   QScrollBar* Scroll = Ui.grdSchedule->verticalScrollBar();
   const int At = Scroll->value();
   FModel->SetSchedule(FRows, Ui.edtFirstPayment->Month());
@@ -140,6 +153,13 @@ void TfrmSchedule::Recalculate() {
   SizeColumns();
   ShowTotals();
   ShowLumpSums();
+  ShowChart();
+}
+
+void TfrmSchedule::ShowChart() {
+  Ui.chtSchedule->SetSchedule(FRows, HasExtras() ? BaseRows : std::vector<ScheduleRow>(),
+                              FModel->FirstPayment());
+  Ui.btnSaveChart->setEnabled(!Ui.chtSchedule->Empty());
 }
 
 void TfrmSchedule::ShowTotals() {
@@ -397,6 +417,19 @@ ScheduleReport TfrmSchedule::Report() const {
     R.TotalLines.push_back({QStringLiteral("Interest Saved:"), Ui.lblInterestSaved->text()});
     R.TotalLines.push_back({QStringLiteral("Payments Saved:"), Ui.lblPaymentsSaved->text()});
   }
+  if (!Ui.chtSchedule->Empty()) {
+    // The charts of now, drawn whenever the page is, by the preview and the printer.
+    R.FirstPageBlocks.push_back(
+        {kPrintedChartHeight + 8,
+         [Draw = Ui.chtSchedule->PageDrawing(kPrintedChartFontPx)](PreparedPage& Page, const QRectF& Band) {
+           PageItem Item;
+           Item.Kind = PageItem::ItemKind::Drawing;
+           Item.Name = QStringLiteral("imgChart");
+           Item.Rect = QRectF(Band.left(), Band.top(), Band.width(), kPrintedChartHeight);
+           Item.Draw = Draw;
+           Page.Items.push_back(Item);
+         }});
+  }
   R.Headings = FModel->Headings();
   for (int Row = 0; Row < FModel->rowCount(); ++Row) R.Rows.push_back(FModel->RowTexts(Row));
   return R;
@@ -414,6 +447,22 @@ void TfrmSchedule::btnExportCsvClick() {
   if (File.isEmpty()) return;
   if (QFileInfo(File).suffix().isEmpty()) File += QStringLiteral(".csv");
   const QString Problem = SaveFileSafely(File, CsvBytes());
+  if (!Problem.isEmpty()) {
+    ShowInformation(this, Problem);
+    return;
+  }
+  FileSaved(File);
+}
+
+void TfrmSchedule::btnSaveChartClick() {
+  if (Ui.chtSchedule->Empty()) return;
+  QString File = AskSaveFile(this, QStringLiteral("Save Chart as Image"), kTitle + QStringLiteral(".png"),
+                             QStringLiteral("PNG images (*.png);;SVG drawings (*.svg);;All files (*)"));
+  if (File.isEmpty()) return;
+  if (QFileInfo(File).suffix().isEmpty()) File += QStringLiteral(".png");
+  const bool Svg = QFileInfo(File).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
+  const QSize Size = Ui.chtSchedule->size().expandedTo(kSmallestChartImage);
+  const QString Problem = SaveFileSafely(File, Ui.chtSchedule->FileBytes(Size, Svg));
   if (!Problem.isEmpty()) {
     ShowInformation(this, Problem);
     return;

@@ -65,6 +65,7 @@ class TfrmSchedule : public QWidget {
   void rgViewClick();
   void btnCopyClick();
   void btnExportCsvClick();
+  void btnSaveChartClick();
   void btnPrintClick();
   void btnHelpClick();
   void bbCloseClick();
@@ -74,6 +75,7 @@ class TfrmSchedule : public QWidget {
   void ShowCase();
   void ShowTotals();
   void ShowLumpSums();
+  void ShowChart();
   void SizeColumns();
   void ReportError(std::exception_ptr E);
   // The last payment a payment number may name: the term's, or the longest schedule's.

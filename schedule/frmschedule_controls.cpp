@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include "schedule/schedulechart.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 
@@ -263,6 +264,19 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   TableLayout->addWidget(Ui.grdSchedule, 1);
   Ui.tabPages->addTab(Ui.tsTable, QStringLiteral("Ta&ble"));
 
+  // The charts beside the table.
+  Ui.tsChart = new QWidget(Ui.tabPages);
+  Ui.tsChart->setObjectName(QStringLiteral("tsChart"));
+  Ui.chtSchedule = new TScheduleChart(Locale, Ui.tsChart);
+  Ui.btnSaveChart = Button(Ui.tsChart, "btnSaveChart", QStringLiteral("Save Chart as &Image..."));
+  auto* ChartCommands = new QHBoxLayout;
+  ChartCommands->addStretch(1);
+  ChartCommands->addWidget(Ui.btnSaveChart);
+  auto* ChartLayout = new QVBoxLayout(Ui.tsChart);
+  ChartLayout->addWidget(Ui.chtSchedule, 1);
+  ChartLayout->addLayout(ChartCommands);
+  Ui.tabPages->addTab(Ui.tsChart, QStringLiteral("Charts"));
+
   // Commands.
   Ui.btnCopy = Button(&Window, "btnCopy", QStringLiteral("&Copy"));
   Ui.btnExportCsv = Button(&Window, "btnExportCsv", QStringLiteral("Export CS&V..."));
@@ -291,8 +305,8 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   const QList<QWidget*> Order = {
       Ui.edtFirstPayment,   Ui.edtExtra,          Ui.edtExtraFrom,  Ui.lstLumpSums,   Ui.edtLumpMonth,
       Ui.edtLumpAmount,     Ui.btnLumpAdd,        Ui.btnLumpChange, Ui.btnLumpRemove, Ui.tabPages,
-      Ui.rgView->Button(0), Ui.rgView->Button(1), Ui.grdSchedule,   Ui.btnCopy,       Ui.btnExportCsv,
-      Ui.btnPrint,          Ui.btnHelp,           Ui.bbClose};
+      Ui.rgView->Button(0), Ui.rgView->Button(1), Ui.grdSchedule,   Ui.btnSaveChart,  Ui.btnCopy,
+      Ui.btnExportCsv,      Ui.btnPrint,          Ui.btnHelp,       Ui.bbClose};
   for (int I = 1; I < Order.size(); ++I) QWidget::setTabOrder(Order[I - 1], Order[I]);
 }
 

@@ -9,7 +9,8 @@
 //   grpTotals    lblPayments, lblPayoff, lblTotalPaid, lblTotalInterest, and with extras or
 //                lump sums lblInterestSaved and lblPaymentsSaved
 //   tabPages  the pages beside each other; tsTable holds rgView (by month, by year) and
-//                grdSchedule, the table
+//                grdSchedule, the table; tsChart holds chtSchedule, the charts, and
+//                btnSaveChart
 //   btnCopy, btnExportCsv, btnPrint, btnHelp, bbClose along the bottom
 #pragma once
 
@@ -30,6 +31,7 @@ namespace quorbel {
 class TFnpNumericEdit;
 class TNumEdit;
 class TRadioGroup;
+class TScheduleChart;
 
 // A month and its year; stepping the month past December goes on into the next year.
 class TMonthEdit : public QDateEdit {
@@ -79,6 +81,9 @@ struct ScheduleControls {
   QWidget* tsTable = nullptr;
   TRadioGroup* rgView = nullptr;
   QTableView* grdSchedule = nullptr;
+  QWidget* tsChart = nullptr;
+  TScheduleChart* chtSchedule = nullptr;
+  QPushButton* btnSaveChart = nullptr;
 
   QPushButton* btnCopy = nullptr;
   QPushButton* btnExportCsv = nullptr;

@@ -1,8 +1,11 @@
 // Shows the schedule window for looking at it: `schedule_sample shots DIR` opens the real
 // main window in each mode with the schedule of its centre cell beside it and saves
-// pictures of both; `schedule_sample pdf FILE` prints a schedule with extras to PDF.
+// pictures of both (`charts`: with the chart page in front; `first`: the first mode only;
+// `plain`: without its extras); `schedule_sample pdf FILE` prints a schedule with extras
+// to PDF.
 #include <QApplication>
 #include <QPrinter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -53,12 +56,13 @@ int main(int argc, char** argv) {
   }
 
   const QString Out = Args.value(2, QStringLiteral("."));
-  for (int Mode = 0; Mode < 4; ++Mode) {
+  const int Modes = Args.contains(QLatin1String("first")) ? 1 : 4;
+  for (int Mode = 0; Mode < Modes; ++Mode) {
     Calculate->SetItemIndex(Mode);
     Main.rgCalculateClick();
     Main.ShowSchedule(kCentreColumn, kCentreRow);
     auto* W = Main.findChild<TfrmSchedule*>();
-    if (Mode == 0) {
+    if (Mode == 0 && !Args.contains(QLatin1String("plain"))) {
       W->findChild<TNumEdit*>(QStringLiteral("edtExtra"))->SetValue(100);
       W->edtExtraExit();
       W->findChild<TFnpNumericEdit*>(QStringLiteral("edtLumpMonth"))->SetValue(12);
@@ -69,6 +73,8 @@ int main(int argc, char** argv) {
       W->findChild<TRadioGroup*>(QStringLiteral("rgView"))->SetItemIndex(1);
       W->rgViewClick();
     }
+    if (Args.contains(QLatin1String("charts")))
+      W->findChild<QTabWidget*>(QStringLiteral("tabPages"))->setCurrentIndex(1);
     if (!QTest::qWaitForWindowExposed(W)) return 1;
     QTest::qWait(300);
     Main.grab().save(Out + QStringLiteral("/main%1.png").arg(Mode));

@@ -1,0 +1,101 @@
+// The schedule's charts for the longest schedule there is (999 months, with an extra so
+// both balance lines and the gap between them are drawn), offscreen: filled with a new
+// schedule and drawn as the chart page shows them, and the picture a file or the printer
+// gets.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <array>
+
+#include "engine/schedule.h"
+#include "schedule/schedulechart.h"
+
+namespace {
+
+using namespace quorbel;
+
+struct Case {
+  std::vector<ScheduleRow> Rows, Plain;
+};
+
+// 100,000.00 at 8.1 % with a payment that barely pays it off in 999 months. Two extras of
+// a cent or two: every figure differs between them, so each fill is a real change.
+const std::array<Case, 2>& Longest() {
+  static const std::array<Case, 2> Cases = [] {
+    ScheduleTerms T;
+    T.LoanCents = 10000000;
+    T.AnnualRate = 8.1;
+    T.PaymentCents = 67582;
+    std::array<Case, 2> C;
+    C[0].Plain = C[1].Plain = Amortize(T);
+    T.ExtraCents = 1;
+    C[0].Rows = Amortize(T);
+    T.ExtraCents = 2;
+    C[1].Rows = Amortize(T);
+    return C;
+  }();
+  return Cases;
+}
+
+const QDate kFirst(2027, 1, 1);
+
+// The chart page's charts at the size a maximized window gives them.
+void BM_ChartFillAndDraw999(benchmark::State& State) {
+  const NumberLocale Locale;
+  TScheduleChart Chart(Locale);
+  Chart.resize(900, 700);
+  Chart.show();
+  QCoreApplication::processEvents();
+  QImage Target(Chart.size(), QImage::Format_ARGB32_Premultiplied);
+  size_t I = 0;
+  for (auto _ : State) {
+    const Case& C = Longest()[I++ % 2];
+    Chart.SetSchedule(C.Rows, C.Plain, kFirst);
+    QCoreApplication::processEvents();  // the charts lay themselves out
+    Chart.render(&Target);
+    benchmark::DoNotOptimize(Target.constBits());
+  }
+  State.counters["months"] = static_cast<double>(Longest()[0].Rows.size());
+  State.counters["plain_months"] = static_cast<double>(Longest()[0].Plain.size());
+}
+BENCHMARK(BM_ChartFillAndDraw999)->Unit(benchmark::kMillisecond);
+
+// Filling alone: what typing an extra costs before the next paint.
+void BM_ChartFill999(benchmark::State& State) {
+  const NumberLocale Locale;
+  TScheduleChart Chart(Locale);
+  Chart.resize(900, 700);
+  Chart.show();
+  QCoreApplication::processEvents();
+  size_t I = 0;
+  for (auto _ : State) {
+    const Case& C = Longest()[I++ % 2];
+    Chart.SetSchedule(C.Rows, C.Plain, kFirst);
+  }
+}
+BENCHMARK(BM_ChartFill999)->Unit(benchmark::kMillisecond);
+
+// A saved picture, built and laid out afresh in paper colours.
+void BM_ChartImage999(benchmark::State& State) {
+  const NumberLocale Locale;
+  TScheduleChart Chart(Locale);
+  Chart.SetSchedule(Longest()[0].Rows, Longest()[0].Plain, kFirst);
+  for (auto _ : State) {
+    const QImage Image = Chart.Image(QSize(900, 700));
+    benchmark::DoNotOptimize(Image.constBits());
+  }
+}
+BENCHMARK(BM_ChartImage999)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication App(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

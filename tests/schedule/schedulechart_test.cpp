@@ -1,0 +1,502 @@
+// The schedule's charts: they hold the schedule's own figures and follow its extras, every
+// series is drawn where the plot is, a case without a schedule leaves nothing of the last
+// one, and the charts save as pictures and print on the first page.
+#include "schedule/schedulechart.h"
+
+#include <QAreaSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPicture>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QValueAxis>
+
+#include "engine/schedule.h"
+#include "schedule/csvfile.h"
+#include "schedule/frmschedule.h"
+#include "schedule/frmschedule_controls.h"
+#include "widgets/msgpresenter.h"
+#include "widgets/numedit.h"
+
+using namespace quorbel;
+
+namespace {
+
+const LoanCase kMortgage{100000, 8.75, 786.70, 360};
+
+template <typename T>
+T* Child(const QWidget* W, const char* Name) {
+  T* C = W->findChild<T*>(QString::fromLatin1(Name));
+  if (!C) qWarning("no control %s", Name);
+  return C;
+}
+
+void Type(QLineEdit* Edit, const QString& Text) {
+  Edit->setFocus();
+  Edit->selectAll();
+  QTest::keyClicks(Edit, Text);
+  QTest::keyClick(Edit, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+}
+
+ScheduleTerms Terms(int64_t Loan, double Rate, int64_t Payment, int32_t Term, int64_t Extra = 0,
+                    std::vector<LumpSum> Lumps = {}) {
+  ScheduleTerms T;
+  T.LoanCents = Loan;
+  T.AnnualRate = Rate;
+  T.PaymentCents = Payment;
+  T.Term = Term;
+  T.ExtraCents = Extra;
+  T.LumpSums = std::move(Lumps);
+  return T;
+}
+
+// The balance line as the schedule has it: the loan, then what is owed after each payment.
+void CompareBalance(const QLineSeries* Series, const std::vector<ScheduleRow>& Rows) {
+  const QList<QPointF> P = Series->points();
+  QCOMPARE(P.size(), qsizetype(Rows.size() + 1));
+  QCOMPARE(P[0], QPointF(0, static_cast<double>(Rows[0].BalanceCents + Rows[0].PrincipalCents)));
+  for (size_t M = 0; M < Rows.size(); ++M) {
+    QCOMPARE(P[static_cast<qsizetype>(M + 1)].y(), static_cast<double>(Rows[M].BalanceCents));
+    QCOMPARE(P[static_cast<qsizetype>(M + 1)].x(), static_cast<double>(Rows[M].Month) / 12);
+  }
+}
+
+// Each year's bars and the interest so far, summed here from the rows by their months.
+void CompareYears(const ScheduleCharts& C, const std::vector<ScheduleRow>& Rows) {
+  const qsizetype Years = static_cast<qsizetype>((Rows.size() + 11) / 12);
+  QCOMPARE(C.setPrincipal->count(), Years);
+  QCOMPARE(C.setInterest->count(), Years);
+  QCOMPARE(C.srsInterestSoFar->count(), Years);
+  int64_t SoFar = 0;
+  for (qsizetype Y = 0; Y < Years; ++Y) {
+    int64_t Principal = 0, Interest = 0;
+    for (const ScheduleRow& R : Rows)
+      if (R.Month > 12 * Y && R.Month <= 12 * (Y + 1)) {
+        Principal += R.PrincipalCents;
+        Interest += R.InterestCents;
+      }
+    SoFar += Interest;
+    QCOMPARE(C.setPrincipal->at(Y), static_cast<double>(Principal));
+    QCOMPARE(C.setInterest->at(Y), static_cast<double>(Interest));
+    QCOMPARE(C.srsInterestSoFar->at(Y), QPointF(static_cast<double>(Y), static_cast<double>(SoFar)));
+  }
+  QCOMPARE(SoFar, Totals(Rows).InterestCents);
+}
+
+QStringList Labels(const QChart* Chart, Qt::Alignment Side) {
+  for (QAbstractAxis* Axis : Chart->axes())
+    if (Axis->alignment() == Side)
+      if (auto* Category = qobject_cast<QCategoryAxis*>(Axis)) return Category->categoriesLabels();
+  return {};
+}
+
+// How many pixels inside Plot are Colour, or so near it that only antialiasing tells them
+// apart; the series' colours are far from each other and from the background.
+int Pixels(const QImage& Image, const QRectF& Plot, const QColor& Colour) {
+  const QRect Inside = Plot.toAlignedRect().adjusted(3, 3, -3, -3).intersected(Image.rect());
+  int Count = 0;
+  for (int Y = Inside.top(); Y <= Inside.bottom(); ++Y)
+    for (int X = Inside.left(); X <= Inside.right(); ++X) {
+      const QColor P = Image.pixelColor(X, Y);
+      const int R = P.red() - Colour.red(), G = P.green() - Colour.green(), B = P.blue() - Colour.blue();
+      if (R * R + G * G + B * B <= 24 * 24) ++Count;
+    }
+  return Count;
+}
+
+// A colour with alpha as it shows over Background.
+QColor Over(const QColor& Colour, const QColor& Background) {
+  const double A = Colour.alphaF();
+  return QColor::fromRgbF(Colour.redF() * A + Background.redF() * (1 - A),
+                          Colour.greenF() * A + Background.greenF() * (1 - A),
+                          Colour.blueF() * A + Background.blueF() * (1 - A));
+}
+
+QImage Shot(QChartView* View) { return View->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+}  // namespace
+
+class ScheduleChartTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void seriesHoldTheScheduleFigures_data();
+  void seriesHoldTheScheduleFigures();
+  void chartsFollowTheExtras();
+  void axesAreInTheUsersMoneyAndInYears();
+  void tipsNameTheMonthOrYearAndItsAmounts();
+  void everySeriesIsDrawn_data();
+  void everySeriesIsDrawn();
+  void noScheduleLeavesNoChart();
+  void chartSavesAsPngAndSvg();
+  void chartPrintsAboveTheTable();
+};
+
+void ScheduleChartTest::seriesHoldTheScheduleFigures_data() {
+  QTest::addColumn<int64_t>("Loan");
+  QTest::addColumn<double>("Rate");
+  QTest::addColumn<int64_t>("Payment");
+  QTest::addColumn<int>("Term");
+  QTest::addColumn<int64_t>("Extra");
+  QTest::addColumn<int>("LumpMonth");
+  QTest::addColumn<int64_t>("Lump");
+  QTest::newRow("30 years") << int64_t{10000000} << 8.75 << int64_t{78670} << 360 << int64_t{0} << 0
+                            << int64_t{0};
+  QTest::newRow("extra and lump sum")
+      << int64_t{10000000} << 8.75 << int64_t{78670} << 360 << int64_t{10000} << 12 << int64_t{500000};
+  // One partial year, and a last year of a single payment.
+  QTest::newRow("7 months") << int64_t{500000} << 6.0 << int64_t{72500} << 0 << int64_t{0} << 0 << int64_t{0};
+  QTest::newRow("25 months") << int64_t{240000} << 0.0 << int64_t{10000} << 0 << int64_t{0} << 0
+                             << int64_t{0};
+  QTest::newRow("999 months") << int64_t{10000000} << 8.1 << int64_t{67582} << 0 << int64_t{0} << 0
+                              << int64_t{0};
+}
+
+void ScheduleChartTest::seriesHoldTheScheduleFigures() {
+  QFETCH(int64_t, Loan);
+  QFETCH(double, Rate);
+  QFETCH(int64_t, Payment);
+  QFETCH(int, Term);
+  QFETCH(int64_t, Extra);
+  QFETCH(int, LumpMonth);
+  QFETCH(int64_t, Lump);
+  const std::vector<ScheduleRow> Plain = Amortize(Terms(Loan, Rate, Payment, Term));
+  const bool Extras = Extra > 0 || Lump > 0;
+  std::vector<LumpSum> Lumps;
+  if (Lump > 0) Lumps.push_back({LumpMonth, Lump});
+  const std::vector<ScheduleRow> Rows = Amortize(Terms(Loan, Rate, Payment, Term, Extra, Lumps));
+  const NumberLocale Locale;
+  TScheduleChart Chart(Locale);
+  Chart.SetSchedule(Rows, Extras ? Plain : std::vector<ScheduleRow>(), QDate(2027, 1, 1));
+  const ScheduleCharts& C = Chart.Charts();
+  CompareBalance(C.srsBalance, Rows);
+  CompareYears(C, Rows);
+  QCOMPARE(C.srsPlainBalance->isVisible(), Extras);
+  QCOMPARE(C.srsSaving->isVisible(), Extras);
+  if (Extras) {
+    CompareBalance(C.srsPlainBalance, Plain);
+    // The shaded gap runs between the two lines.
+    QCOMPARE(C.srsSaving->upperSeries()->points(), C.srsPlainBalance->points());
+    QCOMPARE(C.srsSaving->lowerSeries()->points(), C.srsBalance->points());
+  } else {
+    QCOMPARE(C.srsPlainBalance->count(), 0);
+  }
+}
+
+void ScheduleChartTest::chartsFollowTheExtras() {
+  RecordingPresenter Boxes;
+  ScheduleContext Context;
+  Context.FirstPayment = QDate(2027, 1, 1);
+  TfrmSchedule S(kMortgage, Context, NumberLocale());
+  auto* Chart = Child<TScheduleChart>(&S, "chtSchedule");
+  const ScheduleCharts& C = Chart->Charts();
+  CompareBalance(C.srsBalance, S.Rows());
+  QVERIFY(!C.srsPlainBalance->isVisible());
+
+  Type(Child<TNumEdit>(&S, "edtExtra"), QStringLiteral("100"));
+  QVERIFY(S.Rows().size() < S.PlainRows().size());
+  CompareBalance(C.srsBalance, S.Rows());
+  CompareYears(C, S.Rows());
+  QVERIFY(C.srsPlainBalance->isVisible());
+  CompareBalance(C.srsPlainBalance, S.PlainRows());
+
+  Type(Child<QLineEdit>(&S, "edtLumpMonth"), QStringLiteral("24"));
+  Type(Child<TNumEdit>(&S, "edtLumpAmount"), QStringLiteral("20000"));
+  QTest::mouseClick(Child<QPushButton>(&S, "btnLumpAdd"), Qt::LeftButton);
+  QCOMPARE(S.Terms().LumpSums.size(), size_t{1});
+  CompareBalance(C.srsBalance, S.Rows());
+  CompareYears(C, S.Rows());
+
+  // Back to the case as it is: one line again.
+  auto* Lumps = Child<QTreeWidget>(&S, "lstLumpSums");
+  Lumps->setCurrentItem(Lumps->topLevelItem(0));
+  QTest::mouseClick(Child<QPushButton>(&S, "btnLumpRemove"), Qt::LeftButton);
+  Type(Child<TNumEdit>(&S, "edtExtra"), QStringLiteral("0"));
+  QVERIFY(S.Terms().LumpSums.empty());
+  CompareBalance(C.srsBalance, S.PlainRows());
+  QVERIFY(!C.srsPlainBalance->isVisible());
+
+  // Another first month: the years count from it.
+  Child<TMonthEdit>(&S, "edtFirstPayment")->SetMonth(QDate(2030, 5, 1));
+  QVERIFY(C.Balance()->axes(Qt::Horizontal).first()->titleText().contains(MonthText(QDate(2030, 5, 1))));
+  QVERIFY(Chart->YearTip(1).startsWith(
+      QStringLiteral("Year 2: %1 to %2")
+          .arg(ShortMonthText(QDate(2031, 5, 1)), ShortMonthText(QDate(2032, 4, 1)))));
+  QVERIFY(Boxes.Shown.empty());
+}
+
+void ScheduleChartTest::axesAreInTheUsersMoneyAndInYears() {
+  const NumberLocale German{",", ".", ",", ".", "\u20ac", 3, 8};
+  RecordingPresenter Boxes;
+  ScheduleContext Context;
+  Context.FirstPayment = QDate(2027, 1, 1);
+  TfrmSchedule S(kMortgage, Context, German);
+  const ScheduleCharts& C = Child<TScheduleChart>(&S, "chtSchedule")->Charts();
+  const QStringList Amounts = Labels(C.Balance(), Qt::AlignLeft);
+  QVERIFY(Amounts.size() >= 2);
+  QCOMPARE(Amounts.first(), QStringLiteral("0 \u20ac"));
+  QVERIFY2(Amounts.contains(QStringLiteral("100.000 \u20ac")), qPrintable(Amounts.join(QLatin1Char('|'))));
+  QVERIFY(Labels(C.Years(), Qt::AlignRight).last().endsWith(QStringLiteral(" \u20ac")));
+  // Thirty years from the first payment, named on the axis; the years numbered from 1.
+  auto* Years = qobject_cast<QValueAxis*>(C.Balance()->axes(Qt::Horizontal).first());
+  QCOMPARE(Years->min(), 0.0);
+  QCOMPARE(Years->max(), 30.0);
+  QVERIFY(Years->titleText().contains(MonthText(QDate(2027, 1, 1))));
+  const QStringList Numbered = Labels(C.Years(), Qt::AlignBottom);
+  QVERIFY(!Numbered.isEmpty());
+  QVERIFY(Numbered.contains(QStringLiteral("30")));
+  QVERIFY(Boxes.Shown.empty());
+}
+
+void ScheduleChartTest::tipsNameTheMonthOrYearAndItsAmounts() {
+  const NumberLocale Locale;
+  const std::vector<ScheduleRow> Plain = Amortize(Terms(10000000, 8.75, 78670, 360));
+  const std::vector<ScheduleRow> Rows = Amortize(Terms(10000000, 8.75, 78670, 360, 10000));
+  TScheduleChart Chart(Locale);
+  Chart.SetSchedule(Rows, Plain, QDate(2027, 1, 1));
+  QCOMPARE(Chart.MonthTip(0), QStringLiteral("Before the first payment\nStill owed: $100,000.00\n"
+                                             "Without the extras: $100,000.00\nPaid ahead: $0.00"));
+  QCOMPARE(Chart.MonthTip(12),
+           QStringLiteral("Payment 12, %1\nStill owed: %2\nWithout the extras: %3\nPaid ahead: %4")
+               .arg(MonthText(QDate(2027, 12, 1)), AmountText(Rows[11].BalanceCents, Locale),
+                    AmountText(Plain[11].BalanceCents, Locale),
+                    AmountText(Plain[11].BalanceCents - Rows[11].BalanceCents, Locale)));
+  // Past the payoff with the extras: nothing owed any more, the plain schedule still runs.
+  QVERIFY(Chart.MonthTip(300).contains(QStringLiteral("Still owed: $0.00")));
+  // The last year is partial, and says so.
+  const int Last = static_cast<int>(Chart.Figures().Years.size()) - 1;
+  const ChartYear& Y = Chart.Figures().Years.back();
+  QVERIFY(Y.Months < 12);
+  QVERIFY2(Chart.YearTip(Last).startsWith(QStringLiteral("Year %1: ").arg(Y.Year)),
+           qPrintable(Chart.YearTip(Last)));
+  QVERIFY(Chart.YearTip(Last).contains(QStringLiteral(", %1 payments").arg(Y.Months)));
+  QVERIFY(Chart.YearTip(Last).contains(QStringLiteral("Interest paid so far: ") +
+                                       AmountText(Totals(Rows).InterestCents, Locale)));
+  QVERIFY(Chart.YearTip(Last + 1).isEmpty());
+
+  // The pointer anywhere over a plot: the tip of the month or year under it; off the
+  // plot, none.
+  Chart.resize(700, 600);
+  Chart.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&Chart));
+  QCoreApplication::processEvents();
+  const ScheduleCharts& C = Chart.Charts();
+  auto Over = [](QChartView* View, QAbstractSeries* Series, QPointF Value) {
+    return View->mapFromScene(View->chart()->mapToScene(View->chart()->mapToPosition(Value, Series)));
+  };
+  // Between the two lines, a year and a half in.
+  QTest::mouseMove(Chart.BalanceView()->viewport(),
+                   Over(Chart.BalanceView(), C.srsBalance,
+                        QPointF(1.5, static_cast<double>(Rows[20].BalanceCents) + 50000)));
+  QTRY_COMPARE(QToolTip::text(), Chart.MonthTip(18));
+  QTest::mouseMove(Chart.YearsView()->viewport(),
+                   Over(Chart.YearsView(), C.srsInterestSoFar, QPointF(2, 1000)));
+  QTRY_COMPARE(QToolTip::text(), Chart.YearTip(2));
+  QTest::mouseMove(Chart.YearsView()->viewport(), QPoint(2, 2));
+  QTRY_VERIFY(QToolTip::text().isEmpty());
+}
+
+void ScheduleChartTest::everySeriesIsDrawn_data() {
+  QTest::addColumn<bool>("Dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
+void ScheduleChartTest::everySeriesIsDrawn() {
+  QFETCH(bool, Dark);
+  RecordingPresenter Boxes;
+  ScheduleContext Context;
+  Context.FirstPayment = QDate(2027, 1, 1);
+  TfrmSchedule S(kMortgage, Context, NumberLocale());
+  auto* Chart = Child<TScheduleChart>(&S, "chtSchedule");
+  if (Dark) {
+    QPalette P = Chart->palette();
+    P.setColor(QPalette::Base, QColor(0x20, 0x20, 0x24));
+    P.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+    Chart->setPalette(P);
+  }
+  Child<QTabWidget>(&S, "tabPages")->setCurrentWidget(Child<QWidget>(&S, "tsChart"));
+  Type(Child<TNumEdit>(&S, "edtExtra"), QStringLiteral("100"));
+  S.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&S));
+  QCoreApplication::processEvents();
+  const ScheduleCharts& C = Chart->Charts();
+  const ChartColours& Colour = C.Colours();
+  QCOMPARE(Colour.Background, Chart->palette().color(QPalette::Base));
+  // Blue against orange, and each of them far from the background.
+  QVERIFY(Colour.Balance.blue() > Colour.Balance.red() &&
+          Colour.PlainBalance.red() > Colour.PlainBalance.blue());
+  for (const QColor& Line : {Colour.Balance, Colour.PlainBalance, Colour.InterestSoFar})
+    QVERIFY(std::abs(Line.lightness() - Colour.Background.lightness()) > 60);
+
+  const QImage Balance = Shot(Chart->BalanceView());
+  const QRectF BalancePlot = C.Balance()->plotArea();
+  QCOMPARE(Pixels(Balance, BalancePlot, Colour.Background) > 0, true);
+  QVERIFY(Pixels(Balance, BalancePlot, Colour.Balance) > 100);
+  QVERIFY(Pixels(Balance, BalancePlot, Colour.PlainBalance) > 100);
+  QVERIFY(Pixels(Balance, BalancePlot, Over(Colour.Saving, Colour.Background)) > 1000);
+  const QImage Years = Shot(Chart->YearsView());
+  const QRectF YearsPlot = C.Years()->plotArea();
+  QVERIFY(Pixels(Years, YearsPlot, Colour.Principal) > 1000);
+  QVERIFY(Pixels(Years, YearsPlot, Colour.Interest) > 1000);
+  QVERIFY(Pixels(Years, YearsPlot, Colour.InterestSoFar) > 50);
+
+  // Without the extras the second line and the gap are gone from the plot.
+  Type(Child<TNumEdit>(&S, "edtExtra"), QStringLiteral("0"));
+  QCoreApplication::processEvents();
+  const QImage Plain = Shot(Chart->BalanceView());
+  QVERIFY(Pixels(Plain, C.Balance()->plotArea(), Colour.Balance) > 100);
+  QCOMPARE(Pixels(Plain, C.Balance()->plotArea(), Colour.PlainBalance), 0);
+  QCOMPARE(Pixels(Plain, C.Balance()->plotArea(), Over(Colour.Saving, Colour.Background)), 0);
+  QVERIFY(Boxes.Shown.empty());
+}
+
+void ScheduleChartTest::noScheduleLeavesNoChart() {
+  const NumberLocale Locale;
+  TScheduleChart Chart(Locale);
+  Chart.resize(700, 600);
+  Chart.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&Chart));
+  const std::vector<ScheduleRow> Plain = Amortize(Terms(10000000, 8.75, 78670, 360));
+  const std::vector<ScheduleRow> Rows = Amortize(Terms(10000000, 8.75, 78670, 360, 10000));
+  Chart.SetSchedule(Rows, Plain, QDate(2027, 1, 1));
+  QVERIFY(!Chart.Empty());
+  const ChartColours Paper = ChartColours::Paper();
+  const QImage Before = Chart.Image(QSize(800, 640));
+  QVERIFY(Pixels(Before, Before.rect(), Paper.Balance) > 100);
+
+  // What the window does when a schedule is refused, and a schedule of no rows.
+  for (bool Refused : {true, false}) {
+    Chart.SetSchedule(Rows, Plain, QDate(2027, 1, 1));
+    if (Refused)
+      Chart.Clear();
+    else
+      Chart.SetSchedule({}, {}, QDate(2027, 1, 1));
+    QVERIFY(Chart.Empty());
+    const ScheduleCharts& C = Chart.Charts();
+    QCOMPARE(C.srsBalance->count(), 0);
+    QCOMPARE(C.srsPlainBalance->count(), 0);
+    QCOMPARE(C.srsSaving->upperSeries()->count(), 0);
+    QCOMPARE(C.setPrincipal->count(), 0);
+    QCOMPARE(C.setInterest->count(), 0);
+    QCOMPARE(C.srsInterestSoFar->count(), 0);
+    QVERIFY(Labels(C.Balance(), Qt::AlignLeft).isEmpty());
+    QVERIFY(Labels(C.Years(), Qt::AlignBottom).isEmpty());
+    QVERIFY(Chart.MonthTip(1).isEmpty());
+    QVERIFY(Chart.YearTip(0).isEmpty());
+    QVERIFY(Child<QLabel>(&Chart, "lblNoSchedule")->isVisible());
+    QVERIFY(!Chart.BalanceView()->isVisible());
+    QVERIFY(!Chart.YearsView()->isVisible());
+    // Not a trace of the charts in a picture of them, legend and all.
+    const QImage After = Chart.Image(QSize(800, 640));
+    for (const QColor& Colour : {Paper.Balance, Paper.PlainBalance, Paper.Principal, Paper.Interest})
+      QCOMPARE(Pixels(After, After.rect(), Colour), 0);
+  }
+}
+
+void ScheduleChartTest::chartSavesAsPngAndSvg() {
+  QTemporaryDir Dir;
+  RecordingPresenter Boxes;
+  ScheduleContext Context;
+  Context.FirstPayment = QDate(2027, 1, 1);
+  TfrmSchedule S(kMortgage, Context, NumberLocale());
+  QString Answer;
+  QString Offered;
+  SetSaveQuestion([&](QWidget*, const QString&, const QString& Suggested, const QString&) {
+    Offered = Suggested;
+    return Answer;
+  });
+  auto* Save = Child<QPushButton>(&S, "btnSaveChart");
+  QVERIFY(Save->isEnabled());
+
+  // No suffix: a PNG file.
+  Answer = Dir.filePath(QStringLiteral("chart"));
+  QTest::mouseClick(Save, Qt::LeftButton);
+  QVERIFY(Offered.endsWith(QStringLiteral("Amortization Schedule.png")));
+  QImageReader Reader(Dir.filePath(QStringLiteral("chart.png")));
+  QCOMPARE(Reader.format(), QByteArray("png"));
+  const QImage Png = Reader.read();
+  QVERIFY(!Png.isNull());
+  QVERIFY(Png.width() >= 800 && Png.height() >= 640);
+  QVERIFY(Pixels(Png, Png.rect(), ChartColours::Paper().Balance) > 100);
+  QVERIFY(Pixels(Png, Png.rect(), ChartColours::Paper().Interest) > 100);
+
+  Answer = Dir.filePath(QStringLiteral("chart.svg"));
+  QTest::mouseClick(Save, Qt::LeftButton);
+  QSvgRenderer Svg(Answer);
+  QVERIFY(Svg.isValid());
+  QVERIFY(Svg.defaultSize().width() >= 800);
+
+  // A file that cannot be written is told, and nothing is left behind.
+  QVERIFY(Boxes.Shown.empty());
+  Answer = Dir.filePath(QStringLiteral("no such folder/chart.png"));
+  QTest::mouseClick(Save, Qt::LeftButton);
+  QCOMPARE(Boxes.Shown.size(), size_t{1});
+  QVERIFY(Boxes.Shown[0].Text.startsWith(QStringLiteral("Unable to write to")));
+  QVERIFY(!QFile::exists(Answer));
+  SetSaveQuestion(nullptr);
+}
+
+void ScheduleChartTest::chartPrintsAboveTheTable() {
+  RecordingPresenter Boxes;
+  ScheduleContext Context;
+  Context.FirstPayment = QDate(2027, 1, 1);
+  TfrmSchedule S(kMortgage, Context, NumberLocale());
+  Type(Child<TNumEdit>(&S, "edtExtra"), QStringLiteral("100"));
+  const PreparedPages Pages = S.PreparePages(QSizeF(816, 1056), QDateTime(QDate(2027, 1, 1), QTime(12, 0)));
+  QVERIFY(Pages.Count() > 1);
+  const PageItem* Chart = nullptr;
+  double FirstHeading = 0;
+  for (const PageItem& Item : Pages.Pages[0].Items) {
+    if (Item.Name == QLatin1String("imgChart")) Chart = &Item;
+    if (Item.Name == QLatin1String("lblHeading1")) FirstHeading = Item.Rect.top();
+  }
+  QVERIFY(Chart);
+  QCOMPARE(Chart->Kind, PageItem::ItemKind::Drawing);
+  QVERIFY(Chart->Rect.bottom() <= FirstHeading);
+  QVERIFY(Chart->Rect.width() > 600 && Chart->Rect.height() > 200);
+  for (int P = 1; P < Pages.Count(); ++P)
+    for (const PageItem& Item : Pages.Pages[static_cast<size_t>(P)].Items)
+      QVERIFY(Item.Name != QLatin1String("imgChart"));
+
+  // Drawn where the page puts it, in the colours of paper: as the preview draws it (a
+  // picture kept for the screen, twice over), and as a printer does (drawn anew, here
+  // recorded and played back).
+  const ChartColours Paper = ChartColours::Paper();
+  for (int Way = 0; Way < 3; ++Way) {
+    QImage Page(816, 1056, QImage::Format_RGB32);
+    Page.fill(Qt::white);
+    QPainter Painter(&Page);
+    if (Way < 2) {
+      DrawPage(Painter, Pages, 0, 1.0);
+    } else {
+      QPicture Recorded;
+      QPainter Recorder(&Recorded);
+      DrawPage(Recorder, Pages, 0, 1.0);
+      Recorder.end();
+      Painter.drawPicture(0, 0, Recorded);
+    }
+    Painter.end();
+    QVERIFY(Pixels(Page, Chart->Rect, Paper.Balance) > 100);
+    QVERIFY(Pixels(Page, Chart->Rect, Paper.Interest) > 100);
+    QCOMPARE(Pixels(Page, QRectF(0, 0, 816, Chart->Rect.top()), Paper.Balance), 0);
+    QCOMPARE(Pixels(Page, QRectF(0, Chart->Rect.bottom(), 816, 1056 - Chart->Rect.bottom()), Paper.Balance),
+             0);
+  }
+}
+
+QTEST_MAIN(ScheduleChartTest)
+#include "schedulechart_test.moc"
