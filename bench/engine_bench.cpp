@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/finance.h"
 #include "engine/numtext.h"
@@ -24,7 +25,7 @@ class NullView : public SpreadView {
   long double PaymentValue() const override { return 786.70L; }
   std::string InterestText() const override { return "8.750"; }
   std::string TermText() const override { return "360"; }
-  void SetCell(int, int, const std::string& Text) override { benchmark::DoNotOptimize(Text.data()); }
+  void SetCell(int, int, std::string_view Text) override { benchmark::DoNotOptimize(Text.data()); }
   void SetLoanValue(long double) override {}
   void SetPaymentValue(long double) override {}
   void SetInterestValue(double) override {}
