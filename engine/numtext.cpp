@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "engine/numtext_append.h"
 
@@ -139,11 +140,18 @@ bool Split(double Ax, uint64_t& M, int& B) {
   return true;
 }
 
-// N in [10^17, 10^18) with M 2^(B-63) ~ N * 10^(K-17); false outside the integer path.
-bool Digits18Fast(uint64_t M, int B, uint64_t& N, int& K) {
+// The powers of ten that a double holds exactly.
+constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// N in [10^17, 10^18) with Ax = M 2^(B-63) ~ N * 10^(K-17); false outside the integer path.
+template <class Float>
+bool Digits18Fast(Float Ax, uint64_t M, int B, uint64_t& N, int& K) {
   const int E = B - 63;
-  // floor(B log10 2), possibly one off; corrected below.
+  // floor(B log10 2) is the decimal exponent or one below it; an exact comparison with
+  // the next power of ten settles which (the loop below still checks).
   K = static_cast<int>((static_cast<int64_t>(B) * 78913) >> 18);
+  if (K >= 0 && K + 1 < static_cast<int>(std::size(kPow10Double)) && Ax >= kPow10Double[K + 1]) ++K;
   for (int Try = 0; Try < 4; ++Try) {
     u128 Truncated;
     if (!Scale(M, E, K, Truncated, N)) return false;
@@ -169,7 +177,7 @@ template <class Float>
 void Digits18(Float Ax, uint64_t& N, int& K) {
   uint64_t M;
   int B;
-  if (!Split(Ax, M, B) || !Digits18Fast(M, B, N, K)) Digits18Slow(static_cast<long double>(Ax), N, K);
+  if (!Split(Ax, M, B) || !Digits18Fast(Ax, M, B, N, K)) Digits18Slow(static_cast<long double>(Ax), N, K);
 }
 
 // A rounded decimal value: the Len digits of Q (none for zero; trailing zeros possible),
@@ -252,8 +260,7 @@ void PutDigitsBefore(char* End, uint64_t Q, int Len) {
     const uint64_t Pair = Q % 100;
     Q /= 100;
     End -= 2;
-    End[0] = kPairs[2 * Pair];
-    End[1] = kPairs[2 * Pair + 1];
+    std::memcpy(End, kPairs + 2 * Pair, 2);
   }
   if (Len) *--End = static_cast<char>('0' + Q);
 }
@@ -348,16 +355,23 @@ struct FixedText {
 template <class Float>
 bool FixedDigits(Float X, int P, int D, FixedText& F) {
   if (!std::isfinite(X)) return false;
-  std::memset(F.Digit, '0', sizeof F.Digit);
-  if (X == 0) return true;
+  if (X == 0) {
+    std::memset(F.Digit, '0', static_cast<size_t>(1 + D));
+    return true;
+  }
   uint64_t N;
   int K;
   Digits18(std::fabs(X), N, K);
   const Rounded R = Cut(N, K, K + 1 + D < P ? K + 1 + D : P);
-  if (R.Len == 0) return true;  // rounds to zero: no sign
+  if (R.Len == 0) {  // rounds to zero: no sign
+    std::memset(F.Digit, '0', static_cast<size_t>(1 + D));
+    return true;
+  }
   if (R.Point > P) return false;
   F.Int = R.Point > 0 ? R.Point : 1;
   F.Negative = X < 0;
+  // Only the digits that are written out: Int + D is at most 36.
+  std::memset(F.Digit, '0', static_cast<size_t>(F.Int + D));
   // Kept digits never reach past the D-th decimal, and Int + D is at most 36.
   PutDigitsBefore(F.Digit + F.Int - R.Point + R.Len, R.Q, R.Len);
   return true;
@@ -371,9 +385,12 @@ void PutFixed(Writer& W, const FixedText& F, int D, const std::string* Separator
   } else {
     const int Head = F.Int % 3 ? F.Int % 3 : 3;
     W.Put(F.Digit, static_cast<size_t>(Head));
+    const char* Sep = Separator->data();
+    const size_t SepSize = Separator->size();
     for (int I = Head; I < F.Int; I += 3) {
-      W.Put(*Separator);
-      W.Put(F.Digit + I, 3);
+      W.Put(Sep, SepSize);
+      std::memcpy(W.P, F.Digit + I, 3);
+      W.P += 3;
     }
   }
   if (D <= 0) return;
