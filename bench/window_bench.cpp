@@ -1,5 +1,7 @@
 // One full recalculation through the real main window, grid painting included,
-// offscreen. Each mode in turn.
+// offscreen. Each mode in turn: with the same inputs (the whole grid painted again, every
+// cell as it was), and with the loan changing between two amounts, so that most texts
+// are new at every paint.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <memory>
 
 #include "main/frmmain.h"
+#include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringaligngrid.h"
 
@@ -39,6 +42,29 @@ void BM_RecalculateSpread(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_RecalculateSpread)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+void BM_RecalculateNewLoan(benchmark::State& State) {
+  quorbel::TfrmMain* W = Window();
+  auto* Calculate = W->findChild<quorbel::TRadioGroup*>(QStringLiteral("rgCalculate"));
+  auto* Grid = W->findChild<quorbel::TStringAlignGrid*>(QStringLiteral("grdSpread"));
+  auto* Loan = W->findChild<quorbel::TNumEdit*>(QStringLiteral("edtLoan"));
+  const int Mode = static_cast<int>(State.range(0));
+  if (Calculate->ItemIndex() != Mode) {
+    Calculate->SetItemIndex(Mode);
+    W->rgCalculateClick();
+  }
+  bool Other = false;
+  for (auto _ : State) {
+    Other = !Other;
+    Loan->SetValue(Other ? 101500 : 100000);
+    W->RecalculateSpread();
+    Grid->repaint();
+  }
+  Loan->SetValue(100000);
+  W->RecalculateSpread();
+}
+// The loan is an input in these modes.
+BENCHMARK(BM_RecalculateNewLoan)->Arg(0)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
