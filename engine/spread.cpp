@@ -38,13 +38,19 @@ double TermValue(const SpreadView& View, const NumberLocale& Locale) {
   return static_cast<double>(ParseFloat(View.TermText(), Locale));
 }
 
-void Read(Quantity Q, const SpreadView& View, const NumberLocale& Locale, Inputs& In) {
+// The rate and the term as read from their texts; each text is read once a run.
+struct ParsedTexts {
+  double Interest = 0, Term = 0;
+};
+
+void Read(Quantity Q, const SpreadView& View, const ParsedTexts& Parsed, const NumberLocale& Locale,
+          Inputs& In) {
   switch (Q) {
     case Quantity::Loan:
       In.Loan = static_cast<double>(View.LoanValue());
       break;
     case Quantity::Rate:
-      In.Rate = InterestValue(View, Locale);
+      In.Rate = Parsed.Interest;
       break;
     case Quantity::Payment:
       In.Payment = static_cast<double>(View.PaymentValue());
@@ -52,7 +58,7 @@ void Read(Quantity Q, const SpreadView& View, const NumberLocale& Locale, Inputs
     case Quantity::Term:
       // The term goes through its own text, so a fraction or a value out of range
       // fails as a text that is no whole number.
-      In.Term = ParseInt32(FormatGeneral(TermValue(View, Locale), 15, Locale));
+      In.Term = ParseInt32(FormatGeneral(Parsed.Term, 15, Locale));
       break;
   }
 }
@@ -152,13 +158,14 @@ void RunSpread(Mode Which, CalcState& State, SpreadView& View, const NumberLocal
   // What the window held when the calculation started, before the result is written.
   State.CalcMode = View.CalculateIndex();
   State.LastLoan = static_cast<double>(View.LoanValue());
-  State.LastInterest = InterestValue(View, Locale);
-  State.LastTerm = TermValue(View, Locale);
+  ParsedTexts Parsed;
+  State.LastInterest = Parsed.Interest = InterestValue(View, Locale);
+  State.LastTerm = Parsed.Term = TermValue(View, Locale);
   State.LastPayment = static_cast<double>(View.PaymentValue());
   // The inputs afresh from the controls, in the mode's order: a bad text fails before
   // anything is written.
   Inputs In;
-  for (Quantity Q : M.Inputs) Read(Q, View, Locale, In);
+  for (Quantity Q : M.Inputs) Read(Q, View, Parsed, Locale, In);
   // The two increments, then the axes around the user's values.
   const double RowStep = LookUpStep(M.Rows, State, View);
   const double ColumnStep = LookUpStep(M.Columns, State, View);
