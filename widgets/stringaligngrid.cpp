@@ -238,9 +238,11 @@ void TStringAlignGrid::FitLastColumn() {
 
 namespace {
 
-// One cell: its background, the raised look of a header, its text fitted and centred.
-void DrawCell(QPainter& P, const QRect& Cell, const QColor& Back, const QColor& Fore, bool Header,
-              const QColor& Light, const QColor& Dark, const QString& Text) {
+// One cell: its background (over the grid's own where it lets that through), the raised
+// look of a header, its text fitted and centred.
+void DrawCell(QPainter& P, const QRect& Cell, const QColor& Base, const QColor& Back, const QColor& Fore,
+              bool Header, const QColor& Light, const QColor& Dark, const QString& Text) {
+  if (Back.alpha() != 255) P.fillRect(Cell, Base);
   P.fillRect(Cell, Back);
   if (Header) {
     P.setPen(Light);
@@ -271,11 +273,12 @@ void TStringAlignGrid::PaintCell(QPainter& P, const QRect& Cell, int Col, int Ro
   const bool Header = Col < FixedCols() || Row < FixedRows();
   const QColor Light = palette().color(QPalette::Light);
   const QColor Dark = palette().color(QPalette::Dark);
+  const QColor Base = palette().color(QPalette::Base);
   const QString& Text = Texts[static_cast<size_t>(Index(Col, Row))];
   // A picture is only a copy of the direct paint where cells start on whole device
   // pixels and the painter draws straight into an image; elsewhere the cell is painted.
   if (PictureFormat == QImage::Format_Invalid) {
-    DrawCell(P, Cell, Back, Fore, Header, Light, Dark, Text);
+    DrawCell(P, Cell, Base, Back, Fore, Header, Light, Dark, Text);
     return;
   }
   CellPicture& Pic = Pictures[static_cast<size_t>(Index(Col, Row))];
@@ -289,13 +292,17 @@ void TStringAlignGrid::PaintCell(QPainter& P, const QRect& Cell, int Col, int Ro
     QPainter Into(&Pic.Image);
     Into.setRenderHints(P.renderHints());
     Into.setFont(P.font());
-    DrawCell(Into, QRect(QPoint(0, 0), Cell.size()), Back, Fore, Header, Light, Dark, Text);
+    DrawCell(Into, QRect(QPoint(0, 0), Cell.size()), Base, Back, Fore, Header, Light, Dark, Text);
     Pic.Text = Text;
     Pic.Back = Back.rgba();
     Pic.Fore = Fore.rgba();
     Pic.Header = Header;
   }
+  // A picture that covers its cell whole is copied, not blended: the same pixels, sooner.
+  const bool Opaque = Back.alpha() == 255 || Base.alpha() == 255;
+  if (Opaque) P.setCompositionMode(QPainter::CompositionMode_Source);
   P.drawImage(Cell.topLeft(), Pic.Image);
+  if (Opaque) P.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void TStringAlignGrid::paintEvent(QPaintEvent* Event) {
@@ -311,17 +318,26 @@ void TStringAlignGrid::paintEvent(QPaintEvent* Event) {
                                     ? Target->format()
                                     : QImage::Format_Invalid;
   const QRgb Light = palette().color(QPalette::Light).rgba(), Dark = palette().color(QPalette::Dark).rgba();
+  const QRgb BaseRgb = palette().color(QPalette::Base).rgba();
   if (Format != PictureFormat || Ratio != PictureRatio || Light != PictureLight || Dark != PictureDark ||
-      P.font() != PictureFont || Pictures.size() != Texts.size()) {
+      BaseRgb != PictureBase || P.font() != PictureFont || Pictures.size() != Texts.size()) {
     Pictures.assign(Texts.size(), CellPicture());
     PictureFormat = Format;
     PictureRatio = Ratio;
     PictureLight = Light;
+    PictureBase = BaseRgb;
     PictureDark = Dark;
     PictureFont = P.font();
   }
 
-  P.fillRect(Area, palette().color(QPalette::Base));
+  // The cells and their lines cover the area from its top left corner; only what they
+  // leave takes the background.
+  int Right = Area.left(), Bottom = Area.top();
+  for (int W : ColWidths) Right += W + GridLineWidth();
+  for (int H : RowHeights) Bottom += H + GridLineWidth();
+  const QColor Base = palette().color(QPalette::Base);
+  P.fillRect(QRect(QPoint(Right, Area.top()), Area.bottomRight()), Base);
+  P.fillRect(QRect(QPoint(Area.left(), Bottom), Area.bottomRight()), Base);
   const QColor LineColour = palette().color(QPalette::Mid);
   int Y = Area.top();
   for (int R = 0; R < Rows; ++R) {

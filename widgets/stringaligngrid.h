@@ -114,7 +114,7 @@ class TStringAlignGrid : public QFrame {
   std::vector<CellPicture> Pictures;
   // What every picture depends on alike; a change clears them all.
   QFont PictureFont;
-  QRgb PictureLight = 0, PictureDark = 0;
+  QRgb PictureLight = 0, PictureDark = 0, PictureBase = 0;
   QImage::Format PictureFormat = QImage::Format_Invalid;
   qreal PictureRatio = 0;
 };
