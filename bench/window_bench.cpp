@@ -16,15 +16,18 @@
 
 namespace {
 
+// The window lives from its first use until main() ends it, before the application object.
+std::unique_ptr<QTemporaryDir> Dir;
+std::unique_ptr<quorbel::TfrmMain> Main;
+
 quorbel::TfrmMain* Window() {
-  static QTemporaryDir Dir;
-  static std::unique_ptr<quorbel::TfrmMain> W = [] {
-    auto Main = std::make_unique<quorbel::TfrmMain>(Dir.path());
+  if (!Main) {
+    Dir = std::make_unique<QTemporaryDir>();
+    Main = std::make_unique<quorbel::TfrmMain>(Dir->path());
     Main->show();
     QCoreApplication::processEvents();
-    return Main;
-  }();
-  return W.get();
+  }
+  return Main.get();
 }
 
 void BM_RecalculateSpread(benchmark::State& State) {
@@ -74,5 +77,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  Main.reset();
+  Dir.reset();
   return 0;
 }
