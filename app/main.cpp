@@ -11,12 +11,15 @@
 #include "config/quorbel_config.h"
 #include "config/settingtext.h"
 #include "main/frmmain.h"
+#include "widgets/deferredicons.h"
 
 int main(int argc, char* argv[]) {
   // --help and --version answer without a display and without the guard.
   if (const std::optional<int> Code = quorbel::HandleCommandLine(argc, argv)) return *Code;
 
   quorbel::TApplication App(argc, argv);
+  // The style Qt chose (or -style named), with its standard icons made only when shown.
+  App.setStyle(new quorbel::TDeferredIconStyle(QApplication::style()->name()));
   const QString Title = quorbel::config::Text(quorbel::config::Title);
   App.setApplicationName(Title);
   App.setApplicationVersion(quorbel::config::Text(quorbel::config::ProgramVersion));

@@ -1,23 +1,37 @@
 // One full recalculation through the real main window, grid painting included,
-// offscreen. Each mode in turn.
+// offscreen. Each mode in turn: with the same inputs (the whole grid painted again, every
+// cell as it was), and with the loan changing between two amounts, so that most texts
+// are new at every paint.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "main/frmmain.h"
+#include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringaligngrid.h"
 
 namespace {
 
-// The window of the runs. It lives in main(), inside the application object's life: a
-// window left to static destruction outlives the application and crashes the exit.
-quorbel::TfrmMain* TheWindow = nullptr;
+// The window lives from its first use until main() ends it, before the application object.
+std::unique_ptr<QTemporaryDir> Dir;
+std::unique_ptr<quorbel::TfrmMain> Main;
+
+quorbel::TfrmMain* Window() {
+  if (!Main) {
+    Dir = std::make_unique<QTemporaryDir>();
+    Main = std::make_unique<quorbel::TfrmMain>(Dir->path());
+    Main->show();
+    QCoreApplication::processEvents();
+  }
+  return Main.get();
+}
 
 void BM_RecalculateSpread(benchmark::State& State) {
-  quorbel::TfrmMain* W = TheWindow;
+  quorbel::TfrmMain* W = Window();
   auto* Calculate = W->findChild<quorbel::TRadioGroup*>(QStringLiteral("rgCalculate"));
   auto* Grid = W->findChild<quorbel::TStringAlignGrid*>(QStringLiteral("grdSpread"));
   const int Mode = static_cast<int>(State.range(0));
@@ -32,21 +46,38 @@ void BM_RecalculateSpread(benchmark::State& State) {
 }
 BENCHMARK(BM_RecalculateSpread)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
+void BM_RecalculateNewLoan(benchmark::State& State) {
+  quorbel::TfrmMain* W = Window();
+  auto* Calculate = W->findChild<quorbel::TRadioGroup*>(QStringLiteral("rgCalculate"));
+  auto* Grid = W->findChild<quorbel::TStringAlignGrid*>(QStringLiteral("grdSpread"));
+  auto* Loan = W->findChild<quorbel::TNumEdit*>(QStringLiteral("edtLoan"));
+  const int Mode = static_cast<int>(State.range(0));
+  if (Calculate->ItemIndex() != Mode) {
+    Calculate->SetItemIndex(Mode);
+    W->rgCalculateClick();
+  }
+  bool Other = false;
+  for (auto _ : State) {
+    Other = !Other;
+    Loan->SetValue(Other ? 101500 : 100000);
+    W->RecalculateSpread();
+    Grid->repaint();
+  }
+  Loan->SetValue(100000);
+  W->RecalculateSpread();
+}
+// The loan is an input in these modes.
+BENCHMARK(BM_RecalculateNewLoan)->Arg(0)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);
   benchmark::Initialize(&argc, argv);
-  QTemporaryDir Dir;
-  {
-    quorbel::TfrmMain Window(Dir.path());
-    Window.show();
-    QCoreApplication::processEvents();
-    TheWindow = &Window;
-    benchmark::RunSpecifiedBenchmarks();
-    TheWindow = nullptr;
-  }
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  Main.reset();
+  Dir.reset();
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -40,25 +41,46 @@ struct NumberStyle {
   std::string_view Suffix;
 };
 
-// Value written in Style; without the prefix when Bare. Inline, and the double widened
-// only at the call that takes it: the grid's loop writes 77 of these a run.
+// Bytes that a text of Style takes at most in Locale, its prefix and suffix included.
+inline size_t StyledRoom(const NumberStyle& Style, const NumberLocale& Locale) {
+  return Style.Prefix.size() + detail::TextRoom(Locale) + Style.Suffix.size();
+}
+
+namespace detail {
+// A few bytes: a plain loop beats a call to memcpy.
+inline char* PutText(char* Out, std::string_view Text) {
+  for (const char C : Text) *Out++ = C;
+  return Out;
+}
+}  // namespace detail
+
+// Value written in Style at Out, which has StyledRoom() bytes of room; without the
+// prefix when Bare. Returns the end of the text. Inline, and a double stays a double:
+// the grid's loop writes 77 of these a run.
+template <std::floating_point Number>
+char* WriteStyled(char* Out, const NumberStyle& Style, Number Value, const NumberLocale& Locale,
+                  bool Bare = false) {
+  if (!Bare) Out = detail::PutText(Out, Style.Prefix);
+  switch (Style.Style) {
+    case NumberStyle::Kind::General:
+      Out = detail::WriteGeneral(Out, Value, Style.P, Locale);
+      break;
+    case NumberStyle::Kind::Fixed:
+      Out = detail::WriteFixed(Out, Value, Style.P, Style.D, Locale);
+      break;
+    case NumberStyle::Kind::Currency:
+      Out = detail::WriteCurrency(Out, Value, Style.P, Style.D, Locale);
+      break;
+  }
+  return detail::PutText(Out, Style.Suffix);
+}
+
+// The same text as a string.
 template <std::floating_point Number>
 std::string FormatStyled(const NumberStyle& Style, Number Value, const NumberLocale& Locale,
                          bool Bare = false) {
-  std::string Out;
-  if (!Bare) Out += Style.Prefix;
-  switch (Style.Style) {
-    case NumberStyle::Kind::General:
-      detail::AppendGeneral(Out, Value, Style.P, Locale);
-      break;
-    case NumberStyle::Kind::Fixed:
-      detail::AppendFixed(Out, Value, Style.P, Style.D, Locale);
-      break;
-    case NumberStyle::Kind::Currency:
-      detail::AppendCurrency(Out, Value, Style.P, Style.D, Locale);
-      break;
-  }
-  Out += Style.Suffix;
+  std::string Out(StyledRoom(Style, Locale), '\0');
+  Out.resize(static_cast<size_t>(WriteStyled(Out.data(), Style, Value, Locale, Bare) - Out.data()));
   return Out;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "engine/numtext_append.h"
 
@@ -111,8 +112,9 @@ void Digits18Slow(long double Ax, uint64_t& N, int& K) {
   K = *P == 'e' ? std::atoi(P + 1) : 0;
 }
 
-// Ax > 0 and finite: N in [10^17, 10^18) with Ax ~ N * 10^(K-17).
-void Digits18(long double Ax, uint64_t& N, int& K) {
+// Ax > 0 and finite as Ax = M * 2^(B - 63), M with its top bit set; false for the
+// values that are not normal numbers.
+bool Split(long double Ax, uint64_t& M, int& B) {
   struct {
     uint64_t Mantissa;
     uint16_t SignExp;
@@ -120,14 +122,39 @@ void Digits18(long double Ax, uint64_t& N, int& K) {
   static_assert(sizeof(long double) >= 10);
   std::memcpy(&Bits, &Ax, 10);
   const int Biased = Bits.SignExp & 0x7fff;
-  if (Biased == 0 || !(Bits.Mantissa >> 63)) return Digits18Slow(Ax, N, K);
-  const int B = Biased - 16383;  // Ax in [2^B, 2^(B+1))
+  if (Biased == 0 || !(Bits.Mantissa >> 63)) return false;
+  M = Bits.Mantissa;
+  B = Biased - 16383;
+  return true;
+}
+
+// The same parts as for the double widened to long double, read from the double's own
+// bits: a long double passed through memory costs more than the digits.
+bool Split(double Ax, uint64_t& M, int& B) {
+  uint64_t Bits;
+  std::memcpy(&Bits, &Ax, 8);
+  const int Biased = static_cast<int>(Bits >> 52);
+  if (Biased == 0) return false;
+  M = (Bits << 11) | (uint64_t(1) << 63);
+  B = Biased - 1023;
+  return true;
+}
+
+// The powers of ten that a double holds exactly.
+constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// N in [10^17, 10^18) with Ax = M 2^(B-63) ~ N * 10^(K-17); false outside the integer path.
+template <class Float>
+bool Digits18Fast(Float Ax, uint64_t M, int B, uint64_t& N, int& K) {
   const int E = B - 63;
-  // floor(B log10 2), possibly one off; corrected below.
+  // floor(B log10 2) is the decimal exponent or one below it; an exact comparison with
+  // the next power of ten settles which (the loop below still checks).
   K = static_cast<int>((static_cast<int64_t>(B) * 78913) >> 18);
+  if (K >= 0 && K + 1 < static_cast<int>(std::size(kPow10Double)) && Ax >= kPow10Double[K + 1]) ++K;
   for (int Try = 0; Try < 4; ++Try) {
     u128 Truncated;
-    if (!Scale(Bits.Mantissa, E, K, Truncated, N)) return Digits18Slow(Ax, N, K);
+    if (!Scale(M, E, K, Truncated, N)) return false;
     if (Truncated >= kHigh18) {
       ++K;
       continue;
@@ -140,69 +167,108 @@ void Digits18(long double Ax, uint64_t& N, int& K) {
       N = kLow18;
       ++K;
     }
-    return;
+    return true;
   }
-  Digits18Slow(Ax, N, K);
+  return false;
 }
 
-// A rounded decimal value: Len significant digits without trailing zeros (none for
-// zero), the first standing Point places before the decimal point.
+// Ax > 0 and finite: N in [10^17, 10^18) with Ax ~ N * 10^(K-17).
+template <class Float>
+void Digits18(Float Ax, uint64_t& N, int& K) {
+  uint64_t M;
+  int B;
+  if (!Split(Ax, M, B) || !Digits18Fast(Ax, M, B, N, K)) Digits18Slow(static_cast<long double>(Ax), N, K);
+}
+
+// A rounded decimal value: the Len digits of Q (none for zero; trailing zeros possible),
+// the first standing Point places before the decimal point.
 struct Rounded {
-  char Digit[18];
+  uint64_t Q = 0;
   int Len = 0;
   int Point = 0;
 };
+
+// N / 10^M with the divisor a constant in each case: a multiplication, not a division.
+uint64_t DividePow10(uint64_t N, int M) {
+  switch (M) {
+#define QUORBEL_CASE(I) \
+  case I:               \
+    return N / kPow10[I];
+    QUORBEL_CASE(1)
+    QUORBEL_CASE(2)
+    QUORBEL_CASE(3)
+    QUORBEL_CASE(4)
+    QUORBEL_CASE(5)
+    QUORBEL_CASE(6)
+    QUORBEL_CASE(7)
+    QUORBEL_CASE(8)
+    QUORBEL_CASE(9)
+    QUORBEL_CASE(10)
+    QUORBEL_CASE(11)
+    QUORBEL_CASE(12)
+    QUORBEL_CASE(13)
+    QUORBEL_CASE(14)
+    QUORBEL_CASE(15)
+    QUORBEL_CASE(16)
+    QUORBEL_CASE(17)
+    QUORBEL_CASE(18)
+#undef QUORBEL_CASE
+  }
+  return N;
+}
+
+// The 18 digits of N (exponent K) cut to Keep digits, halves away from zero: the first
+// dropped digit is 5 or more exactly when the dropped part is half a unit or more.
+Rounded Cut(uint64_t N, int K, int Keep) {
+  Rounded R;
+  R.Point = K + 1;
+  if (Keep < 0) return R;
+  if (Keep >= 18) {
+    R.Q = N;
+    R.Len = 18;
+    return R;
+  }
+  const uint64_t Unit = kPow10[18 - Keep];
+  uint64_t Q = DividePow10(N, 18 - Keep);
+  if (N - Q * Unit >= Unit / 2) ++Q;
+  if (Q == kPow10[Keep]) {  // 99.96 to 100.0: one digit more
+    R.Q = 1;
+    R.Len = 1;
+    ++R.Point;
+  } else if (Q != 0) {
+    R.Q = Q;
+    R.Len = Keep;
+  }
+  return R;
+}
+
+void DropTrailingZeros(Rounded& R) {
+  while (R.Len > 1 && R.Q % 10 == 0) {
+    R.Q /= 10;
+    --R.Len;
+  }
+}
 
 constexpr char kPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The 18 digits of N (exponent K) cut to Keep digits, halves away from zero.
-void Cut(uint64_t N, int K, int Keep, Rounded& R) {
-  R.Len = 0;
-  R.Point = K + 1;
-  if (Keep < 0) return;
-  char* D = R.Digit;
-  // Two independent nine-digit halves in 32-bit arithmetic.
-  uint32_t High = static_cast<uint32_t>(N / 1000000000U);
-  uint32_t Low = static_cast<uint32_t>(N % 1000000000U);
-  D[8] = static_cast<char>('0' + High % 10);
-  D[17] = static_cast<char>('0' + Low % 10);
-  High /= 10;
-  Low /= 10;
-  for (int I = 6; I >= 0; I -= 2) {
-    const uint32_t HighPair = High % 100, LowPair = Low % 100;
-    High /= 100;
-    Low /= 100;
-    D[I] = kPairs[2 * HighPair];
-    D[I + 1] = kPairs[2 * HighPair + 1];
-    D[I + 9] = kPairs[2 * LowPair];
-    D[I + 10] = kPairs[2 * LowPair + 1];
+// The Len decimal digits of Q, ending just before End.
+void PutDigitsBefore(char* End, uint64_t Q, int Len) {
+  for (; Len >= 2; Len -= 2) {
+    const uint64_t Pair = Q % 100;
+    Q /= 100;
+    End -= 2;
+    std::memcpy(End, kPairs + 2 * Pair, 2);
   }
-  int Len = 18;
-  if (Keep < 18) {
-    Len = Keep;
-    if (D[Keep] >= '5') {
-      int I = Keep - 1;
-      while (I >= 0 && D[I] == '9') D[I--] = '0';
-      if (I < 0) {
-        D[0] = '1';
-        Len = 1;
-        ++R.Point;
-      } else {
-        ++D[I];
-      }
-    }
-  }
-  while (Len > 0 && D[Len - 1] == '0') --Len;
-  R.Len = Len;
+  if (Len) *--End = static_cast<char>('0' + Q);
 }
 
 int ClampP(int P) { return P < 2 ? 2 : (P > 18 ? 18 : P); }
 int ClampD(int D) { return D < 0 ? 0 : (D > 18 ? 18 : D); }
 
-// Writes into a buffer sized for the worst case, then appends once.
+// Writes at a place the caller made room at.
 struct Writer {
   char* P;
   void Put(char C) { *P++ = C; }
@@ -216,23 +282,8 @@ struct Writer {
   }
 };
 
-template <class Fn>
-void AppendBuilt(std::string& Out, const NumberLocale& Locale, Fn Build) {
-  const size_t Bound = 64 + std::max(Locale.DecimalSeparator.size(), Locale.MonDecimalSeparator.size()) +
-                       6 * Locale.MonThousandSeparator.size() + Locale.CurrencySymbol.size();
-  char Stack[160];
-  std::string Heap;
-  char* Buf = Stack;
-  if (Bound > sizeof Stack) {
-    Heap.resize(Bound);
-    Buf = Heap.data();
-  }
-  Writer W{Buf};
-  Build(W);
-  Out.append(Buf, static_cast<size_t>(W.P - Buf));
-}
-
-void PutNonFinite(Writer& W, long double X) {
+template <class Float>
+void PutNonFinite(Writer& W, Float X) {
   if (std::isnan(X))
     W.Put("NAN", 3);
   else if (X < 0)
@@ -255,73 +306,96 @@ void PutExponent(Writer& W, int E) {
   while (Len) W.Put(Buf[--Len]);
 }
 
-void PutGeneral(Writer& W, long double X, int P, const std::string& Decimal) {
+template <class Float>
+void PutGeneral(Writer& W, Float X, int P, const std::string& Decimal) {
   if (!std::isfinite(X)) return PutNonFinite(W, X);
   if (X == 0) return W.Put('0');
   uint64_t N;
   int K;
-  Digits18(fabsl(X), N, K);
-  Rounded R;
-  Cut(N, K, P, R);
+  Digits18(std::fabs(X), N, K);
+  Rounded R = Cut(N, K, P);
+  DropTrailingZeros(R);
+  char Digit[18];
+  PutDigitsBefore(Digit + R.Len, R.Q, R.Len);
   if (X < 0) W.Put('-');
   if (R.Point <= P && R.Point >= -3) {
     if (R.Point <= 0) {
       W.Put('0');
       W.Put(Decimal);
       W.Zeros(-R.Point);
-      W.Put(R.Digit, static_cast<size_t>(R.Len));
+      W.Put(Digit, static_cast<size_t>(R.Len));
     } else if (R.Len <= R.Point) {
-      W.Put(R.Digit, static_cast<size_t>(R.Len));
+      W.Put(Digit, static_cast<size_t>(R.Len));
       W.Zeros(R.Point - R.Len);
     } else {
-      W.Put(R.Digit, static_cast<size_t>(R.Point));
+      W.Put(Digit, static_cast<size_t>(R.Point));
       W.Put(Decimal);
-      W.Put(R.Digit + R.Point, static_cast<size_t>(R.Len - R.Point));
+      W.Put(Digit + R.Point, static_cast<size_t>(R.Len - R.Point));
     }
     return;
   }
-  W.Put(R.Digit[0]);
+  W.Put(Digit[0]);
   if (R.Len > 1) {
     W.Put(Decimal);
-    W.Put(R.Digit + 1, static_cast<size_t>(R.Len - 1));
+    W.Put(Digit + 1, static_cast<size_t>(R.Len - 1));
   }
   W.Put('E');
   PutExponent(W, R.Point - 1);
 }
 
-// The fixed and currency styles: false when the value needs the general style.
-bool FixedDigits(long double X, int P, int D, Rounded& R, bool& Negative) {
+// The digits of the fixed and currency styles, integer part and decimals, zeros
+// included: Int digits before the decimal point, then D after it.
+struct FixedText {
+  char Digit[40];
+  int Int = 1;
+  bool Negative = false;
+};
+
+// False when the value needs the general style.
+template <class Float>
+bool FixedDigits(Float X, int P, int D, FixedText& F) {
   if (!std::isfinite(X)) return false;
-  Negative = false;
   if (X == 0) {
-    R.Len = 0;
-    R.Point = 0;
+    std::memset(F.Digit, '0', static_cast<size_t>(1 + D));
     return true;
   }
   uint64_t N;
   int K;
-  Digits18(fabsl(X), N, K);
-  const int Keep = K + 1 + D < P ? K + 1 + D : P;
-  Cut(N, K, Keep, R);
-  if (R.Len > 0 && R.Point > P) return false;
-  Negative = X < 0 && R.Len > 0;
+  Digits18(std::fabs(X), N, K);
+  const Rounded R = Cut(N, K, K + 1 + D < P ? K + 1 + D : P);
+  if (R.Len == 0) {  // rounds to zero: no sign
+    std::memset(F.Digit, '0', static_cast<size_t>(1 + D));
+    return true;
+  }
+  if (R.Point > P) return false;
+  F.Int = R.Point > 0 ? R.Point : 1;
+  F.Negative = X < 0;
+  // Only the digits that are written out: Int + D is at most 36.
+  std::memset(F.Digit, '0', static_cast<size_t>(F.Int + D));
+  // Kept digits never reach past the D-th decimal, and Int + D is at most 36.
+  PutDigitsBefore(F.Digit + F.Int - R.Point + R.Len, R.Q, R.Len);
   return true;
 }
 
-char DigitAt(const Rounded& R, int Index) { return (Index >= 0 && Index < R.Len) ? R.Digit[Index] : '0'; }
-
-void PutFraction(Writer& W, const Rounded& R, int D, const std::string& Decimal) {
+// The integer digits grouped in threes by Separator (none when null), then the decimals.
+void PutFixed(Writer& W, const FixedText& F, int D, const std::string* Separator,
+              const std::string& Decimal) {
+  if (!Separator || F.Int <= 3) {
+    W.Put(F.Digit, static_cast<size_t>(F.Int));
+  } else {
+    const int Head = F.Int % 3 ? F.Int % 3 : 3;
+    W.Put(F.Digit, static_cast<size_t>(Head));
+    const char* Sep = Separator->data();
+    const size_t SepSize = Separator->size();
+    for (int I = Head; I < F.Int; I += 3) {
+      W.Put(Sep, SepSize);
+      std::memcpy(W.P, F.Digit + I, 3);
+      W.P += 3;
+    }
+  }
   if (D <= 0) return;
   W.Put(Decimal);
-  for (int I = 0; I < D; ++I) W.Put(DigitAt(R, R.Point + I));
-}
-
-void PutInteger(Writer& W, const Rounded& R, const std::string* Separator) {
-  if (R.Len == 0 || R.Point <= 0) return W.Put('0');
-  for (int I = 0; I < R.Point; ++I) {
-    if (Separator && I > 0 && (R.Point - I) % 3 == 0) W.Put(*Separator);
-    W.Put(DigitAt(R, I));
-  }
+  W.Put(F.Digit + F.Int, static_cast<size_t>(D));
 }
 
 // The classic currency patterns: '$' stands for the symbol, '1' for the number.
@@ -421,68 +495,110 @@ NumberLocale NumberLocale::FromSystem() {
 
 namespace detail {
 
-void AppendGeneral(std::string& Out, long double x, int P, const NumberLocale& Locale) {
-  P = ClampP(P);
-  AppendBuilt(Out, Locale, [&](Writer& W) { PutGeneral(W, x, P, Locale.DecimalSeparator); });
+size_t TextRoom(const NumberLocale& Locale) {
+  // 18 integer digits and 18 decimals, or an exponent form, with room to spare for the
+  // signs and the pattern; then the locale's own pieces at their longest.
+  return 64 + std::max(Locale.DecimalSeparator.size(), Locale.MonDecimalSeparator.size()) +
+         6 * Locale.MonThousandSeparator.size() + Locale.CurrencySymbol.size();
 }
 
-void AppendFixed(std::string& Out, long double x, int P, int D, const NumberLocale& Locale) {
-  P = ClampP(P);
-  D = ClampD(D);
-  AppendBuilt(Out, Locale, [&](Writer& W) {
-    Rounded R;
-    bool Negative;
-    if (!FixedDigits(x, P, D, R, Negative)) return PutGeneral(W, x, P, Locale.DecimalSeparator);
-    if (Negative) W.Put('-');
-    PutInteger(W, R, nullptr);
-    PutFraction(W, R, D, Locale.DecimalSeparator);
-  });
+namespace {
+
+template <class Float>
+char* General(char* Out, Float x, int P, const NumberLocale& Locale) {
+  Writer W{Out};
+  PutGeneral(W, x, ClampP(P), Locale.DecimalSeparator);
+  return W.P;
 }
 
-void AppendCurrency(std::string& Out, long double x, int P, int D, const NumberLocale& Locale) {
+template <class Float>
+char* Fixed(char* Out, Float x, int P, int D, const NumberLocale& Locale) {
   P = ClampP(P);
   D = ClampD(D);
-  AppendBuilt(Out, Locale, [&](Writer& W) {
-    Rounded R;
-    bool Negative;
-    // An amount too large for the style is still money: it keeps the money separator.
-    if (!FixedDigits(x, P, D, R, Negative)) return PutGeneral(W, x, P, Locale.MonDecimalSeparator);
-    const int Format = Negative ? Locale.NegCurrFormat : Locale.CurrencyFormat;
-    const char* Pattern = Negative ? kNegativePatterns[(Format >= 0 && Format < 16) ? Format : 1]
+  Writer W{Out};
+  FixedText F;
+  if (!FixedDigits(x, P, D, F)) {
+    PutGeneral(W, x, P, Locale.DecimalSeparator);
+    return W.P;
+  }
+  if (F.Negative) W.Put('-');
+  PutFixed(W, F, D, nullptr, Locale.DecimalSeparator);
+  return W.P;
+}
+
+template <class Float>
+char* Currency(char* Out, Float x, int P, int D, const NumberLocale& Locale) {
+  P = ClampP(P);
+  D = ClampD(D);
+  Writer W{Out};
+  FixedText F;
+  // An amount too large for the style is still money: it keeps the money separator.
+  if (!FixedDigits(x, P, D, F)) {
+    PutGeneral(W, x, P, Locale.MonDecimalSeparator);
+    return W.P;
+  }
+  const int Format = F.Negative ? Locale.NegCurrFormat : Locale.CurrencyFormat;
+  const char* Pattern = F.Negative ? kNegativePatterns[(Format >= 0 && Format < 16) ? Format : 1]
                                    : kPositivePatterns[(Format >= 0 && Format < 4) ? Format : 0];
-    for (const char* C = Pattern; *C; ++C) {
-      if (*C == '$') {
-        W.Put(Locale.CurrencySymbol);
-      } else if (*C == '1') {
-        PutInteger(W, R, &Locale.MonThousandSeparator);
-        PutFraction(W, R, D, Locale.MonDecimalSeparator);
-      } else {
-        W.Put(*C);
-      }
-    }
-  });
+  for (const char* C = Pattern; *C; ++C) {
+    if (*C == '$')
+      W.Put(Locale.CurrencySymbol);
+    else if (*C == '1')
+      PutFixed(W, F, D, &Locale.MonThousandSeparator, Locale.MonDecimalSeparator);
+    else
+      W.Put(*C);
+  }
+  return W.P;
+}
+
+}  // namespace
+
+char* WriteGeneral(char* Out, double x, int P, const NumberLocale& Locale) {
+  return General(Out, x, P, Locale);
+}
+char* WriteGeneral(char* Out, long double x, int P, const NumberLocale& Locale) {
+  return General(Out, x, P, Locale);
+}
+char* WriteFixed(char* Out, double x, int P, int D, const NumberLocale& Locale) {
+  return Fixed(Out, x, P, D, Locale);
+}
+char* WriteFixed(char* Out, long double x, int P, int D, const NumberLocale& Locale) {
+  return Fixed(Out, x, P, D, Locale);
+}
+char* WriteCurrency(char* Out, double x, int P, int D, const NumberLocale& Locale) {
+  return Currency(Out, x, P, D, Locale);
+}
+char* WriteCurrency(char* Out, long double x, int P, int D, const NumberLocale& Locale) {
+  return Currency(Out, x, P, D, Locale);
 }
 
 }  // namespace detail
 
-// Built in place: the grid's texts fit the string's own buffer, so most need no
-// allocation at all.
+namespace {
+
+// Built on the stack for every locale whose pieces are of ordinary length.
+template <class Fn>
+std::string Built(const NumberLocale& Locale, Fn Write) {
+  const size_t Room = detail::TextRoom(Locale);
+  char Stack[192];
+  if (Room <= sizeof Stack) return std::string(Stack, static_cast<size_t>(Write(Stack) - Stack));
+  std::string Heap(Room, '\0');
+  Heap.resize(static_cast<size_t>(Write(Heap.data()) - Heap.data()));
+  return Heap;
+}
+
+}  // namespace
+
 std::string FormatGeneral(long double x, int P, const NumberLocale& Locale) {
-  std::string Out;
-  detail::AppendGeneral(Out, x, P, Locale);
-  return Out;
+  return Built(Locale, [&](char* Out) { return detail::WriteGeneral(Out, x, P, Locale); });
 }
 
 std::string FormatFixed(long double x, int P, int D, const NumberLocale& Locale) {
-  std::string Out;
-  detail::AppendFixed(Out, x, P, D, Locale);
-  return Out;
+  return Built(Locale, [&](char* Out) { return detail::WriteFixed(Out, x, P, D, Locale); });
 }
 
 std::string FormatCurrency(long double x, int P, int D, const NumberLocale& Locale) {
-  std::string Out;
-  detail::AppendCurrency(Out, x, P, D, Locale);
-  return Out;
+  return Built(Locale, [&](char* Out) { return detail::WriteCurrency(Out, x, P, D, Locale); });
 }
 
 namespace {

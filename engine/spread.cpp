@@ -3,7 +3,9 @@
 // leaves a well-defined grid behind.
 #include "engine/spread.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/finance.h"
 
@@ -36,13 +38,19 @@ double TermValue(const SpreadView& View, const NumberLocale& Locale) {
   return static_cast<double>(ParseFloat(View.TermText(), Locale));
 }
 
-void Read(Quantity Q, const SpreadView& View, const NumberLocale& Locale, Inputs& In) {
+// The rate and the term as read from their texts; each text is read once a run.
+struct ParsedTexts {
+  double Interest = 0, Term = 0;
+};
+
+void Read(Quantity Q, const SpreadView& View, const ParsedTexts& Parsed, const NumberLocale& Locale,
+          Inputs& In) {
   switch (Q) {
     case Quantity::Loan:
       In.Loan = static_cast<double>(View.LoanValue());
       break;
     case Quantity::Rate:
-      In.Rate = InterestValue(View, Locale);
+      In.Rate = Parsed.Interest;
       break;
     case Quantity::Payment:
       In.Payment = static_cast<double>(View.PaymentValue());
@@ -50,7 +58,7 @@ void Read(Quantity Q, const SpreadView& View, const NumberLocale& Locale, Inputs
     case Quantity::Term:
       // The term goes through its own text, so a fraction or a value out of range
       // fails as a text that is no whole number.
-      In.Term = ParseInt32(FormatGeneral(TermValue(View, Locale), 15, Locale));
+      In.Term = ParseInt32(FormatGeneral(Parsed.Term, 15, Locale));
       break;
   }
 }
@@ -100,6 +108,32 @@ void WriteSummary(const ModeRow& M, double Value, const Inputs& In, SpreadView& 
 
 constexpr int kColumns = kGridColumns - 1, kRows = kGridRows - 1;
 
+// Every text of a run is written into one buffer, sized once for the locale, and handed
+// to the view from there: no text of the grid costs an allocation.
+class CellTexts {
+ public:
+  CellTexts(const ModeRow& M, const NumberLocale& Locale) : Locale(Locale) {
+    const size_t Room = std::max(
+        {StyledRoom(M.ColumnHeader, Locale), StyledRoom(M.RowHeader, Locale), StyledRoom(M.Data, Locale)});
+    if (Room > sizeof Stack) {
+      Heap.resize(Room);
+      Data = Heap.data();
+    }
+  }
+  CellTexts(const CellTexts&) = delete;
+  CellTexts& operator=(const CellTexts&) = delete;
+
+  std::string_view operator()(const NumberStyle& Style, double Value, bool Bare = false) {
+    return {Data, static_cast<size_t>(WriteStyled(Data, Style, Value, Locale, Bare) - Data)};
+  }
+
+ private:
+  const NumberLocale& Locale;
+  char Stack[160];
+  std::string Heap;
+  char* Data = Stack;
+};
+
 }  // namespace
 
 void SetQuantity(SpreadView& View, Quantity Which, long double Value) {
@@ -124,13 +158,14 @@ void RunSpread(Mode Which, CalcState& State, SpreadView& View, const NumberLocal
   // What the window held when the calculation started, before the result is written.
   State.CalcMode = View.CalculateIndex();
   State.LastLoan = static_cast<double>(View.LoanValue());
-  State.LastInterest = InterestValue(View, Locale);
-  State.LastTerm = TermValue(View, Locale);
+  ParsedTexts Parsed;
+  State.LastInterest = Parsed.Interest = InterestValue(View, Locale);
+  State.LastTerm = Parsed.Term = TermValue(View, Locale);
   State.LastPayment = static_cast<double>(View.PaymentValue());
   // The inputs afresh from the controls, in the mode's order: a bad text fails before
   // anything is written.
   Inputs In;
-  for (Quantity Q : M.Inputs) Read(Q, View, Locale, In);
+  for (Quantity Q : M.Inputs) Read(Q, View, Parsed, Locale, In);
   // The two increments, then the axes around the user's values.
   const double RowStep = LookUpStep(M.Rows, State, View);
   const double ColumnStep = LookUpStep(M.Columns, State, View);
@@ -149,9 +184,10 @@ void RunSpread(Mode Which, CalcState& State, SpreadView& View, const NumberLocal
   for (int C = 1; C <= kColumns; ++C) Run.Columns[static_cast<size_t>(C)] = Column[C];
 
   // Headers first: a failing cell leaves new headers over the old cells.
-  if (M.WritesCorner) View.SetCell(0, 0, std::string(M.Corner));
-  for (int C = 1; C <= kColumns; ++C) View.SetCell(C, 0, FormatStyled(M.ColumnHeader, Column[C], Locale));
-  for (int R = 1; R <= kRows; ++R) View.SetCell(0, R, FormatStyled(M.RowHeader, Row[R], Locale));
+  CellTexts Text(M, Locale);
+  if (M.WritesCorner) View.SetCell(0, 0, M.Corner);
+  for (int C = 1; C <= kColumns; ++C) View.SetCell(C, 0, Text(M.ColumnHeader, Column[C]));
+  for (int R = 1; R <= kRows; ++R) View.SetCell(0, R, Text(M.RowHeader, Row[R]));
   // Column by column; the summary right after the centre cell, so it is new exactly
   // when the centre is.
   for (int C = 1; C <= kColumns; ++C) {
@@ -159,7 +195,7 @@ void RunSpread(Mode Which, CalcState& State, SpreadView& View, const NumberLocal
     for (int R = 1; R <= kRows; ++R) {
       const double V = M.Cell(In.Term, Row[R], Column[C], In.Rate);
       Run.Cells[static_cast<size_t>(C)][static_cast<size_t>(R)] = V;
-      View.SetCell(C, R, FormatStyled(M.Data, V, Locale, Bare));
+      View.SetCell(C, R, Text(M.Data, V, Bare));
       if (C == kCentreColumn && R == kCentreRow) {
         const double Centre = M.Cell(In.Term, In.Of(M.Rows), In.Of(M.Columns), In.Rate);
         WriteSummary(M, Centre, In, View);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/modes.h"
 #include "engine/numtext.h"
@@ -38,7 +39,7 @@ class SpreadView {
   virtual std::string InterestText() const = 0;  // edtInterest's text
   virtual std::string TermText() const = 0;      // edtTerm's text
 
-  virtual void SetCell(int Col, int Row, const std::string& Text) = 0;
+  virtual void SetCell(int Col, int Row, std::string_view Text) = 0;  // valid during the call
   virtual void SetLoanValue(long double Value) = 0;
   virtual void SetPaymentValue(long double Value) = 0;
   virtual void SetInterestValue(double Value) = 0;  // shown and kept with 3 decimals

@@ -228,8 +228,8 @@ long double TfrmMain::PaymentValue() const { return Ui.edtPayment->Value(); }
 std::string TfrmMain::InterestText() const { return Ui.edtInterest->text().toStdString(); }
 std::string TfrmMain::TermText() const { return Ui.edtTerm->text().toStdString(); }
 
-void TfrmMain::SetCell(int Col, int Row, const std::string& Text) {
-  Ui.grdSpread->SetCell(Col, Row, QString::fromStdString(Text));
+void TfrmMain::SetCell(int Col, int Row, std::string_view Text) {
+  Ui.grdSpread->SetCell(Col, Row, QString::fromUtf8(Text));
 }
 
 void TfrmMain::SetLoanValue(long double Value) { Ui.edtLoan->SetValue(Value); }

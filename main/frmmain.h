@@ -56,7 +56,7 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   long double PaymentValue() const override;
   std::string InterestText() const override;
   std::string TermText() const override;
-  void SetCell(int Col, int Row, const std::string& Text) override;
+  void SetCell(int Col, int Row, std::string_view Text) override;
   void SetLoanValue(long double Value) override;
   void SetPaymentValue(long double Value) override;
   void SetInterestValue(double Value) override;

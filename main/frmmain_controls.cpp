@@ -1,5 +1,7 @@
 #include "main/frmmain_controls.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
@@ -255,7 +257,11 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
   Ui.StatusBar1->setFixedHeight(19);
   Ui.StatusText = new QLabel(Ui.StatusBar1);
   Ui.StatusText->setObjectName(QStringLiteral("StatusText"));
-  QFont StatusFont(QStringLiteral("MS Sans Serif"));
+  // The system's own sans-serif family, resolved once: the family the status line was
+  // designed with exists on no Linux system, and asking for it by name costs a search for
+  // a substitute that ends at this same family.
+  static const QString StatusFamily = QFontInfo(QApplication::font()).family();
+  QFont StatusFont(StatusFamily);
   StatusFont.setPointSize(8);
   Ui.StatusText->setFont(StatusFont);
   QPalette SP = Ui.StatusText->palette();

@@ -53,16 +53,7 @@ QString ChartPrinting::DefaultPdfName() {
   return QDir(Folder).filePath(QStringLiteral("Payment Chart.pdf"));
 }
 
-ChartPrinting::ChartPrinting(QWidget* Main)
-    : MainWindow(Main),
-      FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),
-      FPreview(new TfrmPreview(Main)) {
-  FPrinter->setDocName(TQRPaymentChart::ReportTitle());
-  FPrinter->setFullPage(true);
-  FPrinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-  // Without any system printer the chart goes to a PDF file.
-  if (QPrinterInfo::availablePrinters().isEmpty()) FPrinter->setOutputFormat(QPrinter::PdfFormat);
-
+ChartPrinting::ChartPrinting(QWidget* Main) : MainWindow(Main), FPreview(new TfrmPreview(Main)) {
   FPreview->setModal(true);
   FPreview->SetPrintAction([this](const PreparedPages& Pages) { PrintPrepared(Pages); });
 
@@ -87,7 +78,19 @@ ChartPrinting::ChartPrinting(QWidget* Main)
 
 ChartPrinting::~ChartPrinting() { delete FPreview.data(); }
 
-QPrinter& ChartPrinting::Printer() { return *FPrinter; }
+// Made at the first use: the printer loads the print system and asks it for its printers,
+// which start-up does not need.
+QPrinter& ChartPrinting::Printer() {
+  if (!FPrinter) {
+    FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    FPrinter->setDocName(TQRPaymentChart::ReportTitle());
+    FPrinter->setFullPage(true);
+    FPrinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    // Without any system printer the chart goes to a PDF file.
+    if (QPrinterInfo::availablePrinters().isEmpty()) FPrinter->setOutputFormat(QPrinter::PdfFormat);
+  }
+  return *FPrinter;
+}
 TfrmPreview& ChartPrinting::Preview() { return *FPreview; }
 TQRPaymentChart& ChartPrinting::Chart() { return FChart; }
 
@@ -107,11 +110,11 @@ void ChartPrinting::SetSetupDialog(std::function<void(QWidget* Parent, QPrinter&
 }
 
 void ChartPrinting::PrinterSetup() {
-  if (SetupDialog) SetupDialog(MainWindow, *FPrinter);
+  if (SetupDialog) SetupDialog(MainWindow, Printer());
 }
 
 void ChartPrinting::Print(const ChartSource& Source) {
-  FPrinter->setPageOrientation(QPageLayout::Portrait);
+  Printer().setPageOrientation(QPageLayout::Portrait);
   FPrinter->setDocName(TQRPaymentChart::ReportTitle());
 
   PreparedPages Prepared;
@@ -136,7 +139,7 @@ void ChartPrinting::Print(const ChartSource& Source) {
 }
 
 void ChartPrinting::ShowPreview(const PreparedPages& Pages, const PrintJob& Job) {
-  FPrinter->setDocName(Job.DocName);
+  Printer().setDocName(Job.DocName);
   // The pages, the owner and the error handler are this preview's only.
   struct Discard {
     ChartPrinting& Owner;
@@ -170,7 +173,7 @@ QString ChartPrinting::SuggestedPdf() const {
 }
 
 void ChartPrinting::PrintPrepared(const PreparedPages& Pages) {
-  if (FPrinter->outputFormat() == QPrinter::PdfFormat) {
+  if (Printer().outputFormat() == QPrinter::PdfFormat) {
     const QString Suggested = SuggestedPdf();
     QString File;
     if (FileQuestion) {

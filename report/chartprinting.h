@@ -54,7 +54,7 @@ class ChartPrinting {
   // The system's printer setup; the choice applies to later prints.
   void PrinterSetup();
 
-  QPrinter& Printer();
+  QPrinter& Printer();  // made at the first call
   TfrmPreview& Preview();
   TQRPaymentChart& Chart();
   // The pages of the run in progress; nullptr outside a run.
@@ -81,7 +81,7 @@ class ChartPrinting {
   QString SuggestedPdf() const;
 
   QWidget* MainWindow;
-  std::unique_ptr<QPrinter> FPrinter;
+  std::unique_ptr<QPrinter> FPrinter;  // behind Printer()
   TQRPaymentChart FChart;
   QPointer<TfrmPreview> FPreview;  // may go with its parent window first
   const PreparedPages* Current = nullptr;

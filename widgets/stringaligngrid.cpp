@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QShortcut>
@@ -285,15 +286,109 @@ void TStringAlignGrid::FitLastColumn() {
   if (Width > 0) ColWidths[static_cast<size_t>(Cols - 1)] = Width;
 }
 
+namespace {
+
+// One cell: its background (over the grid's own where it lets that through), the raised
+// look of a header, its text fitted and centred.
+void DrawCell(QPainter& P, const QRect& Cell, const QColor& Base, const QColor& Back, const QColor& Fore,
+              bool Header, const QColor& Light, const QColor& Dark, const QString& Text) {
+  if (Back.alpha() != 255) P.fillRect(Cell, Base);
+  P.fillRect(Cell, Back);
+  if (Header) {
+    P.setPen(Light);
+    P.drawLine(Cell.topLeft(), Cell.topRight());
+    P.drawLine(Cell.topLeft(), Cell.bottomLeft());
+    P.setPen(Dark);
+    P.drawLine(Cell.bottomLeft(), Cell.bottomRight());
+    P.drawLine(Cell.topRight(), Cell.bottomRight());
+  }
+  if (!Text.isEmpty()) {
+    P.setPen(Fore);
+    const QRect Area = TextArea(Cell);
+    P.drawText(Area, Qt::AlignCenter | Qt::TextSingleLine, FitText(P.fontMetrics(), Text, Area.width()));
+  }
+}
+
+// The image the painter draws into, when it is one (the window's backing store).
+const QImage* TargetImage(QPainter& P) {
+  const QPaintDevice* Device = P.paintEngine() ? P.paintEngine()->paintDevice() : nullptr;
+  return Device && Device->devType() == QInternal::Image ? static_cast<const QImage*>(Device) : nullptr;
+}
+
+}  // namespace
+
+void TStringAlignGrid::PaintCell(QPainter& P, const QRect& Cell, int Col, int Row) {
+  const QColor Back = EffectiveBackground(Col, Row);
+  const QColor Fore = EffectiveTextColor(Col, Row);
+  const bool Header = Col < FixedCols() || Row < FixedRows();
+  const QColor Light = palette().color(QPalette::Light);
+  const QColor Dark = palette().color(QPalette::Dark);
+  const QColor Base = palette().color(QPalette::Base);
+  const QString& Text = Texts[static_cast<size_t>(Index(Col, Row))];
+  // A picture is only a copy of the direct paint where cells start on whole device
+  // pixels and the painter draws straight into an image; elsewhere the cell is painted.
+  if (PictureFormat == QImage::Format_Invalid) {
+    DrawCell(P, Cell, Base, Back, Fore, Header, Light, Dark, Text);
+    return;
+  }
+  CellPicture& Pic = Pictures[static_cast<size_t>(Index(Col, Row))];
+  const QSize Pixels = Cell.size() * PictureRatio;
+  if (Pic.Image.size() != Pixels || Pic.Back != Back.rgba() || Pic.Fore != Fore.rgba() ||
+      Pic.Header != Header || Pic.Text != Text) {
+    if (Pic.Image.size() != Pixels || Pic.Image.format() != PictureFormat) {
+      Pic.Image = QImage(Pixels, PictureFormat);
+      Pic.Image.setDevicePixelRatio(PictureRatio);
+    }
+    QPainter Into(&Pic.Image);
+    Into.setRenderHints(P.renderHints());
+    Into.setFont(P.font());
+    DrawCell(Into, QRect(QPoint(0, 0), Cell.size()), Base, Back, Fore, Header, Light, Dark, Text);
+    Pic.Text = Text;
+    Pic.Back = Back.rgba();
+    Pic.Fore = Fore.rgba();
+    Pic.Header = Header;
+  }
+  // A picture that covers its cell whole is copied, not blended: the same pixels, sooner.
+  const bool Opaque = Back.alpha() == 255 || Base.alpha() == 255;
+  if (Opaque) P.setCompositionMode(QPainter::CompositionMode_Source);
+  P.drawImage(Cell.topLeft(), Pic.Image);
+  if (Opaque) P.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
 void TStringAlignGrid::paintEvent(QPaintEvent* Event) {
   QFrame::paintEvent(Event);
   QPainter P(this);
   const QRect Area = contentsRect();
   P.setClipRect(Area);
-  P.fillRect(Area, palette().color(QPalette::Base));
+
+  // The cell pictures hold for this font, palette, target format and scale.
+  const QImage* Target = TargetImage(P);
+  const qreal Ratio = Target ? Target->devicePixelRatio() : 0;
+  const QImage::Format Format = Target && Ratio == qRound(Ratio) && P.transform().isIdentity()
+                                    ? Target->format()
+                                    : QImage::Format_Invalid;
+  const QRgb Light = palette().color(QPalette::Light).rgba(), Dark = palette().color(QPalette::Dark).rgba();
+  const QRgb BaseRgb = palette().color(QPalette::Base).rgba();
+  if (Format != PictureFormat || Ratio != PictureRatio || Light != PictureLight || Dark != PictureDark ||
+      BaseRgb != PictureBase || P.font() != PictureFont || Pictures.size() != Texts.size()) {
+    Pictures.assign(Texts.size(), CellPicture());
+    PictureFormat = Format;
+    PictureRatio = Ratio;
+    PictureLight = Light;
+    PictureBase = BaseRgb;
+    PictureDark = Dark;
+    PictureFont = P.font();
+  }
+
+  // The cells and their lines cover the area from its top left corner; only what they
+  // leave takes the background.
+  int Right = Area.left(), Bottom = Area.top();
+  for (int W : ColWidths) Right += W + GridLineWidth();
+  for (int H : RowHeights) Bottom += H + GridLineWidth();
+  const QColor Base = palette().color(QPalette::Base);
+  P.fillRect(QRect(QPoint(Right, Area.top()), Area.bottomRight()), Base);
+  P.fillRect(QRect(QPoint(Area.left(), Bottom), Area.bottomRight()), Base);
   const QColor LineColour = palette().color(QPalette::Mid);
-  const QColor Light = palette().color(QPalette::Light);
-  const QColor Dark = palette().color(QPalette::Dark);
   int Y = Area.top();
   for (int R = 0; R < Rows; ++R) {
     const int H = RowHeights[static_cast<size_t>(R)];
@@ -301,25 +396,7 @@ void TStringAlignGrid::paintEvent(QPaintEvent* Event) {
     for (int C = 0; C < Cols; ++C) {
       const int W = ColWidths[static_cast<size_t>(C)];
       const QRect Cell(X, Y, W, H);
-      if (Event->rect().intersects(Cell.adjusted(0, 0, 1, 1))) {
-        P.fillRect(Cell, EffectiveBackground(C, R));
-        if (C < FixedCols() || R < FixedRows()) {
-          // A raised header look.
-          P.setPen(Light);
-          P.drawLine(Cell.topLeft(), Cell.topRight());
-          P.drawLine(Cell.topLeft(), Cell.bottomLeft());
-          P.setPen(Dark);
-          P.drawLine(Cell.bottomLeft(), Cell.bottomRight());
-          P.drawLine(Cell.topRight(), Cell.bottomRight());
-        }
-        const QString& Text = Texts[static_cast<size_t>(Index(C, R))];
-        if (!Text.isEmpty()) {
-          P.setPen(EffectiveTextColor(C, R));
-          const QRect Area = TextArea(Cell);
-          P.drawText(Area, Qt::AlignCenter | Qt::TextSingleLine,
-                     FitText(P.fontMetrics(), Text, Area.width()));
-        }
-      }
+      if (Event->rect().intersects(Cell.adjusted(0, 0, 1, 1))) PaintCell(P, Cell, C, R);
       X += W;
       P.fillRect(QRect(X, Y, GridLineWidth(), H + GridLineWidth()), LineColour);
       X += GridLineWidth();

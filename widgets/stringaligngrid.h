@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QFrame>
+#include <QImage>
 #include <QKeySequence>
 #include <QPointer>
 #include <QString>
@@ -104,6 +106,7 @@ class TStringAlignGrid : public QFrame {
   void FocusKeyPressed();
   void FitLastColumn();
   void ShowHintNow();
+  void PaintCell(QPainter& P, const QRect& Cell, int Col, int Row);
   int Index(int Col, int Row) const { return Row * Cols + Col; }
   bool Valid(int Col, int Row) const { return Col >= 0 && Col < Cols && Row >= 0 && Row < Rows; }
 
@@ -127,6 +130,21 @@ class TStringAlignGrid : public QFrame {
   int PressedRow = -1;
   bool ShowHintPopup = false;
   QTimer HintTimer;
+
+  // Each cell as last painted, with what it was painted from: a paint that finds the same
+  // text, colours and size copies the picture instead of laying the text out again.
+  struct CellPicture {
+    QImage Image;
+    QString Text;
+    QRgb Back = 0, Fore = 0;
+    bool Header = false;
+  };
+  std::vector<CellPicture> Pictures;
+  // What every picture depends on alike; a change clears them all.
+  QFont PictureFont;
+  QRgb PictureLight = 0, PictureDark = 0, PictureBase = 0;
+  QImage::Format PictureFormat = QImage::Format_Invalid;
+  qreal PictureRatio = 0;
 };
 
 }  // namespace quorbel

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/spread.h"
@@ -44,7 +45,7 @@ class RecordingView : public SpreadView {
   std::string InterestText() const override { return Interest; }
   std::string TermText() const override { return Term; }
 
-  void SetCell(int Col, int Row, const std::string& Text) override {
+  void SetCell(int Col, int Row, std::string_view Text) override {
     Cells[Col][Row] = Text;
     Events.push_back("cell " + std::to_string(Col) + "," + std::to_string(Row));
   }

@@ -47,8 +47,8 @@ class FakeWindow : public ChartSource, public SpreadView {
   int PaymentStepIndex() const override { return PaymentStep; }
   std::string InterestText() const override { return FormatFixed(Interest, 15, 3, Numbers); }
   std::string TermText() const override { return FormatFixed(Term, 15, 0, Numbers); }
-  void SetCell(int Col, int Row, const std::string& Text) override {
-    Cells[Col][Row] = QString::fromStdString(Text);
+  void SetCell(int Col, int Row, std::string_view Text) override {
+    Cells[Col][Row] = QString::fromUtf8(Text);
   }
   void SetLoanValue(long double Value) override { Loan = Value; }
   void SetPaymentValue(long double Value) override { Payment = Value; }
