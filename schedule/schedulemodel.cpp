@@ -47,26 +47,27 @@ void TScheduleModel::BuildYears() {
   }
 }
 
-QStringList TScheduleModel::Headings() const {
-  const QString First = FView == View::ByMonth ? QStringLiteral("No.") : QStringLiteral("Year");
-  const QString Second = FView == View::ByMonth ? QStringLiteral("Date") : QStringLiteral("Payments");
+namespace {
+
+QStringList HeadingsAfter(const QString& First, bool ByMonth) {
   return {First,
-          Second,
+          ByMonth ? QStringLiteral("Date") : QStringLiteral("Payments"),
           QStringLiteral("Paid"),
           QStringLiteral("Interest"),
           QStringLiteral("Principal"),
           QStringLiteral("Balance")};
 }
 
+}  // namespace
+
+QStringList TScheduleModel::Headings() const {
+  const bool ByMonth = FView == View::ByMonth;
+  return HeadingsAfter(ByMonth ? QStringLiteral("No.") : QStringLiteral("Year"), ByMonth);
+}
+
 QStringList TScheduleModel::PlainHeadings() const {
-  const QString First = FView == View::ByMonth ? QStringLiteral("Payment") : QStringLiteral("Year");
-  const QString Second = FView == View::ByMonth ? QStringLiteral("Date") : QStringLiteral("Payments");
-  return {First,
-          Second,
-          QStringLiteral("Paid"),
-          QStringLiteral("Interest"),
-          QStringLiteral("Principal"),
-          QStringLiteral("Balance")};
+  const bool ByMonth = FView == View::ByMonth;
+  return HeadingsAfter(ByMonth ? QStringLiteral("Payment") : QStringLiteral("Year"), ByMonth);
 }
 
 int64_t TScheduleModel::Cents(int Row, int Col) const {
