@@ -7,6 +7,7 @@
 
 #include "engine/numtext.h"
 #include "schedule/frmschedule.h"
+#include "schedule/schedulechart.h"
 #include "widgets/msgpresenter.h"
 
 namespace {
@@ -50,6 +51,7 @@ BENCHMARK(BM_RecalculateLongSchedule)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);
+  quorbel::UseScheduleCharts(quorbel::MakeScheduleChart);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

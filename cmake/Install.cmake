@@ -39,6 +39,8 @@ else()
 endif()
 
 install(TARGETS quorbel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The schedule's charts, loaded by the program from ../<libdir>/quorbel beside its bin folder.
+install(TARGETS quorbel_charts LIBRARY DESTINATION ${QUORBEL_MODULE_DIR})
 install(FILES ${_resources}/help/vemtar.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/${QUORBEL_PROGRAM_FOLDER})
 install(FILES ${_generated}/${QUORBEL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_generated}/${QUORBEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -83,8 +85,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORBEL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORBEL_HOME_URL}")
-# The libraries it links come from dpkg-shlibdeps; what it loads at run time does not:
-# the X11/Wayland platform plugins, and a font with Arial's metrics for the fixed layout.
+# The libraries it and its chart module link come from dpkg-shlibdeps; what it loads at
+# run time does not: the X11/Wayland platform plugins, and a font with Arial's metrics for
+# the fixed layout.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation | fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")

@@ -18,8 +18,8 @@
 #include <algorithm>
 
 #include "report/chartprinting.h"
+#include "schedule/chartpage.h"
 #include "schedule/csvfile.h"
-#include "schedule/schedulechart.h"
 #include "schedule/schedulemodel.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
@@ -142,7 +142,7 @@ void TfrmSchedule::Recalculate() {
     FRows = Amortize(FTerms);
   } catch (...) {
     // No chart of a schedule there is not.
-    Ui.chtSchedule->Clear();
+    if (Ui.chtSchedule) Ui.chtSchedule->Clear();
     Ui.btnSaveChart->setEnabled(false);
     throw;
   }
@@ -157,6 +157,7 @@ void TfrmSchedule::Recalculate() {
 }
 
 void TfrmSchedule::ShowChart() {
+  if (!Ui.chtSchedule) return;
   Ui.chtSchedule->SetSchedule(FRows, HasExtras() ? BaseRows : std::vector<ScheduleRow>(),
                               FModel->FirstPayment());
   Ui.btnSaveChart->setEnabled(!Ui.chtSchedule->Empty());
@@ -417,7 +418,7 @@ ScheduleReport TfrmSchedule::Report() const {
     R.TotalLines.push_back({QStringLiteral("Interest Saved:"), Ui.lblInterestSaved->text()});
     R.TotalLines.push_back({QStringLiteral("Payments Saved:"), Ui.lblPaymentsSaved->text()});
   }
-  if (!Ui.chtSchedule->Empty()) {
+  if (Ui.chtSchedule && !Ui.chtSchedule->Empty()) {
     // The charts of now, drawn whenever the page is, by the preview and the printer.
     R.FirstPageBlocks.push_back(
         {kPrintedChartHeight + 8,
@@ -455,13 +456,13 @@ void TfrmSchedule::btnExportCsvClick() {
 }
 
 void TfrmSchedule::btnSaveChartClick() {
-  if (Ui.chtSchedule->Empty()) return;
+  if (!Ui.chtSchedule || Ui.chtSchedule->Empty()) return;
   QString File = AskSaveFile(this, QStringLiteral("Save Chart as Image"), kTitle + QStringLiteral(".png"),
                              QStringLiteral("PNG images (*.png);;SVG drawings (*.svg);;All files (*)"));
   if (File.isEmpty()) return;
   if (QFileInfo(File).suffix().isEmpty()) File += QStringLiteral(".png");
   const bool Svg = QFileInfo(File).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
-  const QSize Size = Ui.chtSchedule->size().expandedTo(kSmallestChartImage);
+  const QSize Size = Ui.chtSchedule->Widget()->size().expandedTo(kSmallestChartImage);
   const QString Problem = SaveFileSafely(File, Ui.chtSchedule->FileBytes(Size, Svg));
   if (!Problem.isEmpty()) {
     ShowInformation(this, Problem);

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
-#include "schedule/schedulechart.h"
+#include "schedule/chartpage.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 
@@ -267,13 +267,30 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   // The charts beside the table.
   Ui.tsChart = new QWidget(Ui.tabPages);
   Ui.tsChart->setObjectName(QStringLiteral("tsChart"));
-  Ui.chtSchedule = new TScheduleChart(Locale, Ui.tsChart);
+  // The charts come from their module, loaded with the first window; without it the page
+  // says so and the rest of the window works.
+  QString Problem;
+  if (ScheduleChartMaker Maker = ChartPageMaker(&Problem)) Ui.chtSchedule = Maker(Locale, Ui.tsChart);
   Ui.btnSaveChart = Button(Ui.tsChart, "btnSaveChart", QStringLiteral("Save Chart as &Image..."));
   auto* ChartCommands = new QHBoxLayout;
   ChartCommands->addStretch(1);
   ChartCommands->addWidget(Ui.btnSaveChart);
   auto* ChartLayout = new QVBoxLayout(Ui.tsChart);
-  ChartLayout->addWidget(Ui.chtSchedule, 1);
+  if (Ui.chtSchedule) {
+    ChartLayout->addWidget(Ui.chtSchedule->Widget(), 1);
+  } else {
+    Ui.lblNoCharts = new QLabel(
+        QStringLiteral(
+            "The charts cannot be shown because the program's chart module is missing or could not be "
+            "loaded."),
+        Ui.tsChart);
+    Ui.lblNoCharts->setObjectName(QStringLiteral("lblNoCharts"));
+    Ui.lblNoCharts->setAlignment(Qt::AlignCenter);
+    Ui.lblNoCharts->setWordWrap(true);
+    Ui.lblNoCharts->setToolTip(Problem);
+    Ui.btnSaveChart->setEnabled(false);
+    ChartLayout->addWidget(Ui.lblNoCharts, 1);
+  }
   ChartLayout->addLayout(ChartCommands);
   Ui.tabPages->addTab(Ui.tsChart, QStringLiteral("Charts"));
 

@@ -9,8 +9,8 @@
 //   grpTotals    lblPayments, lblPayoff, lblTotalPaid, lblTotalInterest, and with extras or
 //                lump sums lblInterestSaved and lblPaymentsSaved
 //   tabPages  the pages beside each other; tsTable holds rgView (by month, by year) and
-//                grdSchedule, the table; tsChart holds chtSchedule, the charts, and
-//                btnSaveChart
+//                grdSchedule, the table; tsChart holds chtSchedule, the charts (or
+//                lblNoCharts when their module does not load), and btnSaveChart
 //   btnCopy, btnExportCsv, btnPrint, btnHelp, bbClose along the bottom
 #pragma once
 
@@ -31,7 +31,7 @@ namespace quorbel {
 class TFnpNumericEdit;
 class TNumEdit;
 class TRadioGroup;
-class TScheduleChart;
+class ScheduleChartPage;
 
 // A month and its year; stepping the month past December goes on into the next year.
 class TMonthEdit : public QDateEdit {
@@ -82,7 +82,8 @@ struct ScheduleControls {
   TRadioGroup* rgView = nullptr;
   QTableView* grdSchedule = nullptr;
   QWidget* tsChart = nullptr;
-  TScheduleChart* chtSchedule = nullptr;
+  ScheduleChartPage* chtSchedule = nullptr;  // none without the chart module
+  QLabel* lblNoCharts = nullptr;             // instead, saying so
   QPushButton* btnSaveChart = nullptr;
 
   QPushButton* btnCopy = nullptr;

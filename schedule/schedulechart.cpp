@@ -594,4 +594,8 @@ QByteArray TScheduleChart::FileBytes(QSize Size, bool AsSvg) const {
   return Bytes;
 }
 
+ScheduleChartPage* MakeScheduleChart(const NumberLocale& Locale, QWidget* Parent) {
+  return new TScheduleChart(Locale, Parent);
+}
+
 }  // namespace quorbel

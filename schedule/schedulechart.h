@@ -16,6 +16,7 @@
 
 #include "engine/numtext.h"
 #include "engine/schedule.h"
+#include "schedule/chartpage.h"
 
 class QAreaSeries;
 class QBarSet;
@@ -113,7 +114,7 @@ class ScheduleCharts {
 
 // The chart page's content: both charts one above the other, following the palette, with
 // a tool tip of the month or the year under the pointer anywhere over a plot.
-class TScheduleChart : public QWidget {
+class TScheduleChart : public QWidget, public ScheduleChartPage {
   Q_OBJECT
 
  public:
@@ -123,10 +124,11 @@ class TScheduleChart : public QWidget {
 
   // Rows: the schedule as it stands; PlainRows: the same case without the extras, or none.
   void SetSchedule(const std::vector<ScheduleRow>& Rows, const std::vector<ScheduleRow>& PlainRows,
-                   const QDate& FirstPayment);
+                   const QDate& FirstPayment) override;
   // Shows no chart: the case has no schedule.
-  void Clear();
-  bool Empty() const { return FFigures.Empty(); }
+  void Clear() override;
+  bool Empty() const override { return FFigures.Empty(); }
+  QWidget* Widget() override { return this; }
   const ScheduleFigures& Figures() const { return FFigures; }
   const ScheduleCharts& Charts() const { return *FCharts; }
   QChartView* BalanceView() const { return chvBalance; }
@@ -144,11 +146,11 @@ class TScheduleChart : public QWidget {
   // What a printed page draws of the charts shown, side by side in its box (page pixels):
   // drawn anew for a printer or a PDF file, kept as a picture at the scale of the screen
   // for the preview.
-  std::function<void(QPainter& Painter, const QRectF& Box)> PageDrawing(int FontPx) const;
+  std::function<void(QPainter& Painter, const QRectF& Box)> PageDrawing(int FontPx) const override;
   // The charts shown, one above the other, as a picture file has them.
   QImage Image(QSize Size) const;
   // The charts as a PNG file, or as SVG when AsSvg.
-  QByteArray FileBytes(QSize Size, bool AsSvg) const;
+  QByteArray FileBytes(QSize Size, bool AsSvg) const override;
 
  protected:
   void changeEvent(QEvent* Event) override;
@@ -165,5 +167,8 @@ class TScheduleChart : public QWidget {
   QChartView* chvYears = nullptr;
   QLabel* lblNoSchedule = nullptr;
 };
+
+// The maker of the chart pages, for UseScheduleCharts where the charts are linked in.
+ScheduleChartPage* MakeScheduleChart(const NumberLocale& Locale, QWidget* Parent);
 
 }  // namespace quorbel

@@ -4,12 +4,60 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
 
 namespace quorbel {
+namespace {
+
+// A caption close to its own circle, so that in a row of columns it reads as that button's
+// and not as the next one's. A style of the group's own, drawing as a one-line style sheet
+// did, pixel for pixel: a sheet sends every button through Qt's style sheet machinery,
+// 3-5 ms of the start-up.
+class TCaptionSpacingStyle : public QProxyStyle {
+ public:
+  explicit TCaptionSpacingStyle(const QString& Key) : QProxyStyle(Key) {}
+  int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override {
+    if (Metric == PM_RadioButtonLabelSpacing) return 4;
+    return QProxyStyle::pixelMetric(Metric, Option, Widget);
+  }
+  // The whole button takes a click and shows the focus, as under the style sheet before.
+  QRect subElementRect(SubElement Element, const QStyleOption* Option, const QWidget* Widget) const override {
+    if (Option && (Element == SE_RadioButtonClickRect || Element == SE_RadioButtonFocusRect))
+      return Option->rect;
+    return QProxyStyle::subElementRect(Element, Option, Widget);
+  }
+  // The button as the common style draws it, but with the parts' places asked of this style
+  // (the common style asks itself for the focus frame's).
+  void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                   const QWidget* Widget) const override {
+    const auto* Button = qstyleoption_cast<const QStyleOptionButton*>(Option);
+    if (Element != CE_RadioButton || !Button)
+      return QProxyStyle::drawControl(Element, Option, Painter, Widget);
+    QStyleOptionButton Part = *Button;
+    Part.rect = proxy()->subElementRect(SE_RadioButtonIndicator, Button, Widget);
+    proxy()->drawPrimitive(PE_IndicatorRadioButton, &Part, Painter, Widget);
+    Part.rect = proxy()->subElementRect(SE_RadioButtonContents, Button, Widget);
+    proxy()->drawControl(CE_RadioButtonLabel, &Part, Painter, Widget);
+    if (Button->state & State_HasFocus) {
+      QStyleOptionFocusRect Focus;
+      Focus.QStyleOption::operator=(*Button);
+      Focus.rect = proxy()->subElementRect(SE_RadioButtonFocusRect, Button, Widget);
+      proxy()->drawPrimitive(PE_FrameFocusRect, &Focus, Painter, Widget);
+    }
+  }
+};
+
+// The style Style stands for: a proxy's base, through any number of proxies.
+QString StyleKey(const QStyle* Style) {
+  while (const auto* Proxy = qobject_cast<const QProxyStyle*>(Style)) Style = Proxy->baseStyle();
+  return Style->name();
+}
+
+}  // namespace
 
 TRadioGroup::TRadioGroup(const QStringList& Items, int Columns, QWidget* Parent)
     : QGroupBox(Parent), ItemTexts(Items), Cols(std::max(1, Columns)), Group(new QButtonGroup(this)) {
@@ -17,13 +65,11 @@ TRadioGroup::TRadioGroup(const QStringList& Items, int Columns, QWidget* Parent)
   for (int I = 0; I < Items.size(); ++I) {
     auto* B = new QRadioButton(Items[I], this);
     B->setFocusPolicy(Qt::StrongFocus);
-    // A caption close to its own circle, so that in a row of columns it reads as that
-    // button's and not as the next one's.
-    B->setStyleSheet(QStringLiteral("QRadioButton { spacing: 4px; }"));
     B->installEventFilter(this);
     Group->addButton(B, I);
     Buttons.push_back(B);
   }
+  SetCaptionStyle();
   connect(Group, &QButtonGroup::idClicked, this, [this](int Id) {
     if (Id == LastIndex) return;
     LastIndex = Id;
@@ -111,8 +157,20 @@ int TRadioGroup::ItemWidth(const QRadioButton* B) {
   return Caption.left() + B->fontMetrics().horizontalAdvance(B->text()) + 2;
 }
 
+void TRadioGroup::SetCaptionStyle() {
+  // Made after the buttons, so that it outlives them among the group's children.
+  QStyle* Old = CaptionStyle;
+  CaptionStyle = new TCaptionSpacingStyle(StyleKey(style()));
+  CaptionStyle->setParent(this);
+  for (QRadioButton* B : Buttons) B->setStyle(CaptionStyle);
+  delete Old;
+}
+
 void TRadioGroup::changeEvent(QEvent* Event) {
   QGroupBox::changeEvent(Event);
+  // The buttons' own style follows the one the group has.
+  if (Event->type() == QEvent::StyleChange && CaptionStyle && StyleKey(style()) != StyleKey(CaptionStyle))
+    SetCaptionStyle();
   // The columns follow the captions' widths.
   if (Event->type() == QEvent::FontChange || Event->type() == QEvent::StyleChange) Arrange();
 }

@@ -7,6 +7,7 @@
 
 class QButtonGroup;
 class QRadioButton;
+class QStyle;
 
 namespace quorbel {
 
@@ -35,12 +36,14 @@ class TRadioGroup : public QGroupBox {
 
  private:
   void Arrange();
+  void SetCaptionStyle();
   static int ItemWidth(const QRadioButton* B);
 
   QStringList ItemTexts;
   int Cols;
   QButtonGroup* Group;
   std::vector<QRadioButton*> Buttons;
+  QStyle* CaptionStyle = nullptr;  // the buttons', a child of the group
   int LastIndex = -1;
 };
 

@@ -27,6 +27,7 @@
 #include "report/chartprinting.h"
 #include "report/frmpreview.h"
 #include "schedule/csvfile.h"
+#include "schedule/schedulechart.h"
 #include "schedule/schedulemodel.h"
 #include "schedule/schedulepages.h"
 #include "widgets/msgpresenter.h"
@@ -190,6 +191,8 @@ class FrmScheduleTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The charts are linked in here, not loaded.
+  void initTestCase() { UseScheduleCharts(MakeScheduleChart); }
   void everyWayOfOpeningGivesAWindowOfItsOwn();
   void headersAndUnusableCellsAreRefused();
   void cellStandsForItsLoanInEveryMode_data();

@@ -14,6 +14,7 @@
 #include "report/chartprinting.h"
 #include "report/frmpreview.h"
 #include "schedule/frmschedule.h"
+#include "schedule/schedulechart.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 
@@ -32,6 +33,7 @@ void Type(QLineEdit* Edit, const QString& Text) {
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
+  UseScheduleCharts(MakeScheduleChart);
   const QStringList Args = App.arguments();
   QTemporaryDir Dir;
   TfrmMain Main(Dir.path());

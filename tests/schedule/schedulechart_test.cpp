@@ -133,6 +133,8 @@ class ScheduleChartTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The charts are linked in here, not loaded.
+  void initTestCase() { UseScheduleCharts(MakeScheduleChart); }
   void seriesHoldTheScheduleFigures_data();
   void seriesHoldTheScheduleFigures();
   void chartsFollowTheExtras();

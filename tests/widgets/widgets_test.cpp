@@ -47,6 +47,7 @@ class WidgetsTest : public QObject {
   void numericEditFixedDecimalsAndBounds();
   void radioGroupRaisesClickOnlyForANewItem();
   void radioGroupIsOneTabStopAtItsSelectedItem();
+  void radioGroupButtonsDrawAsUnderASpacingSheet();
   void guardHandsErrorsOnAndNeverThrows();
 };
 
@@ -407,6 +408,46 @@ void WidgetsTest::radioGroupRaisesClickOnlyForANewItem() {
   QCOMPARE(G.Button(3)->y(), G.Button(0)->y());
   G.SetItemIndex(-1);
   QCOMPARE(G.ItemIndex(), -1);
+}
+
+void WidgetsTest::radioGroupButtonsDrawAsUnderASpacingSheet() {
+  // The group's buttons look and take clicks as buttons whose style sheet sets their
+  // caption 4 px from the circle: unchecked, checked, and checked with the keyboard's
+  // focus (its frame round the whole button; only the checked item takes the focus).
+  QWidget Host;
+  auto* G = new TRadioGroup({"$1000", "1/2%"}, 2, &Host);
+  G->setGeometry(0, 0, 200, 40);
+  auto* Sheet = new QRadioButton(QStringLiteral("$1000"), &Host);
+  Sheet->setStyleSheet(QStringLiteral("QRadioButton { spacing: 4px; }"));
+  Host.resize(200, 80);
+  Host.show();
+  QVERIFY(QTest::qWaitForWindowActive(&Host));
+  QRadioButton* Item = G->Button(0);
+  Sheet->setGeometry(QRect(Item->pos() + QPoint(0, 40), Item->size()));
+  Sheet->setAutoExclusive(false);
+  for (int Way = 0; Way < 3; ++Way) {
+    const bool Checked = Way > 0, Focused = Way > 1;
+    G->SetItemIndex(Checked ? 0 : 1);
+    Sheet->setChecked(Checked);
+    QImage Drawn[2];
+    for (int Which = 0; Which < 2; ++Which) {
+      QRadioButton* B = Which == 0 ? Item : Sheet;
+      if (Focused) {
+        B->setFocus(Qt::TabFocusReason);
+        Host.setAttribute(Qt::WA_KeyboardFocusChange);
+      } else if (QWidget* Focus = QApplication::focusWidget()) {
+        Focus->clearFocus();
+      }
+      QCOMPARE(B->hasFocus(), Focused);
+      Drawn[Which] = B->grab().toImage();
+    }
+    QVERIFY2(Drawn[0] == Drawn[1],
+             qPrintable(QStringLiteral("checked %1, focused %2").arg(Checked).arg(Focused)));
+  }
+  // A click anywhere on the button selects it, beyond its caption too.
+  G->SetItemIndex(1);
+  QTest::mouseClick(Item, Qt::LeftButton, {}, QPoint(Item->width() - 2, Item->height() / 2));
+  QCOMPARE(G->ItemIndex(), 0);
 }
 
 void WidgetsTest::radioGroupIsOneTabStopAtItsSelectedItem() {

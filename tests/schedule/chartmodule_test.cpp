@@ -1,0 +1,126 @@
+// The charts as the program gets them: from their module, or, when it is missing or does
+// not load, a chart page that says so in a window that otherwise works.
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "engine/schedule.h"
+#include "schedule/chartpage.h"
+#include "schedule/frmschedule.h"
+#include "widgets/msgpresenter.h"
+#include "widgets/numedit.h"
+
+using namespace quorbel;
+
+namespace {
+
+const LoanCase kMortgage{100000, 8.75, 786.70, 360};
+
+template <typename T>
+T* Child(const QWidget* W, const char* Name) {
+  T* C = W->findChild<T*>(QString::fromLatin1(Name));
+  if (!C) qWarning("no control %s", Name);
+  return C;
+}
+
+bool HasChart(const PreparedPages& Pages) {
+  for (const PreparedPage& Page : Pages.Pages)
+    for (const PageItem& Item : Page.Items)
+      if (Item.Name == QLatin1String("imgChart")) return true;
+  return false;
+}
+
+}  // namespace
+
+class ChartModuleTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void noModuleNoMaker_data();
+  void noModuleNoMaker();
+  void builtModuleMakesTheCharts();
+  void windowWithoutChartsSaysSoAndWorks();
+};
+
+void ChartModuleTest::noModuleNoMaker_data() {
+  QTest::addColumn<QByteArray>("Content");  // of the module file; none: no file
+  QTest::addColumn<QString>("Problem");     // a part of what the problem says
+  QTest::newRow("missing") << QByteArray() << QStringLiteral("is in none of");
+  QTest::newRow("not a library") << QByteArray("not a library\n") << QStringLiteral("quorbel_charts.so");
+}
+
+void ChartModuleTest::noModuleNoMaker() {
+  QFETCH(QByteArray, Content);
+  QFETCH(QString, Problem);
+  QTemporaryDir Empty, Folder;
+  if (!Content.isEmpty()) {
+    QFile File(Folder.filePath(QString::fromLatin1(kChartModuleFile)));
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    File.write(Content);
+  }
+  QString Why;
+  QVERIFY(!LoadChartModule({Empty.path(), Folder.path()}, &Why));
+  QVERIFY2(Why.contains(Problem), qPrintable(Why));
+}
+
+void ChartModuleTest::builtModuleMakesTheCharts() {
+  QString Why;
+  const ScheduleChartMaker Maker = LoadChartModule({QStringLiteral(QUORBEL_CHART_MODULE_DIR)}, &Why);
+  QVERIFY2(Maker, qPrintable(Why));
+  const NumberLocale Locale;
+  QWidget Parent;
+  ScheduleChartPage* Page = Maker(Locale, &Parent);
+  QCOMPARE(Page->Widget()->parent(), &Parent);
+  QCOMPARE(Page->Widget()->objectName(), QStringLiteral("chtSchedule"));
+  QVERIFY(Page->Empty());
+  ScheduleTerms Terms;
+  Terms.LoanCents = 10000000;
+  Terms.AnnualRate = 8.75;
+  Terms.PaymentCents = 78670;
+  Terms.Term = 360;
+  Page->SetSchedule(Amortize(Terms), {}, QDate(2027, 1, 1));
+  QVERIFY(!Page->Empty());
+  QVERIFY(Page->FileBytes(QSize(800, 640), false).startsWith("\x89PNG"));
+  QVERIFY(Page->FileBytes(QSize(800, 640), true).contains("<svg"));
+  Page->Clear();
+  QVERIFY(Page->Empty());
+}
+
+void ChartModuleTest::windowWithoutChartsSaysSoAndWorks() {
+  QTemporaryDir Empty;
+  UseScheduleCharts(LoadChartModule({Empty.path()}, nullptr));
+  RecordingPresenter Boxes;
+  ScheduleContext Context;
+  Context.FirstPayment = QDate(2027, 1, 1);
+  TfrmSchedule S(kMortgage, Context, NumberLocale());
+  QCOMPARE(S.findChild<QWidget*>(QStringLiteral("chtSchedule")), nullptr);
+  auto* Says = Child<QLabel>(&S, "lblNoCharts");
+  QVERIFY(Says);
+  QCOMPARE(Says->parent(), Child<QWidget>(&S, "tsChart"));
+  QCOMPARE(Says->text(),
+           QStringLiteral("The charts cannot be shown because the program's chart module is missing "
+                          "or could not be loaded."));
+  QVERIFY(!Child<QPushButton>(&S, "btnSaveChart")->isEnabled());
+
+  // The table, the extras and the printed pages go on without the charts.
+  QCOMPARE(Child<QTableView>(&S, "grdSchedule")->model()->rowCount(), 360);
+  auto* Extra = Child<TNumEdit>(&S, "edtExtra");
+  Extra->setFocus();
+  Extra->selectAll();
+  QTest::keyClicks(Extra, QStringLiteral("100"));
+  QTest::keyClick(Extra, Qt::Key_Tab);
+  QVERIFY(S.Rows().size() < S.PlainRows().size());
+  QCOMPARE(Child<QTableView>(&S, "grdSchedule")->model()->rowCount(), static_cast<int>(S.Rows().size()));
+  QVERIFY(!Child<QPushButton>(&S, "btnSaveChart")->isEnabled());
+  const PreparedPages Pages = S.PreparePages(QSizeF(816, 1056), QDateTime(QDate(2027, 1, 1), QTime(12, 0)));
+  QVERIFY(Pages.Count() > 1);
+  QVERIFY(!HasChart(Pages));
+  QVERIFY(Boxes.Shown.empty());
+}
+
+QTEST_MAIN(ChartModuleTest)
+#include "chartmodule_test.moc"
