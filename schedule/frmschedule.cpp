@@ -249,7 +249,7 @@ void TfrmSchedule::edtExtraEdited() {
   const bool Empty = Ui.edtExtra->text().trimmed().isEmpty();
   ExtraTextBad = !Empty && !TNumEdit::ParseAmount(Ui.edtExtra->text(), Loc, &Amount);
   if (ExtraTextBad || Amount < 0) return;
-  const int64_t Cents = ToCents(Amount);
+  const int64_t Cents = ShownCents(Amount);
   if (Cents == FTerms.ExtraCents) return;
   FTerms.ExtraCents = Cents;
   Recalculate();
@@ -268,7 +268,7 @@ void TfrmSchedule::edtExtraExit() {
     ShowInformation(this, QStringLiteral("The extra payment cannot be less than zero."));
     Ui.edtExtra->SetValue(0);
   }
-  FTerms.ExtraCents = ToCents(Ui.edtExtra->Value());
+  FTerms.ExtraCents = ShownCents(Ui.edtExtra->Value());
   Recalculate();
 }
 
@@ -307,7 +307,7 @@ bool TfrmSchedule::LumpOfEdits(LumpSum& Lump) {
     Ui.edtLumpAmount->setFocus(Qt::OtherFocusReason);
     return false;
   }
-  const int64_t Cents = ToCents(Amount);
+  const int64_t Cents = ShownCents(Amount);
   if (Cents <= 0) {
     ShowInformation(this, QStringLiteral("A lump sum must be more than %1.").arg(AmountText(0, Loc)));
     Ui.edtLumpAmount->setFocus(Qt::OtherFocusReason);

@@ -196,6 +196,7 @@ class FrmScheduleTest : public QObject {
   void cellStandsForItsLoanInEveryMode();
   void extrasAndLumpSumsChangeTheTotals();
   void badInputIsRefusedOrTold();
+  void typedAmountsCountAsTheyAreShown();
   void firstPaymentIsRememberedBetweenRuns();
   void byYearAddsUpTheMonths();
   void csvReadsBackAsTheSchedule();
@@ -490,6 +491,34 @@ void FrmScheduleTest::badInputIsRefusedOrTold() {
   QCOMPARE(Label(S, "lblPayments"), QStringLiteral("1"));
   QCOMPARE(S->Rows().back().BalanceCents, int64_t(0));
   QVERIFY(F.Boxes.Shown.empty());
+}
+
+void FrmScheduleTest::typedAmountsCountAsTheyAreShown() {
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  // Typed halves that binary stores a little below, as extras and lump sums: each pays what
+  // its field or the list shows.
+  auto* Model = Child<QTableView>(S, "grdSchedule")->model();
+  const QString Payment = Label(S, "lblPayment");
+  const int64_t PaymentCents = S->Terms().PaymentCents;
+  const std::pair<const char*, int64_t> Extras[] = {{"1.005", 101}, {"2.675", 268}, {"1234.565", 123457}};
+  for (const auto& [Typed, Shown] : Extras) {
+    auto* Extra = Child<TNumEdit>(S, "edtExtra");
+    Type(Extra, QString::fromLatin1(Typed));
+    QCOMPARE(Extra->DisplayText(), AmountText(Shown, NumberLocale()));
+    QCOMPARE(S->Terms().ExtraCents, Shown);
+    QCOMPARE(Model->index(0, TScheduleModel::PaidColumn).data().toString(),
+             AmountText(PaymentCents + Shown, NumberLocale()));
+  }
+  Type(Child<TNumEdit>(S, "edtExtra"), QStringLiteral("0"));
+  Type(Child<TFnpNumericEdit>(S, "edtLumpMonth"), QStringLiteral("2"), false);
+  Type(Child<TNumEdit>(S, "edtLumpAmount"), QStringLiteral("0.285"), false);
+  QTest::mouseClick(Child<QPushButton>(S, "btnLumpAdd"), Qt::LeftButton);
+  QCOMPARE(Child<QTreeWidget>(S, "lstLumpSums")->topLevelItem(0)->text(2), QStringLiteral("$0.29"));
+  QCOMPARE(Model->index(1, TScheduleModel::PaidColumn).data().toString(),
+           AmountText(PaymentCents + 29, NumberLocale()));
+  QCOMPARE(Model->index(0, TScheduleModel::PaidColumn).data().toString(), Payment);
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
 }
 
 void FrmScheduleTest::firstPaymentIsRememberedBetweenRuns() {
