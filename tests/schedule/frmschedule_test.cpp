@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -201,6 +203,7 @@ class FrmScheduleTest : public QObject {
   void byYearAddsUpTheMonths();
   void csvReadsBackAsTheSchedule();
   void csvIsPlainInEveryLocale();
+  void aNameWithoutItsExtensionReplacesNoFileUnasked();
   void copyPutsRowsOnTheClipboard();
   void gridCopyAndExport();
   void printsSeveralPagesWithHeadings();
@@ -643,6 +646,58 @@ void FrmScheduleTest::csvIsPlainInEveryLocale() {
   QCOMPARE(Copied[1].split(QLatin1Char('\t'))[5], QStringLiteral("99.942,47 \u20ac"));
   // No printer given: no printing, but nothing else missing.
   QVERIFY(!Child<QPushButton>(&S, "btnPrint")->isEnabled());
+}
+
+void FrmScheduleTest::aNameWithoutItsExtensionReplacesNoFileUnasked() {
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  SetSaveQuestion(nullptr);  // the real file dialog
+  QFile Kept(F.Dir.filePath(QStringLiteral("kept.csv")));
+  QVERIFY(Kept.open(QIODevice::WriteOnly));
+  Kept.write("the user's own figures\r\n");
+  Kept.close();
+  // The user types the name without ".csv" and answers the question about replacing with
+  // Answer; a dialog that asked and was told No is then cancelled.
+  QStringList Asked;
+  auto Export = [&](QMessageBox::StandardButton Answer) {
+    Asked.clear();
+    QTimer Driver;
+    Driver.setInterval(20);
+    QObject::connect(&Driver, &QTimer::timeout, [&] {
+      QWidget* Modal = QApplication::activeModalWidget();
+      if (auto* Box = qobject_cast<QMessageBox*>(Modal)) {
+        Asked << Box->text();
+        Box->button(Answer)->click();
+      } else if (auto* Dialog = qobject_cast<QFileDialog*>(Modal)) {
+        if (!Asked.isEmpty()) {
+          Dialog->reject();
+          return;
+        }
+        auto* Name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (Name->text() == F.Dir.filePath("kept")) return;
+        Name->setText(F.Dir.filePath("kept"));
+        // Outside this timer's call, which cannot run again until it returns.
+        QTimer::singleShot(0, Name, [Name] { QTest::keyClick(Name, Qt::Key_Return); });
+      }
+    });
+    Driver.start();
+    QTest::mouseClick(Child<QPushButton>(S, "btnExportCsv"), Qt::LeftButton);
+  };
+  auto Contents = [&Kept] {
+    Kept.open(QIODevice::ReadOnly);
+    const QByteArray Bytes = Kept.readAll();
+    Kept.close();
+    return Bytes;
+  };
+  Export(QMessageBox::No);
+  QCOMPARE(Asked.size(), 1);
+  QVERIFY2(Asked[0].contains(QLatin1String("kept.csv")), qPrintable(Asked[0]));
+  QCOMPARE(Contents(), QByteArray("the user's own figures\r\n"));
+  QVERIFY(!QFile::exists(F.Dir.filePath(QStringLiteral("kept"))));
+  Export(QMessageBox::Yes);
+  QCOMPARE(Asked.size(), 1);
+  QVERIFY(Contents().startsWith("Payment,Date,Paid,"));
+  QVERIFY(F.Boxes.Shown.empty());
 }
 
 void FrmScheduleTest::copyPutsRowsOnTheClipboard() {
