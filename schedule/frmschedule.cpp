@@ -402,10 +402,14 @@ ScheduleReport TfrmSchedule::Report() const {
     R.CaseLines.push_back({QStringLiteral("Extra Payment:"), QStringLiteral("%1 a month from payment %2")
                                                                  .arg(AmountText(FTerms.ExtraCents, Loc))
                                                                  .arg(FTerms.ExtraFrom)});
-  for (size_t I = 0; I < FTerms.LumpSums.size() && I < kPrintedLumpSums; ++I)
-    R.CaseLines.push_back({QStringLiteral("Lump Sum:"), QStringLiteral("%1 with payment %2")
-                                                            .arg(AmountText(FTerms.LumpSums[I].Cents, Loc))
-                                                            .arg(FTerms.LumpSums[I].Month)});
+  for (size_t I = 0; I < FTerms.LumpSums.size() && I < kPrintedLumpSums; ++I) {
+    const LumpSum& Lump = FTerms.LumpSums[I];
+    // As the list greys it: on paper too, one the loan never reaches is not taken for paid.
+    const bool Reached = Lump.Month <= static_cast<int32_t>(FRows.size());
+    R.CaseLines.push_back(
+        {Reached ? QStringLiteral("Lump Sum:") : QStringLiteral("Unused Lump Sum:"),
+         QStringLiteral("%1 with payment %2").arg(AmountText(Lump.Cents, Loc)).arg(Lump.Month)});
+  }
   if (FTerms.LumpSums.size() > kPrintedLumpSums)
     R.CaseLines.push_back(
         {QString(), QStringLiteral("and %1 more lump sums").arg(FTerms.LumpSums.size() - kPrintedLumpSums)});

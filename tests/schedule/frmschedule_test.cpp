@@ -209,6 +209,7 @@ class FrmScheduleTest : public QObject {
   void printsSeveralPagesWithHeadings();
   void printsToPdfWithoutAPrinter();
   void pagesMakeRoomForABlockAndTinyPaper();
+  void printedLumpSumsTellThoseNeverReached();
   void helpTopicAndF1();
   void closingTheMainWindowClosesSchedules();
 };
@@ -874,6 +875,25 @@ void FrmScheduleTest::pagesMakeRoomForABlockAndTinyPaper() {
   const PreparedPages Tiny = SchedulePages::Prepare(S.Report(), QSizeF(760, 120), QDateTime());
   QCOMPARE(Tiny.Count(), 360);
   for (const PreparedPage& Page : Tiny.Pages) QCOMPARE(Page.DetailRows.size(), size_t(1));
+}
+
+void FrmScheduleTest::printedLumpSumsTellThoseNeverReached() {
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  // The second pays the loan off at payment 100; the third would come after.
+  for (const auto& [Month, Amount] : {std::pair{"24", "5000"}, {"100", "200000"}, {"150", "10"}}) {
+    Type(Child<TFnpNumericEdit>(S, "edtLumpMonth"), QString::fromLatin1(Month), false);
+    Type(Child<TNumEdit>(S, "edtLumpAmount"), QString::fromLatin1(Amount), false);
+    QTest::mouseClick(Child<QPushButton>(S, "btnLumpAdd"), Qt::LeftButton);
+  }
+  QCOMPARE(Label(S, "lblPayments"), QStringLiteral("100"));
+  QStringList Lumps;
+  for (const auto& [Caption, Value] : S->Report().CaseLines)
+    if (Caption.contains(QLatin1String("Lump Sum"))) Lumps << Caption + QLatin1Char(' ') + Value;
+  QCOMPARE(Lumps,
+           QStringList({"Lump Sum: $5,000.00 with payment 24", "Lump Sum: $200,000.00 with payment 100",
+                        "Unused Lump Sum: $10.00 with payment 150"}));
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
 }
 
 void FrmScheduleTest::helpTopicAndF1() {
