@@ -410,9 +410,11 @@ ScheduleReport TfrmSchedule::Report() const {
         {Reached ? QStringLiteral("Lump Sum:") : QStringLiteral("Unused Lump Sum:"),
          QStringLiteral("%1 with payment %2").arg(AmountText(Lump.Cents, Loc)).arg(Lump.Month)});
   }
-  if (FTerms.LumpSums.size() > kPrintedLumpSums)
-    R.CaseLines.push_back(
-        {QString(), QStringLiteral("and %1 more lump sums").arg(FTerms.LumpSums.size() - kPrintedLumpSums)});
+  if (FTerms.LumpSums.size() > kPrintedLumpSums) {
+    const size_t More = FTerms.LumpSums.size() - kPrintedLumpSums;
+    R.CaseLines.push_back({QString(), More == 1 ? QStringLiteral("and 1 more lump sum")
+                                                : QStringLiteral("and %1 more lump sums").arg(More)});
+  }
   R.TotalLines = {{QStringLiteral("Payments:"), Ui.lblPayments->text()},
                   {QStringLiteral("Paid Off:"), Ui.lblPayoff->text()},
                   {QStringLiteral("Total Paid:"), Ui.lblTotalPaid->text()},

@@ -893,6 +893,14 @@ void FrmScheduleTest::printedLumpSumsTellThoseNeverReached() {
   QCOMPARE(Lumps,
            QStringList({"Lump Sum: $5,000.00 with payment 24", "Lump Sum: $200,000.00 with payment 100",
                         "Unused Lump Sum: $10.00 with payment 150"}));
+  // Past six the rest are counted.
+  for (const char* Month : {"1", "2", "3", "4", "5"}) {
+    Type(Child<TFnpNumericEdit>(S, "edtLumpMonth"), QString::fromLatin1(Month), false);
+    QTest::mouseClick(Child<QPushButton>(S, "btnLumpAdd"), Qt::LeftButton);
+    if (S->Terms().LumpSums.size() == 7)
+      QCOMPARE(S->Report().CaseLines.back().second, QStringLiteral("and 1 more lump sum"));
+  }
+  QCOMPARE(S->Report().CaseLines.back().second, QStringLiteral("and 2 more lump sums"));
   QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
 }
 
