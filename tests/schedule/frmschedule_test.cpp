@@ -194,6 +194,7 @@ class FrmScheduleTest : public QObject {
  private slots:
   void everyWayOfOpeningGivesAWindowOfItsOwn();
   void headersAndUnusableCellsAreRefused();
+  void theUserCaseTakesTheFieldBeingEdited();
   void cellStandsForItsLoanInEveryMode_data();
   void cellStandsForItsLoanInEveryMode();
   void extrasAndLumpSumsChangeTheTotals();
@@ -320,14 +321,51 @@ void FrmScheduleTest::headersAndUnusableCellsAreRefused() {
   F.Mode(1);
   F.Boxes.Shown.clear();
   F.DoubleClick(4, 6);
-  F.Find<QAction>("mnuFileSchedule")->trigger();
-  F.Find<QAction>("mnuFileExportGrid")->trigger();
   const QString NoRun =
       QStringLiteral("The grid holds no results. Enter the loan and leave the field to calculate it first.");
   // (Leaving the bad term for the grid tells of it again, as the main window always does.)
-  QCOMPARE(F.Texts().count(NoRun), 3);
+  QCOMPARE(F.Texts().count(NoRun), 1);
+  // The bad term has the focus back: the schedule of the user's case takes it first, as
+  // leaving it does, which tells of it again and opens nothing.
+  QCOMPARE(F.W->focusWidget()->objectName(), QStringLiteral("edtTerm"));
+  F.Boxes.Shown.clear();
+  F.Find<QAction>("mnuFileSchedule")->trigger();
+  QCOMPARE(F.Texts().first(), QStringLiteral("The number of months must be between 1 and 999."));
+  QVERIFY(!F.Texts().contains(NoRun));
+  F.Find<QAction>("mnuFileExportGrid")->trigger();
+  QCOMPARE(F.Texts().count(NoRun), 1);
   QVERIFY(F.Windows().isEmpty());
   QVERIFY(!QFile::exists(F.SaveTo));
+}
+
+void FrmScheduleTest::theUserCaseTakesTheFieldBeingEdited() {
+  Fixture F;
+  // Back to the main window, as a user goes back to type in it.
+  auto Activate = [&F] {
+    F.W->activateWindow();
+    QVERIFY(QTest::qWaitFor([&F] { return QGuiApplication::focusWindow() == F.W->windowHandle(); }));
+  };
+  auto* Loan = F.Find<TNumEdit>("edtLoan");
+  // Typed, not left: the toolbar and the menu open the schedule of what the field shows.
+  Type(Loan, QStringLiteral("150000"), false);
+  QTest::mouseClick(F.Find<QToolButton>("btnSchedule"), Qt::LeftButton);
+  QVERIFY(F.Last());
+  QCOMPARE(F.Last()->Case().Loan, 150000.0);
+  QCOMPARE(Label(F.Last(), "lblLoan"), QStringLiteral("$150,000.00"));
+  QCOMPARE(F.Grid()->Cell(0, 6).trimmed(), QStringLiteral("$150,000"));
+  QCOMPARE(F.W->focusWidget(), Loan);
+  Activate();
+  Type(F.Find<TFnpNumericEdit>("edtTerm"), QStringLiteral("120"), false);
+  F.Find<QAction>("mnuFileSchedule")->trigger();
+  QCOMPARE(F.Windows().size(), 2);
+  QCOMPARE(F.Last()->Terms().Term, 120);
+  // A text that is no amount is refused as leaving refuses it, and opens nothing.
+  Activate();
+  Type(Loan, QStringLiteral("12,34"), false);
+  F.Find<QAction>("mnuFileSchedule")->trigger();
+  QCOMPARE(F.Windows().size(), 2);
+  QCOMPARE(Loan->Value(), 150000.0L);
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
 }
 
 void FrmScheduleTest::cellStandsForItsLoanInEveryMode_data() {
