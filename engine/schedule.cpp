@@ -10,6 +10,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/numtext.h"
+
 namespace quorbel {
 namespace {
 
@@ -207,6 +209,21 @@ int64_t ToCents(long double Units) {
   if (Drop < 72) Cents = static_cast<uint64_t>(Hundredfold >> Drop) + ((Hundredfold >> (Drop - 1)) & 1);
   if (Cents > static_cast<uint64_t>(kMax)) Fail("The amount is too large.");
   return Units < 0 ? -static_cast<int64_t>(Cents) : static_cast<int64_t>(Cents);
+}
+
+int64_t ShownCents(long double Units) {
+  ToCents(Units);  // the range checks
+  // The same rounding as every amount's text, so the cents are those the user sees.
+  NumberLocale Plain;
+  Plain.DecimalSeparator = ".";
+  Plain.ThousandSeparator = "";
+  const std::string Text = FormatFixed(Units, 18, 2, Plain);
+  // Below 10^14 units the text is fixed, with its two decimals.
+  int64_t Cents = 0;
+  for (char C : Text)
+    if (C >= '0' && C <= '9') Cents = Cents * 10 + (C - '0');
+  if (Cents > kMax) Fail("The amount is too large.");
+  return Units < 0 ? -Cents : Cents;
 }
 
 }  // namespace quorbel

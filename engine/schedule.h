@@ -64,4 +64,9 @@ ScheduleTotals Totals(const std::vector<ScheduleRow>& Rows);
 // kMaxScheduleCents either way.
 int64_t ToCents(long double Units);
 
+// An amount to whole cents as the program writes it: taken to 18 significant digits
+// first, then to the cent, halves away from zero, so a typed 1.005 (stored a little
+// below) is the 1.01 its field shows. Raises EScheduleError as ToCents does.
+int64_t ShownCents(long double Units);
+
 }  // namespace quorbel

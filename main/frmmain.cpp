@@ -453,19 +453,20 @@ void TfrmMain::SaveValuesAtExit() {
 
 // ---------------------------------------------------------------- other areas
 
+bool TfrmMain::TakeEditedField() {
+  QLineEdit* Edited = nullptr;
+  for (const QuantityRow& Q : Quantities())
+    if (Ui.Field(Q.Id) == focusWidget()) Edited = Ui.Field(Q.Id);
+  if (auto* Amount = qobject_cast<TNumEdit*>(Edited)) return Amount->Commit();
+  if (auto* Number = qobject_cast<TFnpNumericEdit*>(Edited)) return Number->Commit();
+  return true;
+}
+
 void TfrmMain::mnuFilePrintClick() {
   // The chart is of the case the grid shows: a field being edited is taken first, as
   // leaving it takes it, and a value that is refused or fails the calculation prints
   // nothing (the error has been told, and printing is off after an error).
-  QLineEdit* Edited = nullptr;
-  for (const QuantityRow& Q : Quantities())
-    if (Ui.Field(Q.Id) == focusWidget()) Edited = Ui.Field(Q.Id);
-  bool Taken = true;
-  if (auto* Amount = qobject_cast<TNumEdit*>(Edited))
-    Taken = Amount->Commit();
-  else if (auto* Number = qobject_cast<TFnpNumericEdit*>(Edited))
-    Taken = Number->Commit();
-  if (Taken && Ui.btnPrint->isEnabled()) FPrinting->Print(*this);
+  if (TakeEditedField() && Ui.btnPrint->isEnabled()) FPrinting->Print(*this);
 }
 void TfrmMain::mnuFilePrinterSetupClick() { FPrinting->PrinterSetup(); }
 void TfrmMain::ShowUpdate() { quorbel::ShowUpdate(this, *FWebFileInfo); }
@@ -497,7 +498,11 @@ const QString kNoCaseText = QStringLiteral(
 
 }  // namespace
 
-void TfrmMain::mnuFileScheduleClick() { ShowSchedule(kCentreColumn, kCentreRow); }
+void TfrmMain::mnuFileScheduleClick() {
+  // The toolbar and the menu leave the focus where it is: the value being typed is taken
+  // first, as for printing, so the schedule is of the loan the fields show.
+  if (TakeEditedField()) ShowSchedule(kCentreColumn, kCentreRow);
+}
 void TfrmMain::mnuPopScheduleClick() { ShowSchedule(PopupCol, PopupRow); }
 void TfrmMain::grdSpreadDblClick(int Col, int Row) { ShowSchedule(Col, Row); }
 

@@ -133,6 +133,9 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   void SaveValuesAtExit();
   void ResetInputsAfterMathError();
   void SelectFocusedField();
+  // Takes the loan field being edited, if any, as leaving it does; false when its text
+  // was refused.
+  bool TakeEditedField();
   void OnFocusWindowChanged(QWindow* Window);
 
   void CreateComponents();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cmath>
@@ -90,7 +91,20 @@ QString AskSaveFile(QWidget* Parent, const QString& Caption, const QString& File
   if (Folder.isEmpty()) Folder = QDir::homePath();
   const QString Suggested = QDir(Folder).filePath(FileName);
   if (Question()) return Question()(Parent, Caption, Suggested, Filter);
-  return QFileDialog::getSaveFileName(Parent, Caption, Suggested, Filter);
+  // The dialog adds the suggested name's extension to a name typed without one, so that
+  // it is the file with the extension it asks about replacing.
+  QFileDialog Dialog(Parent, Caption, Folder, Filter);
+  Dialog.setAcceptMode(QFileDialog::AcceptSave);
+  Dialog.setDefaultSuffix(QFileInfo(FileName).suffix());
+  // Another type chosen: its extension, where it names one.
+  QObject::connect(&Dialog, &QFileDialog::filterSelected, &Dialog, [&Dialog](const QString& Chosen) {
+    static const QRegularExpression One(QStringLiteral("\\(\\*\\.(\\w+)\\)"));
+    const QRegularExpressionMatch M = One.match(Chosen);
+    if (M.hasMatch()) Dialog.setDefaultSuffix(M.captured(1));
+  });
+  Dialog.selectFile(FileName);
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return QString();
+  return Dialog.selectedFiles().constFirst();
 }
 
 void FileSaved(const QString& Path) { LastFolder() = QFileInfo(Path).absolutePath(); }

@@ -250,7 +250,7 @@ void TfrmSchedule::edtExtraEdited() {
   const bool Empty = Ui.edtExtra->text().trimmed().isEmpty();
   ExtraTextBad = !Empty && !TNumEdit::ParseAmount(Ui.edtExtra->text(), Loc, &Amount);
   if (ExtraTextBad || Amount < 0) return;
-  const int64_t Cents = ToCents(Amount);
+  const int64_t Cents = ShownCents(Amount);
   if (Cents == FTerms.ExtraCents) return;
   FTerms.ExtraCents = Cents;
   Recalculate();
@@ -269,7 +269,7 @@ void TfrmSchedule::edtExtraExit() {
     ShowInformation(this, QStringLiteral("The extra payment cannot be less than zero."));
     Ui.edtExtra->SetValue(0);
   }
-  FTerms.ExtraCents = ToCents(Ui.edtExtra->Value());
+  FTerms.ExtraCents = ShownCents(Ui.edtExtra->Value());
   Recalculate();
 }
 
@@ -308,7 +308,7 @@ bool TfrmSchedule::LumpOfEdits(LumpSum& Lump) {
     Ui.edtLumpAmount->setFocus(Qt::OtherFocusReason);
     return false;
   }
-  const int64_t Cents = ToCents(Amount);
+  const int64_t Cents = ShownCents(Amount);
   if (Cents <= 0) {
     ShowInformation(this, QStringLiteral("A lump sum must be more than %1.").arg(AmountText(0, Loc)));
     Ui.edtLumpAmount->setFocus(Qt::OtherFocusReason);
@@ -403,13 +403,19 @@ ScheduleReport TfrmSchedule::Report() const {
     R.CaseLines.push_back({QStringLiteral("Extra Payment:"), QStringLiteral("%1 a month from payment %2")
                                                                  .arg(AmountText(FTerms.ExtraCents, Loc))
                                                                  .arg(FTerms.ExtraFrom)});
-  for (size_t I = 0; I < FTerms.LumpSums.size() && I < kPrintedLumpSums; ++I)
-    R.CaseLines.push_back({QStringLiteral("Lump Sum:"), QStringLiteral("%1 with payment %2")
-                                                            .arg(AmountText(FTerms.LumpSums[I].Cents, Loc))
-                                                            .arg(FTerms.LumpSums[I].Month)});
-  if (FTerms.LumpSums.size() > kPrintedLumpSums)
+  for (size_t I = 0; I < FTerms.LumpSums.size() && I < kPrintedLumpSums; ++I) {
+    const LumpSum& Lump = FTerms.LumpSums[I];
+    // As the list greys it: on paper too, one the loan never reaches is not taken for paid.
+    const bool Reached = Lump.Month <= static_cast<int32_t>(FRows.size());
     R.CaseLines.push_back(
-        {QString(), QStringLiteral("and %1 more lump sums").arg(FTerms.LumpSums.size() - kPrintedLumpSums)});
+        {Reached ? QStringLiteral("Lump Sum:") : QStringLiteral("Unused Lump Sum:"),
+         QStringLiteral("%1 with payment %2").arg(AmountText(Lump.Cents, Loc)).arg(Lump.Month)});
+  }
+  if (FTerms.LumpSums.size() > kPrintedLumpSums) {
+    const size_t More = FTerms.LumpSums.size() - kPrintedLumpSums;
+    R.CaseLines.push_back({QString(), More == 1 ? QStringLiteral("and 1 more lump sum")
+                                                : QStringLiteral("and %1 more lump sums").arg(More)});
+  }
   R.TotalLines = {{QStringLiteral("Payments:"), Ui.lblPayments->text()},
                   {QStringLiteral("Paid Off:"), Ui.lblPayoff->text()},
                   {QStringLiteral("Total Paid:"), Ui.lblTotalPaid->text()},

@@ -313,6 +313,34 @@ TEST(Schedule, ToCentsRoundsTheExactAmount) {
   for (long double Units : Bad) EXPECT_THROW(ToCents(Units), EScheduleError) << static_cast<double>(Units);
 }
 
+TEST(Schedule, ShownCentsAreTheCentsAnAmountsTextShows) {
+  struct Case {
+    long double Units;
+    int64_t Cents;
+  };
+  // Typed halves that binary stores a little below: the text rounds them up, and so must the
+  // schedule.
+  const Case Cases[] = {
+      {1.005L, 101},
+      {2.675L, 268},
+      {0.285L, 29},
+      {1234.565L, 123457},
+      {-1.005L, -101},
+      {1.004999L, 100},
+      {786.7004056, 78670},
+      {0.125, 13},
+      {0, 0},
+      {12345678901234.56L, 1234567890123456},
+      {89999999999999.994L, kMax - 1},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(static_cast<double>(C.Units));
+    EXPECT_EQ(ShownCents(C.Units), C.Cents);
+  }
+  for (long double Units : {1e14L, std::numeric_limits<long double>::quiet_NaN()})
+    EXPECT_THROW(ShownCents(Units), EScheduleError);
+}
+
 // --- invariants over random cases ---
 
 // The rate as the shortest decimal that reads back as it (found by trying every

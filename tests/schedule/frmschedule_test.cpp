@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -195,19 +197,23 @@ class FrmScheduleTest : public QObject {
   void initTestCase() { UseScheduleCharts(MakeScheduleChart); }
   void everyWayOfOpeningGivesAWindowOfItsOwn();
   void headersAndUnusableCellsAreRefused();
+  void theUserCaseTakesTheFieldBeingEdited();
   void cellStandsForItsLoanInEveryMode_data();
   void cellStandsForItsLoanInEveryMode();
   void extrasAndLumpSumsChangeTheTotals();
   void badInputIsRefusedOrTold();
+  void typedAmountsCountAsTheyAreShown();
   void firstPaymentIsRememberedBetweenRuns();
   void byYearAddsUpTheMonths();
   void csvReadsBackAsTheSchedule();
   void csvIsPlainInEveryLocale();
+  void aNameWithoutItsExtensionReplacesNoFileUnasked();
   void copyPutsRowsOnTheClipboard();
   void gridCopyAndExport();
   void printsSeveralPagesWithHeadings();
   void printsToPdfWithoutAPrinter();
   void pagesMakeRoomForABlockAndTinyPaper();
+  void printedLumpSumsTellThoseNeverReached();
   void helpTopicAndF1();
   void closingTheMainWindowClosesSchedules();
 };
@@ -318,14 +324,51 @@ void FrmScheduleTest::headersAndUnusableCellsAreRefused() {
   F.Mode(1);
   F.Boxes.Shown.clear();
   F.DoubleClick(4, 6);
-  F.Find<QAction>("mnuFileSchedule")->trigger();
-  F.Find<QAction>("mnuFileExportGrid")->trigger();
   const QString NoRun =
       QStringLiteral("The grid holds no results. Enter the loan and leave the field to calculate it first.");
   // (Leaving the bad term for the grid tells of it again, as the main window always does.)
-  QCOMPARE(F.Texts().count(NoRun), 3);
+  QCOMPARE(F.Texts().count(NoRun), 1);
+  // The bad term has the focus back: the schedule of the user's case takes it first, as
+  // leaving it does, which tells of it again and opens nothing.
+  QCOMPARE(F.W->focusWidget()->objectName(), QStringLiteral("edtTerm"));
+  F.Boxes.Shown.clear();
+  F.Find<QAction>("mnuFileSchedule")->trigger();
+  QCOMPARE(F.Texts().first(), QStringLiteral("The number of months must be between 1 and 999."));
+  QVERIFY(!F.Texts().contains(NoRun));
+  F.Find<QAction>("mnuFileExportGrid")->trigger();
+  QCOMPARE(F.Texts().count(NoRun), 1);
   QVERIFY(F.Windows().isEmpty());
   QVERIFY(!QFile::exists(F.SaveTo));
+}
+
+void FrmScheduleTest::theUserCaseTakesTheFieldBeingEdited() {
+  Fixture F;
+  // Back to the main window, as a user goes back to type in it.
+  auto Activate = [&F] {
+    F.W->activateWindow();
+    QVERIFY(QTest::qWaitFor([&F] { return QGuiApplication::focusWindow() == F.W->windowHandle(); }));
+  };
+  auto* Loan = F.Find<TNumEdit>("edtLoan");
+  // Typed, not left: the toolbar and the menu open the schedule of what the field shows.
+  Type(Loan, QStringLiteral("150000"), false);
+  QTest::mouseClick(F.Find<QToolButton>("btnSchedule"), Qt::LeftButton);
+  QVERIFY(F.Last());
+  QCOMPARE(F.Last()->Case().Loan, 150000.0);
+  QCOMPARE(Label(F.Last(), "lblLoan"), QStringLiteral("$150,000.00"));
+  QCOMPARE(F.Grid()->Cell(0, 6).trimmed(), QStringLiteral("$150,000"));
+  QCOMPARE(F.W->focusWidget(), Loan);
+  Activate();
+  Type(F.Find<TFnpNumericEdit>("edtTerm"), QStringLiteral("120"), false);
+  F.Find<QAction>("mnuFileSchedule")->trigger();
+  QCOMPARE(F.Windows().size(), 2);
+  QCOMPARE(F.Last()->Terms().Term, 120);
+  // A text that is no amount is refused as leaving refuses it, and opens nothing.
+  Activate();
+  Type(Loan, QStringLiteral("12,34"), false);
+  F.Find<QAction>("mnuFileSchedule")->trigger();
+  QCOMPARE(F.Windows().size(), 2);
+  QCOMPARE(Loan->Value(), 150000.0L);
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
 }
 
 void FrmScheduleTest::cellStandsForItsLoanInEveryMode_data() {
@@ -495,6 +538,34 @@ void FrmScheduleTest::badInputIsRefusedOrTold() {
   QVERIFY(F.Boxes.Shown.empty());
 }
 
+void FrmScheduleTest::typedAmountsCountAsTheyAreShown() {
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  // Typed halves that binary stores a little below, as extras and lump sums: each pays what
+  // its field or the list shows.
+  auto* Model = Child<QTableView>(S, "grdSchedule")->model();
+  const QString Payment = Label(S, "lblPayment");
+  const int64_t PaymentCents = S->Terms().PaymentCents;
+  const std::pair<const char*, int64_t> Extras[] = {{"1.005", 101}, {"2.675", 268}, {"1234.565", 123457}};
+  for (const auto& [Typed, Shown] : Extras) {
+    auto* Extra = Child<TNumEdit>(S, "edtExtra");
+    Type(Extra, QString::fromLatin1(Typed));
+    QCOMPARE(Extra->DisplayText(), AmountText(Shown, NumberLocale()));
+    QCOMPARE(S->Terms().ExtraCents, Shown);
+    QCOMPARE(Model->index(0, TScheduleModel::PaidColumn).data().toString(),
+             AmountText(PaymentCents + Shown, NumberLocale()));
+  }
+  Type(Child<TNumEdit>(S, "edtExtra"), QStringLiteral("0"));
+  Type(Child<TFnpNumericEdit>(S, "edtLumpMonth"), QStringLiteral("2"), false);
+  Type(Child<TNumEdit>(S, "edtLumpAmount"), QStringLiteral("0.285"), false);
+  QTest::mouseClick(Child<QPushButton>(S, "btnLumpAdd"), Qt::LeftButton);
+  QCOMPARE(Child<QTreeWidget>(S, "lstLumpSums")->topLevelItem(0)->text(2), QStringLiteral("$0.29"));
+  QCOMPARE(Model->index(1, TScheduleModel::PaidColumn).data().toString(),
+           AmountText(PaymentCents + 29, NumberLocale()));
+  QCOMPARE(Model->index(0, TScheduleModel::PaidColumn).data().toString(), Payment);
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+}
+
 void FrmScheduleTest::firstPaymentIsRememberedBetweenRuns() {
   Fixture F;
   TfrmSchedule* S = F.OpenOwn();
@@ -617,6 +688,58 @@ void FrmScheduleTest::csvIsPlainInEveryLocale() {
   QCOMPARE(Copied[1].split(QLatin1Char('\t'))[5], QStringLiteral("99.942,47 \u20ac"));
   // No printer given: no printing, but nothing else missing.
   QVERIFY(!Child<QPushButton>(&S, "btnPrint")->isEnabled());
+}
+
+void FrmScheduleTest::aNameWithoutItsExtensionReplacesNoFileUnasked() {
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  SetSaveQuestion(nullptr);  // the real file dialog
+  QFile Kept(F.Dir.filePath(QStringLiteral("kept.csv")));
+  QVERIFY(Kept.open(QIODevice::WriteOnly));
+  Kept.write("the user's own figures\r\n");
+  Kept.close();
+  // The user types the name without ".csv" and answers the question about replacing with
+  // Answer; a dialog that asked and was told No is then cancelled.
+  QStringList Asked;
+  auto Export = [&](QMessageBox::StandardButton Answer) {
+    Asked.clear();
+    QTimer Driver;
+    Driver.setInterval(20);
+    QObject::connect(&Driver, &QTimer::timeout, [&] {
+      QWidget* Modal = QApplication::activeModalWidget();
+      if (auto* Box = qobject_cast<QMessageBox*>(Modal)) {
+        Asked << Box->text();
+        Box->button(Answer)->click();
+      } else if (auto* Dialog = qobject_cast<QFileDialog*>(Modal)) {
+        if (!Asked.isEmpty()) {
+          Dialog->reject();
+          return;
+        }
+        auto* Name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (Name->text() == F.Dir.filePath("kept")) return;
+        Name->setText(F.Dir.filePath("kept"));
+        // Outside this timer's call, which cannot run again until it returns.
+        QTimer::singleShot(0, Name, [Name] { QTest::keyClick(Name, Qt::Key_Return); });
+      }
+    });
+    Driver.start();
+    QTest::mouseClick(Child<QPushButton>(S, "btnExportCsv"), Qt::LeftButton);
+  };
+  auto Contents = [&Kept] {
+    Kept.open(QIODevice::ReadOnly);
+    const QByteArray Bytes = Kept.readAll();
+    Kept.close();
+    return Bytes;
+  };
+  Export(QMessageBox::No);
+  QCOMPARE(Asked.size(), 1);
+  QVERIFY2(Asked[0].contains(QLatin1String("kept.csv")), qPrintable(Asked[0]));
+  QCOMPARE(Contents(), QByteArray("the user's own figures\r\n"));
+  QVERIFY(!QFile::exists(F.Dir.filePath(QStringLiteral("kept"))));
+  Export(QMessageBox::Yes);
+  QCOMPARE(Asked.size(), 1);
+  QVERIFY(Contents().startsWith("Payment,Date,Paid,"));
+  QVERIFY(F.Boxes.Shown.empty());
 }
 
 void FrmScheduleTest::copyPutsRowsOnTheClipboard() {
@@ -793,6 +916,33 @@ void FrmScheduleTest::pagesMakeRoomForABlockAndTinyPaper() {
   const PreparedPages Tiny = SchedulePages::Prepare(S.Report(), QSizeF(760, 120), QDateTime());
   QCOMPARE(Tiny.Count(), 360);
   for (const PreparedPage& Page : Tiny.Pages) QCOMPARE(Page.DetailRows.size(), size_t(1));
+}
+
+void FrmScheduleTest::printedLumpSumsTellThoseNeverReached() {
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  // The second pays the loan off at payment 100; the third would come after.
+  for (const auto& [Month, Amount] : {std::pair{"24", "5000"}, {"100", "200000"}, {"150", "10"}}) {
+    Type(Child<TFnpNumericEdit>(S, "edtLumpMonth"), QString::fromLatin1(Month), false);
+    Type(Child<TNumEdit>(S, "edtLumpAmount"), QString::fromLatin1(Amount), false);
+    QTest::mouseClick(Child<QPushButton>(S, "btnLumpAdd"), Qt::LeftButton);
+  }
+  QCOMPARE(Label(S, "lblPayments"), QStringLiteral("100"));
+  QStringList Lumps;
+  for (const auto& [Caption, Value] : S->Report().CaseLines)
+    if (Caption.contains(QLatin1String("Lump Sum"))) Lumps << Caption + QLatin1Char(' ') + Value;
+  QCOMPARE(Lumps,
+           QStringList({"Lump Sum: $5,000.00 with payment 24", "Lump Sum: $200,000.00 with payment 100",
+                        "Unused Lump Sum: $10.00 with payment 150"}));
+  // Past six the rest are counted.
+  for (const char* Month : {"1", "2", "3", "4", "5"}) {
+    Type(Child<TFnpNumericEdit>(S, "edtLumpMonth"), QString::fromLatin1(Month), false);
+    QTest::mouseClick(Child<QPushButton>(S, "btnLumpAdd"), Qt::LeftButton);
+    if (S->Terms().LumpSums.size() == 7)
+      QCOMPARE(S->Report().CaseLines.back().second, QStringLiteral("and 1 more lump sum"));
+  }
+  QCOMPARE(S->Report().CaseLines.back().second, QStringLiteral("and 2 more lump sums"));
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
 }
 
 void FrmScheduleTest::helpTopicAndF1() {
