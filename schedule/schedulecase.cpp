@@ -1,14 +1,30 @@
 #include "schedule/schedulecase.h"
 
 #include <QLocale>
+#include <charconv>
 
 namespace quorbel {
 
+namespace {
+
+// A case's amount is a double read from a field or worked out by the grid: its cents are
+// those of the shortest decimal that reads back as it (a typed 100000.025 is stored a
+// little below and is the $100,000.03 its field shows), rounded as every text is.
+int64_t CaseCents(double Units) {
+  char Text[40];
+  const auto Written = std::to_chars(Text, Text + sizeof Text, Units);
+  long double Decimal = Units;
+  if (Written.ec == std::errc()) std::from_chars(Text, Written.ptr, Decimal);
+  return ShownCents(Decimal);
+}
+
+}  // namespace
+
 ScheduleTerms TermsOf(const LoanCase& Case) {
   ScheduleTerms Terms;
-  Terms.LoanCents = ToCents(Case.Loan);
+  Terms.LoanCents = CaseCents(Case.Loan);
   Terms.AnnualRate = Case.Rate;
-  Terms.PaymentCents = ToCents(Case.Payment);
+  Terms.PaymentCents = CaseCents(Case.Payment);
   Terms.Term = Case.Term.value_or(0);
   return Terms;
 }

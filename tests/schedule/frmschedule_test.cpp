@@ -564,6 +564,16 @@ void FrmScheduleTest::typedAmountsCountAsTheyAreShown() {
            AmountText(PaymentCents + 29, NumberLocale()));
   QCOMPARE(Model->index(0, TScheduleModel::PaidColumn).data().toString(), Payment);
   QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+
+  // The same for the case the main window hands over: its loan as its field shows it.
+  F.W->activateWindow();
+  QVERIFY(QTest::qWaitFor([&F] { return QGuiApplication::focusWindow() == F.W->windowHandle(); }));
+  Type(F.Find<TNumEdit>("edtLoan"), QStringLiteral("100000.025"));
+  QCOMPARE(F.Find<TNumEdit>("edtLoan")->text(), QStringLiteral("$100,000.03"));
+  TfrmSchedule* Half = F.OpenOwn();
+  QVERIFY(Half && Half != S);
+  QCOMPARE(Half->Terms().LoanCents, int64_t{10000003});
+  QCOMPARE(Label(Half, "lblLoan"), QStringLiteral("$100,000.03"));
 }
 
 void FrmScheduleTest::firstPaymentIsRememberedBetweenRuns() {
