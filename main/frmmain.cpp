@@ -537,6 +537,8 @@ void TfrmMain::CloseSchedules() {
 void TfrmMain::mnuPopCopyClick() { QGuiApplication::clipboard()->setText(GridClipboardText(*Ui.grdSpread)); }
 
 void TfrmMain::mnuFileExportGridClick() {
+  // The grid of the case the fields show: a field being edited is taken first.
+  if (!TakeEditedField()) return;
   if (!St.LastRun.Complete) {
     ShowInformation(this, kNoRunText);
     return;

@@ -335,8 +335,11 @@ void FrmScheduleTest::headersAndUnusableCellsAreRefused() {
   F.Find<QAction>("mnuFileSchedule")->trigger();
   QCOMPARE(F.Texts().first(), QStringLiteral("The number of months must be between 1 and 999."));
   QVERIFY(!F.Texts().contains(NoRun));
+  // So does the grid's export, which writes nothing.
+  F.Boxes.Shown.clear();
   F.Find<QAction>("mnuFileExportGrid")->trigger();
-  QCOMPARE(F.Texts().count(NoRun), 1);
+  QCOMPARE(F.Texts().first(), QStringLiteral("The number of months must be between 1 and 999."));
+  QVERIFY(!F.Texts().contains(NoRun));
   QVERIFY(F.Windows().isEmpty());
   QVERIFY(!QFile::exists(F.SaveTo));
 }
@@ -811,6 +814,17 @@ void FrmScheduleTest::gridCopyAndExport() {
   QCOMPARE(Csv[6][0], QStringLiteral("100000.00"));
   QCOMPARE(Csv[6][4], QStringLiteral("786.70"));
   QCOMPARE(Csv[1][1], QStringLiteral("648.07"));
+  QVERIFY(F.Boxes.Shown.empty());
+
+  // A loan typed and not left is taken first, as leaving it would.
+  File.close();
+  Type(F.Find<TNumEdit>("edtLoan"), QStringLiteral("150000"), false);
+  F.Find<QAction>("mnuFileExportGrid")->trigger();
+  QVERIFY(File.open(QIODevice::ReadOnly));
+  const std::vector<QStringList> Typed = ReadCsv(File.readAll());
+  QCOMPARE(Typed.size(), size_t(12));
+  QCOMPARE(Typed[6][0], QStringLiteral("150000.00"));
+  QCOMPARE(F.Grid()->Cell(0, 6).trimmed(), QStringLiteral("$150,000"));
   QVERIFY(F.Boxes.Shown.empty());
 }
 
