@@ -231,6 +231,9 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
                         Ui.lblInterestSaved);
   Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label15", QStringLiteral("Payments saved:")),
                         Ui.lblPaymentsSaved);
+  // The two savings rows show only with extras; the group keeps their room, so nothing
+  // moves under the mouse when they come and go.
+  Ui.grpTotals->setMinimumHeight(Ui.grpTotals->sizeHint().height());
 
   // The table, on a page of its own so that other views can stand beside it.
   Ui.tabPages = new QTabWidget(&Window);

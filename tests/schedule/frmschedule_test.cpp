@@ -430,8 +430,13 @@ void FrmScheduleTest::extrasAndLumpSumsChangeTheTotals() {
   auto* SavedInterest = Child<QLabel>(S, "lblInterestSaved");
   // No savings shown without extras.
   QVERIFY(SavedInterest->isHidden());
+  // Where the user types and clicks stays put when the savings come up.
+  auto* Add = Child<QPushButton>(S, "btnLumpAdd");
+  const QPoint AddAt = Add->mapTo(S, QPoint(0, 0));
 
   Type(Child<TNumEdit>(S, "edtExtra"), QStringLiteral("100"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCOMPARE(Add->mapTo(S, QPoint(0, 0)), AddAt);
   QCOMPARE(Label(S, "lblPayments"), QStringLiteral("238"));
   QCOMPARE(Label(S, "lblTotalInterest"), QStringLiteral("$110,882.68"));
   QVERIFY(!SavedInterest->isHidden());
