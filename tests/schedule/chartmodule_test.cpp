@@ -11,21 +11,15 @@
 #include "engine/schedule.h"
 #include "schedule/chartpage.h"
 #include "schedule/frmschedule.h"
+#include "tests/schedule/children.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
 
 using namespace quorbel;
+using quorbel::testing::Child;
+using quorbel::testing::kMortgage;
 
 namespace {
-
-const LoanCase kMortgage{100000, 8.75, 786.70, 360};
-
-template <typename T>
-T* Child(const QWidget* W, const char* Name) {
-  T* C = W->findChild<T*>(QString::fromLatin1(Name));
-  if (!C) qWarning("no control %s", Name);
-  return C;
-}
 
 bool HasChart(const PreparedPages& Pages) {
   for (const PreparedPage& Page : Pages.Pages)

@@ -32,12 +32,14 @@
 #include "schedule/schedulechart.h"
 #include "schedule/schedulemodel.h"
 #include "schedule/schedulepages.h"
+#include "tests/schedule/children.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringaligngrid.h"
 
 using namespace quorbel;
+using quorbel::testing::Child;
 
 namespace {
 
@@ -123,12 +125,6 @@ struct Fixture {
   }
 };
 
-template <typename T>
-T* Child(const QWidget* W, const char* Name) {
-  T* C = W->findChild<T*>(QString::fromLatin1(Name));
-  if (!C) qWarning("no control %s", Name);
-  return C;
-}
 QString Label(const QWidget* W, const char* Name) { return Child<QLabel>(W, Name)->text(); }
 
 // Types into a field as a user does; Leave then tabs out of it.
