@@ -425,6 +425,12 @@ void TfrmMain::mnuFileExitClick() { close(); }
 void TfrmMain::closeEvent(QCloseEvent* Event) {
   if (!Closing && !EndingForUpdate) {
     Closing = true;
+    // A value typed and not yet left is the user's last input: taken as leaving the field
+    // takes it, so it is what is kept. An untouched field is not taken again, so the kept
+    // payment stays the one shown when the last calculation started.
+    Guard.Run([this] {
+      if (const QLineEdit* Edited = EditedField(); Edited && Edited->isModified()) TakeEditedField();
+    });
     Guard.Run([this] { FormClose(); });
   }
   CloseSchedules();
@@ -453,10 +459,14 @@ void TfrmMain::SaveValuesAtExit() {
 
 // ---------------------------------------------------------------- other areas
 
-bool TfrmMain::TakeEditedField() {
-  QLineEdit* Edited = nullptr;
+QLineEdit* TfrmMain::EditedField() const {
   for (const QuantityRow& Q : Quantities())
-    if (Ui.Field(Q.Id) == focusWidget()) Edited = Ui.Field(Q.Id);
+    if (Ui.Field(Q.Id) == focusWidget()) return Ui.Field(Q.Id);
+  return nullptr;
+}
+
+bool TfrmMain::TakeEditedField() {
+  QLineEdit* Edited = EditedField();
   if (auto* Amount = qobject_cast<TNumEdit*>(Edited)) return Amount->Commit();
   if (auto* Number = qobject_cast<TFnpNumericEdit*>(Edited)) return Number->Commit();
   return true;

@@ -136,6 +136,8 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   // Takes the loan field being edited, if any, as leaving it does; false when its text
   // was refused.
   bool TakeEditedField();
+  // The loan field that has the focus, if any.
+  QLineEdit* EditedField() const;
   void OnFocusWindowChanged(QWindow* Window);
 
   void CreateComponents();

@@ -110,7 +110,19 @@ void ChartPrinting::SetSetupDialog(std::function<void(QWidget* Parent, QPrinter&
 }
 
 void ChartPrinting::PrinterSetup() {
-  if (SetupDialog) SetupDialog(MainWindow, Printer());
+  if (!SetupDialog) return;
+  QPrinter& P = Printer();
+  // Without printers the dialog is the PDF printer's, and with no file chosen it would offer
+  // one named after the print job ("of Results.pdf") or only a folder. It offers the file
+  // printing suggests instead, and that file left as offered is no choice of the user's.
+  const bool Pdf = P.outputFormat() == QPrinter::PdfFormat && P.outputFileName().isEmpty();
+  const QString Offered = Pdf ? SuggestedPdf() : QString();
+  if (Pdf) P.setOutputFileName(Offered);
+  SetupDialog(MainWindow, P);
+  if (Pdf && P.outputFileName() == Offered) {
+    P.setOutputFileName(QString());  // which also turns the printer to the native format
+    P.setOutputFormat(QPrinter::PdfFormat);
+  }
 }
 
 void ChartPrinting::Print(const ChartSource& Source) {

@@ -318,6 +318,7 @@ bool TFnpNumericEdit::Take() {
   // Whatever was typed is shown with the fixed decimals again.
   const QString Shown = Format(Value());
   if (text() != Shown) setText(Shown);
+  setModified(false);  // taken: only typing again makes it the user's new input
   bool InBounds = true;
   if (Min != Max) {
     const double V = Value();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPageSize>
 #include <QPrinter>
@@ -152,6 +153,7 @@ class ReportTest : public QObject {
   void printCancelledFileQuestion();
   void pdfGoesToTheDocumentsOrHomeFolder();
   void failedPdfFileIsNotOfferedAgain();
+  void printerSetupLeftAsShownKeepsTheSuggestedPdf();
   void previewLivesWithTheMainWindow();
 };
 
@@ -780,6 +782,42 @@ void ReportTest::printFailureKeepsWindowOpen() {
   QVERIFY_THROWS_EXCEPTION(std::runtime_error, std::rethrow_exception(Error));
   QVERIFY(StillOpen);
   QVERIFY(CursorRestored);
+}
+
+// Without printers the setup dialog is the PDF printer's: it shows the file printing
+// suggests, not one named after the print job, and OK on it as shown is no choice of a file.
+void ReportTest::printerSetupLeftAsShownKeepsTheSuggestedPdf() {
+  FakeWindow Window;
+  Window.Calculate();
+  ChartPrinting Printing(nullptr);
+  Printing.Printer().setOutputFormat(QPrinter::PdfFormat);
+  QString Shown;
+  QTimer Accept;
+  QObject::connect(&Accept, &QTimer::timeout, [&] {
+    auto* Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!Dialog) return;
+    if (auto* File = Dialog->findChild<QLineEdit*>("filename")) Shown = File->text();
+    Dialog->accept();
+  });
+  Accept.start(20);
+  Printing.PrinterSetup();  // the program's own setup dialog
+  Accept.stop();
+  QCOMPARE(Shown, ChartPrinting::DefaultPdfName());
+  QCOMPARE(Printing.Printer().outputFormat(), QPrinter::PdfFormat);
+
+  QStringList Asked;
+  Printing.SetFileQuestion([&](QWidget*, const QString& Suggested) {
+    Asked << Suggested;
+    return QString();
+  });
+  Printing.SetErrorHandler([](std::exception_ptr) {});
+  Printing.SetShowModal([](TfrmPreview& Preview) {
+    Preview.show();
+    Preview.bbPrint->click();
+    Preview.bbClose->click();
+  });
+  Printing.Print(Window);
+  QCOMPARE(Asked, QStringList{ChartPrinting::DefaultPdfName()});
 }
 
 void ReportTest::printCancelledFileQuestion() {

@@ -19,6 +19,8 @@ class LastValuesWindowTest : public QObject {
   void storedValuesAreShownRoundedAndClosingWritesThem();
   void failedSaveIsToldAndTheWindowStillCloses();
   void aTermTheWindowRefusesIsToldAndNeverKept();
+  void aValueTypedAndNotLeftIsKeptAtClose_data();
+  void aValueTypedAndNotLeftIsKeptAtClose();
 };
 
 namespace {
@@ -139,6 +141,42 @@ void LastValuesWindowTest::aTermTheWindowRefusesIsToldAndNeverKept() {
   W.close();
   QCOMPARE(ReadFile(Ini),
            QByteArray("[LastValues]\nTerm=240\nLoan=100000\nInterest=8.75\nPayment=883.710708909435\n"));
+}
+
+void LastValuesWindowTest::aValueTypedAndNotLeftIsKeptAtClose_data() {
+  QTest::addColumn<QString>("Field");
+  QTest::addColumn<QString>("Typed");
+  QTest::addColumn<QByteArray>("Kept");
+  QTest::newRow("loan") << "edtLoan"
+                        << "200000" << QByteArray("Loan=200000\n");
+  QTest::newRow("rate") << "edtInterest"
+                        << "7.125" << QByteArray("Interest=7.125\n");
+  QTest::newRow("term") << "edtTerm"
+                        << "240" << QByteArray("Term=240\n");
+}
+
+// Closing (the Exit button, the close box, the session ending) right after typing, without
+// leaving the field, keeps what was typed, as leaving it would.
+void LastValuesWindowTest::aValueTypedAndNotLeftIsKeptAtClose() {
+  QFETCH(QString, Field);
+  QFETCH(QString, Typed);
+  QFETCH(QByteArray, Kept);
+  QTemporaryDir Dir;
+  QVERIFY(Dir.isValid());
+  RecordingPresenter Boxes;
+  TfrmMain W(Dir.path());
+  W.show();
+  QVERIFY(QTest::qWaitForWindowActive(&W));
+  auto* Edit = W.findChild<QLineEdit*>(Field);
+  QVERIFY(Edit);
+  QTest::mouseClick(Edit, Qt::LeftButton);
+  Edit->selectAll();
+  QTest::keyClicks(Edit, Typed);
+  QVERIFY(Edit->hasFocus());
+  W.close();
+  QVERIFY(Boxes.Shown.empty());
+  const QByteArray Written = ReadFile(Dir.path() + QStringLiteral("/Vemtar.ini"));
+  QVERIFY2(Written.contains(Kept), Written.constData());
 }
 
 QTEST_MAIN(LastValuesWindowTest)
