@@ -151,7 +151,7 @@ template <class Float>
   // floor(B log10 2) is the decimal exponent or one below it; an exact comparison with
   // the next power of ten settles which (the loop below still checks).
   K = static_cast<int>((static_cast<int64_t>(B) * 78913) >> 18);
-  if (K >= 0 && K + 1 < static_cast<int>(std::size(kPow10Double)) && Ax >= kPow10Double[K + 1]) ++K;
+  if (K >= 0 && K + 1 < static_cast<int>(std::size(kPow10Double))) K += Ax >= kPow10Double[K + 1];
   for (int Try = 0; Try < 4; ++Try) {
     u128 Truncated;
     if (!Scale(M, E, K, Truncated, N)) return false;
@@ -189,7 +189,7 @@ struct Rounded {
 };
 
 // N / 10^M with the divisor a constant in each case: a multiplication, not a division.
-uint64_t DividePow10(uint64_t N, int M) {
+[[gnu::always_inline]] inline uint64_t DividePow10(uint64_t N, int M) {
   switch (M) {
 #define QUORBEL_CASE(I) \
   case I:               \
