@@ -356,7 +356,7 @@ template <class Float>
 [[gnu::always_inline]] inline bool FixedDigits(Float X, int P, int D, FixedText& F) {
   if (!std::isfinite(X)) return false;
   if (X == 0) {
-    std::memset(F.Digit, '0', static_cast<size_t>(1 + D));
+    std::memset(F.Digit, '0', sizeof F.Digit);
     return true;
   }
   uint64_t N;
@@ -364,14 +364,14 @@ template <class Float>
   Digits18(std::fabs(X), N, K);
   const Rounded R = Cut(N, K, K + 1 + D < P ? K + 1 + D : P);
   if (R.Len == 0) {  // rounds to zero: no sign
-    std::memset(F.Digit, '0', static_cast<size_t>(1 + D));
+    std::memset(F.Digit, '0', sizeof F.Digit);
     return true;
   }
   if (R.Point > P) return false;
   F.Int = R.Point > 0 ? R.Point : 1;
   F.Negative = X < 0;
-  // Only the digits that are written out: Int + D is at most 36.
-  std::memset(F.Digit, '0', static_cast<size_t>(F.Int + D));
+  // All of it: a fixed size is a few stores, not a call.
+  std::memset(F.Digit, '0', sizeof F.Digit);
   // Kept digits never reach past the D-th decimal, and Int + D is at most 36.
   PutDigitsBefore(F.Digit + F.Int - R.Point + R.Len, R.Q, R.Len);
   return true;
