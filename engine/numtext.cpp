@@ -53,14 +53,14 @@ constexpr uint64_t kHigh18 = kPow10[18];
 using u128 = unsigned __int128;
 
 // Rounds Q + Rem / 2^Shift to nearest, ties to even.
-uint64_t RoundShift(u128 P, int Shift) {
+[[gnu::always_inline]] inline uint64_t RoundShift(u128 P, int Shift) {
   const u128 Q = P >> Shift;
   const u128 Rem = P & ((u128(1) << Shift) - 1);
   const u128 Half = u128(1) << (Shift - 1);
   return static_cast<uint64_t>(Q + ((Rem > Half || (Rem == Half && (Q & 1))) ? 1 : 0));
 }
 
-uint64_t RoundDiv(u128 Num, u128 Den) {
+[[gnu::always_inline]] inline uint64_t RoundDiv(u128 Num, u128 Den) {
   const u128 Q = Num / Den;
   const u128 Rem = Num % Den;
   const u128 Twice = Rem * 2;
@@ -69,7 +69,7 @@ uint64_t RoundDiv(u128 Num, u128 Den) {
 
 // Scales M * 2^E to 18 digits for the decimal exponent K: N = round(M 2^E 10^(17-K)).
 // False when the case is outside the exact integer path.
-bool Scale(uint64_t M, int E, int K, u128& Truncated, uint64_t& N) {
+[[gnu::always_inline]] inline bool Scale(uint64_t M, int E, int K, u128& Truncated, uint64_t& N) {
   const int J = 17 - K;
   if (J >= 0) {
     if (J > 27) return false;  // 5^27 is the largest power of five below 2^63
@@ -146,12 +146,12 @@ constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 
 // N in [10^17, 10^18) with Ax = M 2^(B-63) ~ N * 10^(K-17); false outside the integer path.
 template <class Float>
-bool Digits18Fast(Float Ax, uint64_t M, int B, uint64_t& N, int& K) {
+[[gnu::always_inline]] inline bool Digits18Fast(Float Ax, uint64_t M, int B, uint64_t& N, int& K) {
   const int E = B - 63;
   // floor(B log10 2) is the decimal exponent or one below it; an exact comparison with
   // the next power of ten settles which (the loop below still checks).
   K = static_cast<int>((static_cast<int64_t>(B) * 78913) >> 18);
-  if (K >= 0 && K + 1 < static_cast<int>(std::size(kPow10Double)) && Ax >= kPow10Double[K + 1]) ++K;
+  if (K >= 0 && K + 1 < static_cast<int>(std::size(kPow10Double))) K += Ax >= kPow10Double[K + 1];
   for (int Try = 0; Try < 4; ++Try) {
     u128 Truncated;
     if (!Scale(M, E, K, Truncated, N)) return false;
@@ -174,7 +174,7 @@ bool Digits18Fast(Float Ax, uint64_t M, int B, uint64_t& N, int& K) {
 
 // Ax > 0 and finite: N in [10^17, 10^18) with Ax ~ N * 10^(K-17).
 template <class Float>
-void Digits18(Float Ax, uint64_t& N, int& K) {
+[[gnu::always_inline]] inline void Digits18(Float Ax, uint64_t& N, int& K) {
   uint64_t M;
   int B;
   if (!Split(Ax, M, B) || !Digits18Fast(Ax, M, B, N, K)) Digits18Slow(static_cast<long double>(Ax), N, K);
@@ -189,7 +189,7 @@ struct Rounded {
 };
 
 // N / 10^M with the divisor a constant in each case: a multiplication, not a division.
-uint64_t DividePow10(uint64_t N, int M) {
+[[gnu::always_inline]] inline uint64_t DividePow10(uint64_t N, int M) {
   switch (M) {
 #define QUORBEL_CASE(I) \
   case I:               \
@@ -219,7 +219,7 @@ uint64_t DividePow10(uint64_t N, int M) {
 
 // The 18 digits of N (exponent K) cut to Keep digits, halves away from zero: the first
 // dropped digit is 5 or more exactly when the dropped part is half a unit or more.
-Rounded Cut(uint64_t N, int K, int Keep) {
+[[gnu::always_inline]] inline Rounded Cut(uint64_t N, int K, int Keep) {
   Rounded R;
   R.Point = K + 1;
   if (Keep < 0) return R;
@@ -255,7 +255,7 @@ constexpr char kPairs[] =
     "8081828384858687888990919293949596979899";
 
 // The Len decimal digits of Q, ending just before End.
-void PutDigitsBefore(char* End, uint64_t Q, int Len) {
+[[gnu::always_inline]] inline void PutDigitsBefore(char* End, uint64_t Q, int Len) {
   for (; Len >= 2; Len -= 2) {
     const uint64_t Pair = Q % 100;
     Q /= 100;
@@ -353,10 +353,10 @@ struct FixedText {
 
 // False when the value needs the general style.
 template <class Float>
-bool FixedDigits(Float X, int P, int D, FixedText& F) {
+[[gnu::always_inline]] inline bool FixedDigits(Float X, int P, int D, FixedText& F) {
   if (!std::isfinite(X)) return false;
   if (X == 0) {
-    std::memset(F.Digit, '0', static_cast<size_t>(1 + D));
+    std::memset(F.Digit, '0', sizeof F.Digit);
     return true;
   }
   uint64_t N;
@@ -364,22 +364,22 @@ bool FixedDigits(Float X, int P, int D, FixedText& F) {
   Digits18(std::fabs(X), N, K);
   const Rounded R = Cut(N, K, K + 1 + D < P ? K + 1 + D : P);
   if (R.Len == 0) {  // rounds to zero: no sign
-    std::memset(F.Digit, '0', static_cast<size_t>(1 + D));
+    std::memset(F.Digit, '0', sizeof F.Digit);
     return true;
   }
   if (R.Point > P) return false;
   F.Int = R.Point > 0 ? R.Point : 1;
   F.Negative = X < 0;
-  // Only the digits that are written out: Int + D is at most 36.
-  std::memset(F.Digit, '0', static_cast<size_t>(F.Int + D));
+  // All of it: a fixed size is a few stores, not a call.
+  std::memset(F.Digit, '0', sizeof F.Digit);
   // Kept digits never reach past the D-th decimal, and Int + D is at most 36.
   PutDigitsBefore(F.Digit + F.Int - R.Point + R.Len, R.Q, R.Len);
   return true;
 }
 
 // The integer digits grouped in threes by Separator (none when null), then the decimals.
-void PutFixed(Writer& W, const FixedText& F, int D, const std::string* Separator,
-              const std::string& Decimal) {
+[[gnu::always_inline]] inline void PutFixed(Writer& W, const FixedText& F, int D,
+                                            const std::string* Separator, const std::string& Decimal) {
   if (!Separator || F.Int <= 3) {
     W.Put(F.Digit, static_cast<size_t>(F.Int));
   } else {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string_view>
 
 #include "engine/finance.h"
@@ -183,6 +184,28 @@ void RunSpread(Mode Which, CalcState& State, SpreadView& View, const NumberLocal
   for (int R = 1; R <= kRows; ++R) Run.Rows[static_cast<size_t>(R)] = Row[R];
   for (int C = 1; C <= kColumns; ++C) Run.Columns[static_cast<size_t>(C)] = Column[C];
 
+  // The numbers first, in the order of the writes below, then the texts: the financial
+  // calls run back to back, which is what they cost alone. A call that fails stops the
+  // numbers there; the writes then go as far as that call, and its error follows.
+  double Centre = 0;
+  int Computed = 0;  // calls done, the centre's counted right after cell (4, 6)
+  std::exception_ptr Failure;
+  try {
+    for (int C = 1; C <= kColumns; ++C) {
+      for (int R = 1; R <= kRows; ++R) {
+        Run.Cells[static_cast<size_t>(C)][static_cast<size_t>(R)] =
+            M.Cell(In.Term, Row[R], Column[C], In.Rate);
+        ++Computed;
+        if (C == kCentreColumn && R == kCentreRow) {
+          Centre = M.Cell(In.Term, In.Of(M.Rows), In.Of(M.Columns), In.Rate);
+          ++Computed;
+        }
+      }
+    }
+  } catch (...) {
+    Failure = std::current_exception();
+  }
+
   // Headers first: a failing cell leaves new headers over the old cells.
   CellTexts Text(M, Locale);
   if (M.WritesCorner) View.SetCell(0, 0, M.Corner);
@@ -190,14 +213,14 @@ void RunSpread(Mode Which, CalcState& State, SpreadView& View, const NumberLocal
   for (int R = 1; R <= kRows; ++R) View.SetCell(0, R, Text(M.RowHeader, Row[R]));
   // Column by column; the summary right after the centre cell, so it is new exactly
   // when the centre is.
+  int Written = 0;
   for (int C = 1; C <= kColumns; ++C) {
     const bool Bare = M.FirstColumnBare && C == 1;
     for (int R = 1; R <= kRows; ++R) {
-      const double V = M.Cell(In.Term, Row[R], Column[C], In.Rate);
-      Run.Cells[static_cast<size_t>(C)][static_cast<size_t>(R)] = V;
-      View.SetCell(C, R, Text(M.Data, V, Bare));
+      if (Written++ == Computed) std::rethrow_exception(Failure);
+      View.SetCell(C, R, Text(M.Data, Run.Cells[static_cast<size_t>(C)][static_cast<size_t>(R)], Bare));
       if (C == kCentreColumn && R == kCentreRow) {
-        const double Centre = M.Cell(In.Term, In.Of(M.Rows), In.Of(M.Columns), In.Rate);
+        if (Written++ == Computed) std::rethrow_exception(Failure);
         WriteSummary(M, Centre, In, View);
       }
     }
