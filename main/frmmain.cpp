@@ -371,13 +371,6 @@ void TfrmMain::SelectFocusedField() {
     if (Ui.Field(Q.Id) == focusWidget()) FocusSelected(Ui.Field(Q.Id));
 }
 
-void TfrmMain::BringToFront() {
-  if (isMinimized()) setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-  show();
-  raise();
-  activateWindow();
-}
-
 // ---------------------------------------------------------------- errors
 
 void TfrmMain::ResetInputsAfterMathError() {
