@@ -97,6 +97,11 @@ include(GNUInstallDirs)
 set(QUORBEL_PROGRAM_FOLDER "quorbel")
 file(RELATIVE_PATH QUORBEL_DATA_FROM_BIN "${CMAKE_INSTALL_FULL_BINDIR}"
      "${CMAKE_INSTALL_FULL_DATADIR}/${QUORBEL_PROGRAM_FOLDER}")
+# Its modules (the schedule's charts) in a folder of their own under the library folder.
+# From the full folders, as CMAKE_INSTALL_LIBDIR may be absolute (as Nix passes it).
+set(QUORBEL_MODULE_DIR "${CMAKE_INSTALL_LIBDIR}/${QUORBEL_PROGRAM_FOLDER}")
+file(RELATIVE_PATH QUORBEL_MODULES_FROM_BIN "${CMAKE_INSTALL_FULL_BINDIR}"
+     "${CMAKE_INSTALL_FULL_LIBDIR}/${QUORBEL_PROGRAM_FOLDER}")
 
 set(_products_cpp "")
 foreach(_entry IN LISTS QUORBEL_PRODUCTS)
