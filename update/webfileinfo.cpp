@@ -108,14 +108,13 @@ std::unique_ptr<TTransfer> TWebFileInfo::NewTransfer(TTransfer::TransferKind Kin
   return Transfer;
 }
 
-bool TWebFileInfo::FetchPage(const QUrl& Url, QByteArray& Body, QUrl& FinalUrl) {
+bool TWebFileInfo::FetchPage(const QUrl& Url, QByteArray& Body) {
   const std::unique_ptr<TTransfer> Page = NewTransfer(TTransfer::TransferKind::Page, kMaxInfoPageBytes);
   if (!Page->Run(Url)) {
     FLastError = Page->Error();
     return false;
   }
   Body = Page->Body();
-  FinalUrl = Url;
   return true;
 }
 
@@ -136,8 +135,8 @@ bool TWebFileInfo::GetInfo() {
     return false;
   }
   QByteArray Body;
-  QUrl PageUrl;
-  if (!FetchPage(Home, Body, PageUrl)) return false;
+  QUrl PageUrl = Home;
+  if (!FetchPage(PageUrl, Body)) return false;
   QHash<QString, QString> Values;
   QString Error;
   if (!ParseInfoPage(Body, Tags, Values, Error)) {
@@ -151,7 +150,8 @@ bool TWebFileInfo::GetInfo() {
       FLastError = QStringLiteral("%1 is not a valid address").arg(ReadableText(Redirect));
       return false;
     }
-    if (!FetchPage(Next, Body, PageUrl)) return false;
+    PageUrl = Next;
+    if (!FetchPage(PageUrl, Body)) return false;
     if (!ParseInfoPage(Body, Tags, Values, Error)) {
       FLastError = Error;
       return false;

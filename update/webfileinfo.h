@@ -95,7 +95,7 @@ class TWebFileInfo : public QObject {
 
   // A transfer with the component's proxy, user agent and time limits.
   std::unique_ptr<TTransfer> NewTransfer(TTransfer::TransferKind Kind, qint64 MaxBytes);
-  bool FetchPage(const QUrl& Url, QByteArray& Body, QUrl& FinalUrl);
+  bool FetchPage(const QUrl& Url, QByteArray& Body);
   bool ReadPage(const QByteArray& Body, const QUrl& PageUrl);
   bool Notice(int Icon, const QString& Text);
   bool Ask(const QString& Text);

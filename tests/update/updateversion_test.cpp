@@ -8,7 +8,7 @@
 
 using namespace quorbel;
 
-class tst_UpdateVersion : public QObject {
+class UpdateVersionTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -199,5 +199,5 @@ class tst_UpdateVersion : public QObject {
   }
 };
 
-QTEST_APPLESS_MAIN(tst_UpdateVersion)
-#include "tst_updateversion.moc"
+QTEST_APPLESS_MAIN(UpdateVersionTest)
+#include "updateversion_test.moc"

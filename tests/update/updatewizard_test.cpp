@@ -57,7 +57,7 @@ T* Child(QWidget* Parent, const char* Name) {
 
 }  // namespace
 
-class tst_UpdateWizard : public QObject {
+class UpdateWizardTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<test::TestServer> Server;
@@ -979,5 +979,5 @@ class tst_UpdateWizard : public QObject {
   }
 };
 
-QTEST_MAIN(tst_UpdateWizard)
-#include "tst_updatewizard.moc"
+QTEST_MAIN(UpdateWizardTest)
+#include "updatewizard_test.moc"
