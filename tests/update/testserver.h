@@ -50,8 +50,11 @@ inline Route Answer(int Status, const QByteArray& Reason, const QByteArray& Body
 
 class TestServer : public QObject {
  public:
-  // With Tls, an HTTPS server with that certificate and key.
-  explicit TestServer(const QSslConfiguration* Tls = nullptr) {
+  // With Tls, an HTTPS server with that certificate and key. On 127.0.0.1 unless another
+  // loopback address is given: a host of its own ("127.0.0.2").
+  explicit TestServer(const QSslConfiguration* Tls = nullptr,
+                      const QString& Address = QStringLiteral("127.0.0.1"))
+      : Host(Address) {
     if (Tls) {
       auto* Secure = new QSslServer(this);
       Secure->setSslConfiguration(*Tls);
@@ -67,11 +70,11 @@ class TestServer : public QObject {
         if (Socket->bytesAvailable()) Serve(Socket);
       }
     });
-    if (!Server->listen(QHostAddress::LocalHost)) qFatal("cannot listen on 127.0.0.1");
+    if (!Server->listen(QHostAddress(Host))) qFatal("cannot listen on %s", qPrintable(Host));
   }
   QString Url(const QString& Path) const {
-    return QStringLiteral("%1://127.0.0.1:%2%3")
-        .arg(qobject_cast<QSslServer*>(Server) ? "https" : "http")
+    return QStringLiteral("%1://%2:%3%4")
+        .arg(qobject_cast<QSslServer*>(Server) ? "https" : "http", Host)
         .arg(Server->serverPort())
         .arg(Path);
   }
@@ -144,6 +147,7 @@ class TestServer : public QObject {
     if (R.Mode != Route::Kind::Stalled) Socket->disconnectFromHost();
   }
 
+  const QString Host;
   QTcpServer* Server;
   QHash<QTcpSocket*, QByteArray> Pending;
 };
@@ -310,7 +314,7 @@ inline QByteArray InfoPage(const quorbel::SignedInfo& Info, const SigningKey* Ke
       {"name", &Info.Name},     {"version", &Info.Version},     {"date", &Info.Date},
       {"author", &Info.Author}, {"email", &Info.EMail},         {"url", &Info.Url},
       {"readme", &Info.ReadMe}, {"runparams", &Info.RunParams}, {"sha256", &Info.Sha256},
-      {"size", &Info.Size}};
+      {"size", &Info.Size},     {"sequence", &Info.Sequence}};
   for (const auto& [Tag, Value] : Values)
     if (!Value->isEmpty())
       Page += "<meta name=\"" + QByteArray(Tag) + "\" content=\"" + Escape(*Value) + "\">\n";
@@ -320,6 +324,15 @@ inline QByteArray InfoPage(const quorbel::SignedInfo& Info, const SigningKey* Ke
   if (!Signature.isEmpty()) Page += "<meta name=\"signature\" content=\"" + Signature.toLatin1() + "\">\n";
   Page += "</head><body><h1>Quorbel</h1><p>The newest version of our loan calculator.</p></body></html>\n";
   return Page;
+}
+
+// A page that sends the check to Address, signed by Key (no signature when Key is null).
+inline QByteArray RedirectPage(const QString& Address, const SigningKey* Key) {
+  QByteArray Page = "<html><head><meta name=\"redirect\" content=\"" + Escape(Address) + "\">";
+  if (Key)
+    Page += "<meta name=\"signature\" content=\"" +
+            Key->SignHex(quorbel::CanonicalRedirectText(Address)).toLatin1() + "\">";
+  return Page + "</head></html>";
 }
 
 inline QString Sha256Hex(const QByteArray& Data) {
