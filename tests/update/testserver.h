@@ -226,6 +226,68 @@ class FloodServer {
   std::atomic<qint64> FSent{0};
 };
 
+// An HTTP proxy on 127.0.0.1: opens a CONNECT tunnel, or passes on a GET of a whole address,
+// and keeps the head of every request it was sent.
+class ProxyServer : public QObject {
+ public:
+  ProxyServer() {
+    connect(&Server, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* Client = Server.nextPendingConnection()) {
+        Client->setParent(this);
+        auto Head = std::make_shared<QByteArray>();
+        connect(Client, &QTcpSocket::readyRead, this, [this, Client, Head] {
+          if (Head->endsWith("\r\n\r\n")) return;  // the tunnel's own bytes are piped
+          *Head += Client->readAll();
+          if (Head->indexOf("\r\n\r\n") >= 0) Serve(Client, *Head);
+        });
+      }
+    });
+    if (!Server.listen(QHostAddress::LocalHost)) qFatal("cannot listen on 127.0.0.1");
+  }
+  QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(Server.serverPort()); }
+
+  QList<QByteArray> Requests;
+  // Answered to every request instead of serving it ("407 Proxy Authentication Required").
+  QByteArray Refusal;
+
+ private:
+  static void Pipe(QTcpSocket* From, QTcpSocket* To) {
+    QObject::connect(From, &QTcpSocket::readyRead, To, [From, To] { To->write(From->readAll()); });
+    QObject::connect(From, &QTcpSocket::disconnected, To, [To] { To->disconnectFromHost(); });
+  }
+  void Serve(QTcpSocket* Client, QByteArray Head) {
+    const qsizetype End = Head.indexOf("\r\n\r\n") + 4;
+    const QByteArray Rest = Head.mid(End);
+    Head.truncate(End);
+    Requests << Head;
+    if (!Refusal.isEmpty()) {
+      Client->write("HTTP/1.1 " + Refusal + "\r\nContent-Length: 0\r\n\r\n");
+      Client->disconnectFromHost();
+      return;
+    }
+    const QList<QByteArray> Line = Head.left(Head.indexOf("\r\n")).split(' ');
+    const bool Tunnel = Line.value(0) == "CONNECT";
+    const QUrl Target(Tunnel ? "http://" + Line.value(1) : Line.value(1));
+    auto* Upstream = new QTcpSocket(Client);
+    connect(Upstream, &QTcpSocket::connected, Client, [=] {
+      disconnect(Client, &QTcpSocket::readyRead, this, nullptr);
+      Pipe(Client, Upstream);
+      Pipe(Upstream, Client);
+      if (Tunnel) {
+        Client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+      } else {
+        QByteArray Request = Head;
+        Request.replace(Line.value(1), Target.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
+        Upstream->write(Request);
+      }
+      if (!Rest.isEmpty()) Upstream->write(Rest);
+    });
+    Upstream->connectToHost(Target.host(), static_cast<quint16>(Target.port(80)));
+  }
+
+  QTcpServer Server;
+};
+
 // A certificate for 127.0.0.1 signed by itself, so that no one trusts it unless told to,
 // with its key, ready for a TestServer.
 inline QSslConfiguration SelfSignedTls() {

@@ -32,6 +32,8 @@ namespace {
 const QString kTitle = QString::fromUtf8(config::Title.data(), qsizetype(config::Title.size()));
 const QString kInfoPath = QStringLiteral("/Vemtar/Vemtar.htm");
 const QString kFilePath = QStringLiteral("/files/QuorbelSetup.exe");
+const char* const kProxyVariables[] = {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY",
+                                       "all_proxy",   "ALL_PROXY",   "no_proxy",   "NO_PROXY"};
 
 QColor Colour(const QLabel* Label) { return Label->palette().color(QPalette::WindowText); }
 
@@ -121,6 +123,8 @@ class UpdateWizardTest : public QObject {
     }
   }
   void init() {
+    // No proxy of the machine's comes between the tests and their servers.
+    for (const char* Name : kProxyVariables) qunsetenv(Name);
     Server = std::make_unique<test::TestServer>();
     Key = std::make_unique<test::SigningKey>();
     Presenter = std::make_unique<Presenting>();
@@ -1274,6 +1278,104 @@ class UpdateWizardTest : public QObject {
     QCOMPARE(Info->Active(), Expected.isEmpty());
     QCOMPARE(Kept, KeptAfter);
     QCOMPARE(Writes, KeptAfter != Before ? 1 : 0);
+  }
+
+  // With no proxy host set, every transfer follows the environment's proxy settings.
+  void TheSystemProxyIsFollowed_data() {
+    QTest::addColumn<QString>("Case");
+    QTest::addColumn<QString>("Expected");  // in the error; empty: the update is downloaded
+    QTest::newRow("HTTPS through a tunnel") << "tunnel"
+                                            << "";
+    QTest::newRow("plain HTTP asked of the proxy") << "plain"
+                                                   << "";
+    QTest::newRow("the proxy's password") << "password"
+                                          << "";
+    QTest::newRow("no_proxy leaves it out") << "no_proxy"
+                                            << "";
+    QTest::newRow("a proxy host set wins") << "set"
+                                           << "";
+    QTest::newRow("the server's certificate is checked") << "untrusted"
+                                                         << "could not reach https://127.0.0.1";
+    QTest::newRow("the proxy refuses") << "refused"
+                                       << "the proxy <proxy> answered 407 Proxy Authentication Required "
+                                          "for https://127.0.0.1";
+    QTest::newRow("no proxy there") << "absent"
+                                    << "could not reach the proxy <nowhere>";
+    QTest::newRow("a proxy this program cannot use") << "https-proxy"
+                                                     << "names no proxy this program can use";
+  }
+  void TheSystemProxyIsFollowed() {
+    QFETCH(QString, Case);
+    QFETCH(QString, Expected);
+    const QSslConfiguration Tls = test::SelfSignedTls();
+    const QSslConfiguration Before = QSslConfiguration::defaultConfiguration();
+    if (Case != u"untrusted") {
+      QSslConfiguration Trusting = Before;
+      Trusting.addCaCertificate(Tls.localCertificate());
+      QSslConfiguration::setDefaultConfiguration(Trusting);
+    }
+    const auto Restore = qScopeGuard([&] {
+      QSslConfiguration::setDefaultConfiguration(Before);
+      for (const char* Name : kProxyVariables) qunsetenv(Name);
+    });
+    test::TestServer Secure(&Tls);
+    test::TestServer& Site = Case == u"plain" || Case == u"no_proxy" ? *Server : Secure;
+    test::ProxyServer Proxy;
+    QTcpServer Closed;
+    QVERIFY(Closed.listen(QHostAddress::LocalHost));
+    const QString Nowhere = QStringLiteral("127.0.0.1:%1").arg(Closed.serverPort());
+    Closed.close();
+    SignedInfo S = Published("1.6.18");
+    S.Url = Site.Url(kFilePath);
+    Site.Routes[kFilePath].Body = Payload;
+    Site.Routes[kInfoPath].Body = test::InfoPage(S, Key.get());
+    Info->HomeURL = Site.Url(kInfoPath);
+    const QByteArray Via = Proxy.Address().toLatin1();
+    if (Case == u"plain" || Case == u"no_proxy") qputenv("http_proxy", "http://" + Via);
+    if (Case == u"no_proxy") qputenv("no_proxy", "localhost, 127.0.0.1");
+    if (Case == u"tunnel" || Case == u"untrusted" || Case == u"refused") qputenv("https_proxy", Via);
+    if (Case == u"password") qputenv("HTTPS_PROXY", "http://quorbel:s%3Acret@" + Via);
+    if (Case == u"absent") qputenv("all_proxy", Nowhere.toLatin1());
+    if (Case == u"https-proxy") qputenv("https_proxy", "https://" + Via);
+    if (Case == u"set") {
+      qputenv("https_proxy", Nowhere.toLatin1());
+      Info->ProxyHost = QStringLiteral("127.0.0.1");
+      Info->ProxyPort = QUrl("http://" + Via).port();
+    }
+    if (Case == u"refused") Proxy.Refusal = "407 Proxy Authentication Required";
+    Expected.replace(QStringLiteral("<proxy>"), Proxy.Address())
+        .replace(QStringLiteral("<nowhere>"), Nowhere);
+
+    const bool Got = Info->GetInfo();
+    if (!Expected.isEmpty()) {
+      QVERIFY(!Got);
+      QVERIFY2(Info->LastError().contains(Expected), qPrintable(Info->LastError()));
+      QCOMPARE(Site.TotalHits(), 0);
+      return;
+    }
+    QVERIFY2(Got, qPrintable(Info->LastError()));
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes};
+    QVERIFY2(Info->DownloadUpdate(), qPrintable(Info->LastError()));
+    QCOMPARE(Opened, QStringList{"QuorbelSetup.EXE|/S"});
+    QCOMPARE(Site.Hits.value(kInfoPath), 1);
+    QCOMPARE(Site.Hits.value(kFilePath), 1);
+    if (Case == u"no_proxy") {
+      QVERIFY(Proxy.Requests.isEmpty());
+      return;
+    }
+    QCOMPARE(Proxy.Requests.size(), 2);
+    const QByteArray Port = QByteArray::number(QUrl(Site.Url("/")).port());
+    for (const QByteArray& Request : Proxy.Requests) {
+      if (Case == u"plain")
+        QVERIFY2(Request.startsWith("GET http://127.0.0.1:" + Port + "/"), Request.constData());
+      else
+        QVERIFY2(
+            Request.startsWith("CONNECT 127.0.0.1:" + Port + " HTTP/1.1\r\nHost: 127.0.0.1:" + Port + "\r\n"),
+            Request.constData());
+      // "quorbel:s:cret"
+      QCOMPARE(Request.contains("\r\nProxy-Authorization: Basic cXVvcmJlbDpzOmNyZXQ=\r\n"),
+               Case == u"password");
+    }
   }
 
   void TheWaitWindowCanBeCancelled() {
