@@ -269,7 +269,7 @@ class ProxyServer : public QObject {
     const bool Tunnel = Line.value(0) == "CONNECT";
     const QUrl Target(Tunnel ? "http://" + Line.value(1) : Line.value(1));
     auto* Upstream = new QTcpSocket(Client);
-    connect(Upstream, &QTcpSocket::connected, Client, [=] {
+    connect(Upstream, &QTcpSocket::connected, Client, [=, this] {
       disconnect(Client, &QTcpSocket::readyRead, this, nullptr);
       Pipe(Client, Upstream);
       Pipe(Upstream, Client);

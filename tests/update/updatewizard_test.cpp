@@ -258,11 +258,11 @@ class UpdateWizardTest : public QObject {
     QCOMPARE(Server->Hits.value(kInfoPath), 1);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 
-    // Escape and the window system's close request leave it open; only Close closes it.
-    QTest::keyClick(W, Qt::Key_Escape);
+    // The window system's close request leaves it open (it has no close box); Escape closes
+    // it as Close does.
     W->close();
     QVERIFY(W && W->isVisible());
-    QTest::mouseClick(W->btnClose, Qt::LeftButton);
+    QTest::keyClick(W, Qt::Key_Escape);
     QTRY_VERIFY(W.isNull());
     QCOMPARE(Server->Hits.value(kInfoPath), 1);
   }
@@ -339,8 +339,11 @@ class UpdateWizardTest : public QObject {
       if (!Seen.isEmpty() && VersionsAtOnce.size() < Seen.size() + 1) VersionsAtOnce << W->lblVersion->text();
       if (W->lblVersion->text() != u"1.6.18") return;
       Seen << W;
-      QTest::keyClick(W, Qt::Key_Escape);  // must not end the modal run
-      QTimer::singleShot(0, W->btnClose, [B = W->btnClose] { B->click(); });
+      // The first by Escape, the second by its Close button.
+      if (Seen.size() == 1)
+        QTimer::singleShot(0, W, [W] { QTest::keyClick(W, Qt::Key_Escape); });
+      else
+        QTimer::singleShot(0, W->btnClose, [B = W->btnClose] { B->click(); });
     });
     Driver.start();
     ShowUpdate(&Main, *Info);
