@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "files/filesaver.h"
 #include "main/datafiles.h"
 #include "main/inifile.h"
 #include "main/lastvalues.h"
@@ -41,7 +42,7 @@ bool SaveUpdateSequence(const QString& AppDir, qint64 Sequence) {
     if (File.Status != IniLoad::Ok && File.Status != IniLoad::Missing) return false;
     TIniFile Ini(File.Contents);
     Ini.WriteString(kSection, kKey, QString::number(Sequence));
-    return SaveIniFile(Path, Ini.Contents());
+    return SaveFile(Path, Ini.Contents()).isEmpty();
   } catch (const std::exception&) {
     return false;
   }
