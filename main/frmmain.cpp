@@ -21,11 +21,14 @@
 #include "main/datafiles.h"
 #include "main/gridexport.h"
 #include "main/lastvalues.h"
+#include "main/updatesequence.h"
 #include "report/chartprinting.h"
 #include "schedule/csvfile.h"
 #include "schedule/frmschedule.h"
+#if QUORBEL_UPDATE_CHECK
 #include "update/frmupdate.h"
 #include "update/webfileinfo.h"
+#endif
 #include "widgets/colours.h"
 #include "widgets/guard.h"
 #include "widgets/hints.h"
@@ -78,6 +81,7 @@ void TfrmMain::CreateComponents() {
   FPrinting = std::make_unique<ChartPrinting>(this);
   FPrinting->SetErrorHandler([this](std::exception_ptr E) { AppOnException(E); });
   FHelp = new THelpSystem(this);
+#if QUORBEL_UPDATE_CHECK
   FWebFileInfo = new TWebFileInfo(this);
   FWebFileInfo->setObjectName(QStringLiteral("WebFileInfo"));
   // Installing an update ends the program at once, without the usual close.
@@ -85,6 +89,13 @@ void TfrmMain::CreateComponents() {
     EndingForUpdate = true;
     QCoreApplication::exit(0);
   };
+  // The check's memory against old pages served again lives in the settings file.
+  FWebFileInfo->ReadHighestSequence = [this] { return ReadUpdateSequence(FAppDir); };
+  FWebFileInfo->KeepHighestSequence = [this](qint64 Sequence) {
+    // Not kept is no reason to refuse an update: the check holds for this run all the same.
+    SaveUpdateSequence(FAppDir, Sequence);
+  };
+#endif
   FLinks = std::make_unique<LinkLaunchers>(CreateLinks(this));
   FSchedules.Printing = FPrinting.get();
   FSchedules.Help = [this](int Topic) { FHelp->Context(Topic); };
@@ -106,7 +117,9 @@ void TfrmMain::ConnectHandlers() {
   Guard.Wire(Ui.btnPrint, &QToolButton::clicked, this, &TfrmMain::mnuFilePrintClick);
   Guard.Wire(Ui.btnPrinterSetup, &QToolButton::clicked, this, &TfrmMain::mnuFilePrinterSetupClick);
   Guard.Wire(Ui.btnDisclaim, &QToolButton::clicked, this, &TfrmMain::ShowDisclaim);
+#if QUORBEL_UPDATE_CHECK
   Guard.Wire(Ui.btnUpdate, &QToolButton::clicked, this, &TfrmMain::ShowUpdate);
+#endif
   Guard.Wire(Ui.btnHelp, &QToolButton::clicked, this, &TfrmMain::mnuHelpContentsClick);
   Guard.Wire(Ui.btnExit, &QToolButton::clicked, this, &TfrmMain::mnuFileExitClick);
 
@@ -121,12 +134,16 @@ void TfrmMain::ConnectHandlers() {
   for (int Index = 0; Index < static_cast<int>(Ui.mnuInternetDownloadItems.size()); ++Index)
     Guard.Wire(Ui.mnuInternetDownloadItems[static_cast<size_t>(Index)], &QAction::triggered,
                [this, Index] { mnuInternetDownloadClick(Index); });
+#if QUORBEL_UPDATE_CHECK
   Guard.Wire(Ui.mnuInternetUpdate, &QAction::triggered, this, &TfrmMain::ShowUpdate);
+#endif
   Guard.Wire(Ui.Contents1, &QAction::triggered, this, &TfrmMain::mnuHelpContentsClick);
   Guard.Wire(Ui.SearchforHelpOn1, &QAction::triggered, this, &TfrmMain::mnuHelpSearchClick);
   Guard.Wire(Ui.HowtoUseHelp1, &QAction::triggered, this, &TfrmMain::mnuHelpHowClick);
   Guard.Wire(Ui.mnuHelpEmailSupport, &QAction::triggered, this, &TfrmMain::mnuInternetEmailSupportClick);
+#if QUORBEL_UPDATE_CHECK
   Guard.Wire(Ui.mnuHelpUpdate, &QAction::triggered, this, &TfrmMain::ShowUpdate);
+#endif
   Guard.Wire(Ui.About1, &QAction::triggered, this, &TfrmMain::ShowAbout);
   Guard.Wire(Ui.mnuPopPrint, &QAction::triggered, this, &TfrmMain::mnuFilePrintClick);
   Guard.Wire(Ui.mnuPopAbout, &QAction::triggered, this, &TfrmMain::ShowAbout);
@@ -192,7 +209,8 @@ void TfrmMain::FormCreate() {
     if (S == Qt::ApplicationActive) ApplicationActivate();
   });
   Guard.Wire(qApp, &QGuiApplication::focusWindowChanged, [this](QWindow* W) { OnFocusWindowChanged(W); });
-  Ui.StatusText->setText(QStringLiteral(" Welcome to Quorbel by Harrowind Software, LLC!"));
+  Ui.StatusText->setText(
+      QStringLiteral(" Welcome to %1 by %2!").arg(config::Text(config::Title), config::Text(config::Maker)));
 
   // Help file and the grid's hint pause.
   FHelpFile = FindHelpFile(FAppDir);
@@ -479,7 +497,9 @@ void TfrmMain::mnuFilePrintClick() {
   if (TakeEditedField() && Ui.btnPrint->isEnabled()) FPrinting->Print(*this);
 }
 void TfrmMain::mnuFilePrinterSetupClick() { FPrinting->PrinterSetup(); }
+#if QUORBEL_UPDATE_CHECK
 void TfrmMain::ShowUpdate() { quorbel::ShowUpdate(this, *FWebFileInfo); }
+#endif
 void TfrmMain::ShowAbout() { quorbel::ShowAbout(this); }
 void TfrmMain::ShowDisclaim() { quorbel::ShowDisclaim(this); }
 void TfrmMain::mnuHelpContentsClick() { FHelp->Contents(); }

@@ -137,6 +137,12 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
     Btn->setFocusPolicy(Qt::TabFocus);
     *B.Field = Btn;
   }
+  if (!QUORBEL_UPDATE_CHECK) {
+    // A build without the update check: no button for it, and the ones after it close up.
+    const int Step = Ui.btnHelp->x() - Ui.btnUpdate->x();
+    Ui.btnUpdate->hide();
+    for (QWidget* B : {Ui.btnHelp, Ui.btnSchedule}) B->move(B->x() - Step, B->y());
+  }
 
   // Inputs.
   Ui.Panel1 = new QFrame(Ui.Client);
@@ -293,6 +299,7 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
   auto Separator = [](QMenu* Menu, const char* Name) {
     QAction* A = Menu->addSeparator();
     A->setObjectName(QString::fromLatin1(Name));
+    return A;
   };
   auto SubMenu = [](QMenu* Menu, const char* Name, const QString& Text) {
     QMenu* Sub = Menu->addMenu(Text);
@@ -329,7 +336,7 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
     Ui.mnuInternetDownloadItems.push_back(A);
     ++Index;
   }
-  Separator(Ui.Internet1, "N11");
+  QAction* N11 = Separator(Ui.Internet1, "N11");
   Ui.mnuInternetUpdate =
       Item(Ui.Internet1, "mnuInternetUpdate", QStringLiteral("Check for &New Version ..."));
 
@@ -347,7 +354,9 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
   Ui.mnuHelpEmailSupport = Item(Support, "mnuHelpEmailSupport", Caption(config::SupportEmail));
   Separator(Ui.Help1, "N6");
   Ui.mnuHelpUpdate = Item(Ui.Help1, "mnuHelpUpdate", QStringLiteral("Check for &Update ..."));
-  Separator(Ui.Help1, "N9");
+  QAction* N9 = Separator(Ui.Help1, "N9");
+  // A build without the update check shows none of its commands.
+  for (QAction* A : {N11, Ui.mnuInternetUpdate, Ui.mnuHelpUpdate, N9}) A->setVisible(QUORBEL_UPDATE_CHECK);
   Ui.About1 = Item(Ui.Help1, "About1", QStringLiteral("&About..."));
 
   Ui.mnuPop = new QMenu(&Window);
