@@ -203,7 +203,7 @@ void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
   QCOMPARE(F.W->StatusText(), QStringLiteral(" Welcome to Quorbel by Harrowind Software, LLC!"));
 
   const CalcState& S = F.W->State();
-  QCOMPARE(S.CalcMode, 0);
+  QCOMPARE(S.CalcMode, quorbel::Mode::Payment);
   QCOMPARE(S.LastLoan, 100000.0);
   QCOMPARE(S.LastInterest, 8.75);
   QCOMPARE(S.LastTerm, 360.0);
@@ -406,7 +406,7 @@ void FrmMainTest::workedExamples() {
   QCOMPARE(qRound64(double(F.Num("edtTotalPaid")->Value()) * 1e6), qRound64(TotalPaid * 1e6));
   QCOMPARE(qRound64(double(F.Num("edtInterestPaid")->Value()) * 1e6), qRound64(InterestPaid * 1e6));
   QVERIFY(F.PrintingEnabled());
-  QCOMPARE(F.W->State().CalcMode, Mode);
+  QCOMPARE(F.W->State().CalcMode, static_cast<quorbel::Mode>(Mode));
   QCOMPARE(F.Grid()->SelectedCol(), 4);
   QCOMPARE(F.Grid()->SelectedRow(), 6);
 }
@@ -475,7 +475,7 @@ void FrmMainTest::modeChangesRelabelAndRecolour() {
   Fixture F;
   if (Mode == 0) F.Mode(2);  // mode 0 again, after another mode
   F.Mode(Mode);
-  QCOMPARE(F.W->State().CalcMode, Mode);
+  QCOMPARE(F.W->State().CalcMode, static_cast<quorbel::Mode>(Mode));
 
   struct Field {
     const char* Name;
@@ -545,7 +545,7 @@ void FrmMainTest::modeChosenByKeyboardMovesTheFocus() {
   for (int I = 0; I < 4; ++I) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QVERIFY(Payments->hasFocus());
   QTest::keyClick(Payments, Qt::Key_Down);
-  QCOMPARE(F.W->State().CalcMode, 1);
+  QCOMPARE(F.W->State().CalcMode, quorbel::Mode::LoanAmount);
   QVERIFY(F.Fnp("edtTerm")->hasFocus());
   QCOMPARE(F.Cell(0, 0), QStringLiteral(" Pmt / Rate"));
 }
