@@ -992,7 +992,7 @@ void FrmScheduleTest::closingTheMainWindowClosesSchedules() {
   F.DoubleClick(3, 3);
   QPointer<TfrmSchedule> A = F.Windows()[0], B = F.Windows()[1];
   // Closing one leaves the other.
-  Child<QPushButton>(A, "bbClose")->click();
+  Child<QPushButton>(A, "btnClose")->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(!A);
   QVERIFY(B && B->isVisible());
