@@ -2,7 +2,6 @@
 // user's case and the summary fields, talking to the window only through SpreadView.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
