@@ -5,6 +5,7 @@ set(QUORBEL_TITLE            "Quorbel"                    CACHE STRING "Applicat
 set(QUORBEL_PROGRAM_VERSION  "1.6.17"                     CACHE STRING "Program version shown and compared")
 set(QUORBEL_COMPILE_DATE     "April 21, 2000"             CACHE STRING "Compile date shown to the user")
 set(QUORBEL_MAKER            "Harrowind Software, LLC"    CACHE STRING "Maker's name")
+set(QUORBEL_MAKER_SHORT      ""                           CACHE STRING "Maker's name as in \"<name>'s Update Wizard\" (empty: the maker's name up to its first comma)")
 set(QUORBEL_COPYRIGHT        "Copyright \\u00A9 2000 Harrowind Software, LLC" CACHE STRING "Maker's copyright line (UTF-8 escapes allowed)")
 
 set(QUORBEL_SITE             "https://www.harrowind.com"  CACHE STRING "Maker's web site, no trailing slash")
@@ -61,6 +62,10 @@ if(QUORBEL_APP_ID STREQUAL "")
 endif()
 if(NOT QUORBEL_APP_ID MATCHES "^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)+$")
   message(FATAL_ERROR "QUORBEL_APP_ID '${QUORBEL_APP_ID}' is not a reverse-DNS id")
+endif()
+
+if(QUORBEL_MAKER_SHORT STREQUAL "")
+  string(REGEX REPLACE ",.*$" "" QUORBEL_MAKER_SHORT "${QUORBEL_MAKER}")
 endif()
 
 if(QUORBEL_PACKAGE_MAINTAINER STREQUAL "")

@@ -21,11 +21,14 @@
 #include "main/datafiles.h"
 #include "main/gridexport.h"
 #include "main/lastvalues.h"
+#include "main/updatesequence.h"
 #include "report/chartprinting.h"
 #include "schedule/csvfile.h"
 #include "schedule/frmschedule.h"
+#if QUORBEL_UPDATE_CHECK
 #include "update/frmupdate.h"
 #include "update/webfileinfo.h"
+#endif
 #include "widgets/colours.h"
 #include "widgets/guard.h"
 #include "widgets/hints.h"
@@ -74,6 +77,7 @@ void TfrmMain::CreateComponents() {
   FPrinting = std::make_unique<ChartPrinting>(this);
   FPrinting->SetErrorHandler([this](std::exception_ptr E) { AppOnException(E); });
   FHelp = new THelpSystem(this);
+#if QUORBEL_UPDATE_CHECK
   FWebFileInfo = new TWebFileInfo(this);
   FWebFileInfo->setObjectName(QStringLiteral("WebFileInfo"));
   // Installing an update ends the program at once, without the usual close.
@@ -81,6 +85,13 @@ void TfrmMain::CreateComponents() {
     EndingForUpdate = true;
     QCoreApplication::exit(0);
   };
+  // The check's memory against old pages served again lives in the settings file.
+  FWebFileInfo->ReadHighestSequence = [this] { return ReadUpdateSequence(FAppDir); };
+  FWebFileInfo->KeepHighestSequence = [this](qint64 Sequence) {
+    // Not kept is no reason to refuse an update: the check holds for this run all the same.
+    SaveUpdateSequence(FAppDir, Sequence);
+  };
+#endif
   FLinks = std::make_unique<LinkLaunchers>(CreateLinks(this));
   FSchedules.Printing = FPrinting.get();
   FSchedules.Help = [this](int Topic) { FHelp->Context(Topic); };
@@ -102,7 +113,9 @@ void TfrmMain::ConnectHandlers() {
   Guard.Wire(Ui.Toolbar.btnPrint, &QToolButton::clicked, this, &TfrmMain::mnuFilePrintClick);
   Guard.Wire(Ui.Toolbar.btnPrinterSetup, &QToolButton::clicked, this, &TfrmMain::mnuFilePrinterSetupClick);
   Guard.Wire(Ui.Toolbar.btnDisclaim, &QToolButton::clicked, this, &TfrmMain::ShowDisclaim);
+#if QUORBEL_UPDATE_CHECK
   Guard.Wire(Ui.Toolbar.btnUpdate, &QToolButton::clicked, this, &TfrmMain::ShowUpdate);
+#endif
   Guard.Wire(Ui.Toolbar.btnHelp, &QToolButton::clicked, this, &TfrmMain::mnuHelpContentsClick);
   Guard.Wire(Ui.Toolbar.btnExit, &QToolButton::clicked, this, &TfrmMain::mnuFileExitClick);
 
@@ -121,13 +134,17 @@ void TfrmMain::ConnectHandlers() {
   for (int Index = 0; Index < static_cast<int>(Ui.Menus.mnuInternetDownloadItems.size()); ++Index)
     Guard.Wire(Ui.Menus.mnuInternetDownloadItems[static_cast<size_t>(Index)], &QAction::triggered,
                [this, Index] { mnuInternetDownloadClick(Index); });
+#if QUORBEL_UPDATE_CHECK
   Guard.Wire(Ui.Menus.mnuInternetUpdate, &QAction::triggered, this, &TfrmMain::ShowUpdate);
+#endif
   Guard.Wire(Ui.Menus.mnuHelpContents, &QAction::triggered, this, &TfrmMain::mnuHelpContentsClick);
   Guard.Wire(Ui.Menus.mnuHelpSearch, &QAction::triggered, this, &TfrmMain::mnuHelpSearchClick);
   Guard.Wire(Ui.Menus.mnuHelpHow, &QAction::triggered, this, &TfrmMain::mnuHelpHowClick);
   Guard.Wire(Ui.Menus.mnuHelpEmailSupport, &QAction::triggered, this,
              &TfrmMain::mnuInternetEmailSupportClick);
+#if QUORBEL_UPDATE_CHECK
   Guard.Wire(Ui.Menus.mnuHelpUpdate, &QAction::triggered, this, &TfrmMain::ShowUpdate);
+#endif
   Guard.Wire(Ui.Menus.mnuHelpAbout, &QAction::triggered, this, &TfrmMain::ShowAbout);
   Guard.Wire(Ui.Menus.mnuPopPrint, &QAction::triggered, this, &TfrmMain::mnuFilePrintClick);
   Guard.Wire(Ui.Menus.mnuPopAbout, &QAction::triggered, this, &TfrmMain::ShowAbout);
@@ -194,7 +211,8 @@ void TfrmMain::FormCreate() {
     if (S == Qt::ApplicationActive) ApplicationActivate();
   });
   Guard.Wire(qApp, &QGuiApplication::focusWindowChanged, [this](QWindow* W) { OnFocusWindowChanged(W); });
-  Ui.Status.StatusText->setText(QStringLiteral(" Welcome to Quorbel by Harrowind Software, LLC!"));
+  Ui.Status.StatusText->setText(
+      QStringLiteral(" Welcome to %1 by %2!").arg(config::Text(config::Title), config::Text(config::Maker)));
 
   // Help file and the grid's hint pause.
   FHelpFile = FindHelpFile(FAppDir);
@@ -495,7 +513,9 @@ void TfrmMain::mnuFilePrintClick() {
   if (TakeEditedField() && Ui.Toolbar.btnPrint->isEnabled()) FPrinting->Print(*this);
 }
 void TfrmMain::mnuFilePrinterSetupClick() { FPrinting->PrinterSetup(); }
+#if QUORBEL_UPDATE_CHECK
 void TfrmMain::ShowUpdate() { quorbel::ShowUpdate(this, *FWebFileInfo); }
+#endif
 void TfrmMain::ShowAbout() { quorbel::ShowAbout(this); }
 void TfrmMain::ShowDisclaim() { quorbel::ShowDisclaim(this); }
 void TfrmMain::mnuHelpContentsClick() { FHelp->Contents(); }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "config/quorbel_config.h"
 #include "engine/numtext.h"
 #include "engine/spread.h"
 #include "main/frmmain_controls.h"
@@ -40,7 +41,9 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   // What the schedule windows share: the printer, help, the remembered first payment.
   ScheduleContext& Schedules() { return FSchedules; }
   THelpSystem& Help() { return *FHelp; }
+#if QUORBEL_UPDATE_CHECK
   TWebFileInfo& WebFileInfo() { return *FWebFileInfo; }
+#endif
   const LinkLaunchers& Links() const { return *FLinks; }
 
   // Reports an error that no handler caught; a math error also resets the mode's inputs
@@ -82,7 +85,9 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   // Handlers whose bodies come with the printing, update, information and help areas.
   void mnuFilePrintClick();
   void mnuFilePrinterSetupClick();
+#if QUORBEL_UPDATE_CHECK
   void ShowUpdate();
+#endif
   void ShowAbout();
   void ShowDisclaim();
   void mnuHelpContentsClick();
@@ -145,7 +150,9 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   bool LastFocusWasModal = false;
   std::unique_ptr<ChartPrinting> FPrinting;
   THelpSystem* FHelp = nullptr;
+#if QUORBEL_UPDATE_CHECK
   TWebFileInfo* FWebFileInfo = nullptr;
+#endif
   std::unique_ptr<LinkLaunchers> FLinks;
   // Set when the program ends to run an update: the last values are not written then.
   bool EndingForUpdate = false;

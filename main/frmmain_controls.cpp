@@ -138,6 +138,12 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
     Btn->setFocusPolicy(Qt::TabFocus);
     *B.Field = Btn;
   }
+  if (!QUORBEL_UPDATE_CHECK) {
+    // A build without the update check: no button for it, and the ones after it close up.
+    const int Step = Bar.btnHelp->x() - Bar.btnUpdate->x();
+    Bar.btnUpdate->hide();
+    for (QWidget* B : {Bar.btnHelp, Bar.btnSchedule}) B->move(B->x() - Step, B->y());
+  }
 
   // Inputs.
   MainControls::InputControls& In = Ui.Inputs;
@@ -305,6 +311,7 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
   auto Separator = [](QMenu* Menu, const char* Name) {
     QAction* A = Menu->addSeparator();
     A->setObjectName(QString::fromLatin1(Name));
+    return A;
   };
   auto SubMenu = [](QMenu* Menu, const char* Name, const QString& Text) {
     QMenu* Sub = Menu->addMenu(Text);
@@ -345,7 +352,7 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
     M.mnuInternetDownloadItems.push_back(A);
     ++Index;
   }
-  Separator(M.mnuInternet, "N11");
+  QAction* N11 = Separator(M.mnuInternet, "N11");
   M.mnuInternetUpdate =
       Item(M.mnuInternet, "mnuInternetUpdate", QStringLiteral("Check for &New Version ..."));
 
@@ -363,7 +370,9 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
   M.mnuHelpEmailSupport = Item(Support, "mnuHelpEmailSupport", Caption(config::SupportEmail));
   Separator(M.mnuHelp, "N6");
   M.mnuHelpUpdate = Item(M.mnuHelp, "mnuHelpUpdate", QStringLiteral("Check for &Update ..."));
-  Separator(M.mnuHelp, "N9");
+  QAction* N9 = Separator(M.mnuHelp, "N9");
+  // A build without the update check shows none of its commands.
+  for (QAction* A : {N11, M.mnuInternetUpdate, M.mnuHelpUpdate, N9}) A->setVisible(QUORBEL_UPDATE_CHECK);
   M.mnuHelpAbout = Item(M.mnuHelp, "About1", QStringLiteral("&About..."));
 
   // The schedule and the grid's copy first, then printing, About and Exit.
