@@ -52,30 +52,19 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
 
   // SpreadView (the calculators) and ChartSource (the payment chart).
   int CalculateIndex() const override;
-  int LoanStepIndex() const override;
-  int RateStepIndex() const override;
-  int PaymentStepIndex() const override;
-  long double LoanValue() const override;
-  long double PaymentValue() const override;
-  std::string InterestText() const override;
-  std::string TermText() const override;
+  int StepIndex(Quantity Which) const override;
+  long double Value(Quantity Which) const override;
+  std::string Text(Quantity Which) const override;
   void SetCell(int Col, int Row, std::string_view Text) override;
-  void SetLoanValue(long double Value) override;
-  void SetPaymentValue(long double Value) override;
-  void SetInterestValue(double Value) override;
-  void SetTermValue(double Value) override;
+  void SetValue(Quantity Which, long double Value) override;
   void SetTotalPaid(long double Value) override;
   void SetInterestPaid(long double Value) override;
   void HighlightCentre() override;
   int GridRowCount() const override;
   QString GridCell(int Col, int Row) const override;
-  long double InterestValue() const override;
-  long double TermValue() const override;
   long double TotalPaidValue() const override;
   long double InterestPaidValue() const override;
-  QString LoanStepText() const override;
-  QString RateStepText() const override;
-  QString PaymentStepText() const override;
+  QString StepText(Quantity Which) const override;
 
  public slots:
   void RecalculateSpread();

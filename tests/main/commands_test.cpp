@@ -248,22 +248,24 @@ void CommandsTest::printTakesTheFieldBeingEdited_data() {
   QTest::addColumn<QString>("Field");
   QTest::addColumn<QString>("Typed");
   QTest::addColumn<bool>("Prints");
-  QTest::newRow("rate") << 0 << "edtInterest"
-                        << "9.25" << true;
-  QTest::newRow("term") << 0 << "edtTerm"
-                        << "240" << true;
-  QTest::newRow("amount") << 0 << "edtLoan"
-                          << "150000" << true;
-  QTest::newRow("payment, calculating loans") << 1 << "edtPayment"
-                                              << "900" << true;
-  QTest::newRow("rate, calculating terms") << 3 << "edtInterest"
-                                           << "7.5" << true;
-  QTest::newRow("term out of bounds") << 0 << "edtTerm"
-                                      << "1000" << false;
-  QTest::newRow("badly typed amount") << 0 << "edtLoan"
-                                      << "12,34" << false;
-  QTest::newRow("no result for the values") << 1 << "edtTerm"
-                                            << "200000" << false;
+  struct Case {
+    const char* Name;
+    int Mode;
+    const char *Field, *Typed;
+    bool Prints;
+  };
+  const Case Cases[] = {
+      {"rate", 0, "edtInterest", "9.25", true},
+      {"term", 0, "edtTerm", "240", true},
+      {"amount", 0, "edtLoan", "150000", true},
+      {"payment, calculating loans", 1, "edtPayment", "900", true},
+      {"rate, calculating terms", 3, "edtInterest", "7.5", true},
+      {"term out of bounds", 0, "edtTerm", "1000", false},
+      {"badly typed amount", 0, "edtLoan", "12,34", false},
+      {"no result for the values", 1, "edtTerm", "200000", false},
+  };
+  for (const Case& C : Cases)
+    QTest::newRow(C.Name) << C.Mode << QString(C.Field) << QString(C.Typed) << C.Prints;
 }
 
 void CommandsTest::printTakesTheFieldBeingEdited() {

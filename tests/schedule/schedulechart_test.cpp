@@ -36,16 +36,9 @@
 using namespace quorbel;
 using quorbel::testing::Child;
 using quorbel::testing::kMortgage;
+using quorbel::testing::Type;
 
 namespace {
-
-void Type(QLineEdit* Edit, const QString& Text) {
-  Edit->setFocus();
-  Edit->selectAll();
-  QTest::keyClicks(Edit, Text);
-  QTest::keyClick(Edit, Qt::Key_Tab);
-  QCoreApplication::processEvents();
-}
 
 ScheduleTerms Terms(int64_t Loan, double Rate, int64_t Payment, int32_t Term, int64_t Extra = 0,
                     std::vector<LumpSum> Lumps = {}) {
