@@ -40,10 +40,12 @@ const QByteArray kEnd = "switch";
 const QByteArray kAccepted = "ok\n";
 const QByteArray kRefused = "no\n";
 
-// A request larger than this is refused unread; far more than the files a desktop hands
-// one start (its whole command line is 2 MB at most, the files' folder names mostly alike).
+// A request larger than this is refused once that much has come; far more than the files
+// a desktop hands one start (its whole command line is 2 MB at most, the files' folder
+// names mostly alike).
 constexpr qsizetype kMaxRequest = 1 << 20;
-// At most this many later starts talk to us at once, and as many wait for the window.
+// At most this many later starts talk to us at once, and this many requests wait for the
+// window while the program starts.
 constexpr int kMaxPeers = 16;
 constexpr size_t kMaxPending = 64;
 
