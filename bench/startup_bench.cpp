@@ -238,8 +238,9 @@ int main(int argc, char* argv[]) {
       }
       if (Run < 0) continue;
       if (Verbose)
-        std::printf("run %2d %-36s first map %6.1f  pixels %6.1f  main map %6.1f  paint %6.1f ms  RSS %6ld KiB\n",
-                    Run + 1, Programs[P], S.FirstMap, S.FirstPaint, S.MainMap, S.MainPaint, S.RssKiB);
+        std::printf(
+            "run %2d %-36s first map %6.1f  pixels %6.1f  main map %6.1f  paint %6.1f ms  RSS %6ld KiB\n",
+            Run + 1, Programs[P], S.FirstMap, S.FirstPaint, S.MainMap, S.MainPaint, S.RssKiB);
       Results[P].push_back(S);
     }
   }
@@ -252,18 +253,19 @@ int main(int argc, char* argv[]) {
             MedianOf(R, [](const Sample& S) { return S.MainPaint; }),
             MedianOf(R, [](const Sample& S) { return static_cast<double>(S.RssKiB); }),
             MedianOf(R, [](const Sample& S) { return static_cast<double>(S.PssKiB); })};
-    std::printf("%s (medians of %d runs)\n  first map %6.1f ms, first pixels %6.1f ms, main window mapped %6.1f ms, "
-                "painted %6.1f ms, RSS %6.0f KiB, PSS %6.0f KiB\n",
-                Programs[P], Runs, M[P].FirstMap, M[P].FirstPaint, M[P].MainMap, M[P].MainPaint, M[P].Rss,
-                M[P].Pss);
+    std::printf(
+        "%s (medians of %d runs)\n  first map %6.1f ms, first pixels %6.1f ms, main window mapped %6.1f ms, "
+        "painted %6.1f ms, RSS %6.0f KiB, PSS %6.0f KiB\n",
+        Programs[P], Runs, M[P].FirstMap, M[P].FirstPaint, M[P].MainMap, M[P].MainPaint, M[P].Rss, M[P].Pss);
   }
   // The floor's own map and paint: a window that is its main window from the first.
   const Medians& Floor = M[Count - 1];
   for (size_t P = 0; P + 1 < Count; ++P)
-    std::printf("ratio %s: first map %.2fx, first pixels %.2fx, main window mapped %.2fx, painted %.2fx, "
-                "resident size %.2fx, proportional size %.2fx\n",
-                Programs[P], M[P].FirstMap / Floor.MainMap, M[P].FirstPaint / Floor.MainPaint,
-                M[P].MainMap / Floor.MainMap, M[P].MainPaint / Floor.MainPaint, M[P].Rss / Floor.Rss,
-                M[P].Pss / Floor.Pss);
+    std::printf(
+        "ratio %s: first map %.2fx, first pixels %.2fx, main window mapped %.2fx, painted %.2fx, "
+        "resident size %.2fx, proportional size %.2fx\n",
+        Programs[P], M[P].FirstMap / Floor.MainMap, M[P].FirstPaint / Floor.MainPaint,
+        M[P].MainMap / Floor.MainMap, M[P].MainPaint / Floor.MainPaint, M[P].Rss / Floor.Rss,
+        M[P].Pss / Floor.Pss);
   return 0;
 }
