@@ -144,6 +144,10 @@ void GridPaintTest::shownPixelsAreTheDirectPaint() {
   // focus then, so its keyboard cell is framed.
   QTest::mouseClick(Grid, Qt::LeftButton, {}, Grid->CellRect(2, 3).center());
   QCOMPARE(Shown(), Direct());
+  // A narrow column: its numbers cut to what fits, up to an ellipsis.
+  Grid->SetColWidth(2, 34);
+  QVERIFY(Grid->ShownText(2, 3).endsWith(QChar(0x2026)));
+  QCOMPARE(Shown(), Direct());
   // A font for all: every picture is made again.
   QFont Larger = Grid->font();
   Larger.setPixelSize(Larger.pixelSize() + 2);
