@@ -73,7 +73,7 @@ std::unique_ptr<QTextLayout> TStringAlignGrid::ShapeText(const QString& Text, co
   std::unique_ptr<QTextLayout> Layout = LayOut(Text, Font, Direction);
   if (Layout->lineCount() != 1) return nullptr;
   // The measure FitText takes, from the same shaping.
-  if (qRound(Layout->lineAt(0).naturalTextWidth()) <= Width) return Layout;
+  if (qRound(Layout->lineAt(0).horizontalAdvance()) <= Width) return Layout;
   const QString Shown = FitText(QFontMetrics(Font), Text, Width);
   Layout = LayOut(Shown, Font, Direction);
   return Layout->lineCount() == 1 ? std::move(Layout) : nullptr;
@@ -418,9 +418,11 @@ void TStringAlignGrid::PaintCell(QPainter& P, const QRect& Cell, int Col, int Ro
     Into.setFont(P.font());
     // The text is shaped once, here, and drawn from that shaping now and whenever only the
     // colours change.
-    if (Pic.Text != Text || Pic.ShapedWidth != Width || !Pic.Shaped) {
+    if (Pic.Text != Text || Pic.ShapedWidth != Width || Pic.ShapedDirection != Into.layoutDirection() ||
+        !Pic.Shaped) {
       Pic.Shaped = Text.isEmpty() ? nullptr : ShapeText(Text, Into.font(), Into.layoutDirection(), Width);
       Pic.ShapedWidth = Width;
+      Pic.ShapedDirection = Into.layoutDirection();
     }
     DrawCell(Into, QRect(QPoint(0, 0), Cell.size()), Base, Back, Fore, Header, Light, Dark, Text,
              Pic.Shaped.get());

@@ -146,10 +146,11 @@ class TStringAlignGrid : public QFrame {
     QString Text;
     QRgb Back = 0, Fore = 0;
     bool Header = false;
-    // What of Text fits ShapedWidth, laid out; none for an empty text or one that drawText
-    // must treat itself.
+    // What of Text fits ShapedWidth, laid out in ShapedDirection; none for an empty text or
+    // one that drawText must treat itself.
     std::unique_ptr<QTextLayout> Shaped;
     int ShapedWidth = -1;
+    Qt::LayoutDirection ShapedDirection = Qt::LeftToRight;
   };
   std::vector<CellPicture> Pictures;
   // What every picture depends on alike; a change clears them all.
