@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
+#include <cstring>
 
 #include "widgets/colours.h"
 #include "widgets/gridaccessible.h"
@@ -380,6 +381,13 @@ void DrawCell(QPainter& P, const QRect& Cell, const QColor& Base, const QColor& 
     P.drawText(Area, Qt::AlignCenter | Qt::TextSingleLine, FitText(P.fontMetrics(), Text, Area.width()));
 }
 
+// Whether Cell lies whole within one rectangle of Region.
+bool Covers(const QRegion& Region, const QRect& Cell) {
+  for (const QRect& Part : Region)
+    if (Part.contains(Cell)) return true;
+  return false;
+}
+
 // The image the painter draws into, when it is one (the window's backing store).
 const QImage* TargetImage(QPainter& P) {
   const QPaintDevice* Device = P.paintEngine() ? P.paintEngine()->paintDevice() : nullptr;
@@ -388,7 +396,8 @@ const QImage* TargetImage(QPainter& P) {
 
 }  // namespace
 
-void TStringAlignGrid::PaintCell(QPainter& P, const QRect& Cell, int Col, int Row) {
+void TStringAlignGrid::PaintCell(QPainter& P, const QRect& Cell, int Col, int Row, const QImage* Target,
+                                 bool Exposed) {
   const QColor Back = EffectiveBackground(Col, Row);
   const QColor Fore = EffectiveTextColor(Col, Row);
   const bool Header = Col < FixedCols() || Row < FixedRows();
@@ -396,43 +405,62 @@ void TStringAlignGrid::PaintCell(QPainter& P, const QRect& Cell, int Col, int Ro
   const QColor Dark = palette().color(QPalette::Dark);
   const QColor Base = palette().color(QPalette::Base);
   const QString& Text = Texts[static_cast<size_t>(Index(Col, Row))];
+  const int Width = TextArea(Cell).width();
+  const Qt::LayoutDirection Direction = P.layoutDirection();
   // A picture is only a copy of the direct paint where cells start on whole device
   // pixels and the painter draws straight into an image; elsewhere the cell is painted.
-  const int Width = TextArea(Cell).width();
   if (PictureFormat == QImage::Format_Invalid) {
     const std::unique_ptr<QTextLayout> Shaped =
-        Text.isEmpty() ? nullptr : ShapeText(Text, P.font(), P.layoutDirection(), Width);
+        Text.isEmpty() ? nullptr : ShapeText(Text, P.font(), Direction, Width);
     DrawCell(P, Cell, Base, Back, Fore, Header, Light, Dark, Text, Shaped.get());
     return;
   }
+  // A picture that covers its cell whole is copied, not blended: the same pixels, sooner.
+  const bool Opaque = Back.alpha() == 255 || Base.alpha() == 255;
   CellPicture& Pic = Pictures[static_cast<size_t>(Index(Col, Row))];
   const QSize Pixels = Cell.size() * PictureRatio;
-  if (Pic.Image.size() != Pixels || Pic.Back != Back.rgba() || Pic.Fore != Fore.rgba() ||
-      Pic.Header != Header || Pic.Text != Text) {
-    if (Pic.Image.size() != Pixels || Pic.Image.format() != PictureFormat) {
-      Pic.Image = QImage(Pixels, PictureFormat);
-      Pic.Image.setDevicePixelRatio(PictureRatio);
-    }
+  if (Pic.Image.size() == Pixels && Pic.Back == Back.rgba() && Pic.Fore == Fore.rgba() &&
+      Pic.Header == Header && Pic.Text == Text) {
+    if (Opaque) P.setCompositionMode(QPainter::CompositionMode_Source);
+    P.drawImage(Cell.topLeft(), Pic.Image);
+    if (Opaque) P.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return;
+  }
+  // The text is shaped once, here, and drawn from that shaping now and whenever only the
+  // colours change.
+  if (Pic.Text != Text || Pic.ShapedWidth != Width || Pic.ShapedDirection != Direction || !Pic.Shaped) {
+    Pic.Shaped = Text.isEmpty() ? nullptr : ShapeText(Text, P.font(), Direction, Width);
+    Pic.ShapedWidth = Width;
+    Pic.ShapedDirection = Direction;
+  }
+  if (Pic.Image.size() != Pixels || Pic.Image.format() != PictureFormat) {
+    Pic.Image = QImage(Pixels, PictureFormat);
+    Pic.Image.setDevicePixelRatio(PictureRatio);
+  }
+  Pic.Text = Text;
+  Pic.Back = Back.rgba();
+  Pic.Fore = Fore.rgba();
+  Pic.Header = Header;
+  // A cell painted whole and opaque in the window is painted there and its pixels kept,
+  // which spares a painter of its own; any other is painted in its picture.
+  const QRect Device(P.deviceTransform().map(Cell.topLeft()), Pixels);
+  if (Exposed && Opaque && Target->rect().contains(Device)) {
+    DrawCell(P, Cell, Base, Back, Fore, Header, Light, Dark, Text, Pic.Shaped.get());
+    const qsizetype Bytes = static_cast<qsizetype>(Pixels.width()) * Target->depth() / 8;
+    const qsizetype Left = static_cast<qsizetype>(Device.left()) * Target->depth() / 8;
+    for (int Y = 0; Y < Pixels.height(); ++Y)
+      std::memcpy(Pic.Image.scanLine(Y), Target->constScanLine(Device.top() + Y) + Left,
+                  static_cast<size_t>(Bytes));
+    return;
+  }
+  {
     QPainter Into(&Pic.Image);
     Into.setRenderHints(P.renderHints());
     Into.setFont(P.font());
-    // The text is shaped once, here, and drawn from that shaping now and whenever only the
-    // colours change.
-    if (Pic.Text != Text || Pic.ShapedWidth != Width || Pic.ShapedDirection != Into.layoutDirection() ||
-        !Pic.Shaped) {
-      Pic.Shaped = Text.isEmpty() ? nullptr : ShapeText(Text, Into.font(), Into.layoutDirection(), Width);
-      Pic.ShapedWidth = Width;
-      Pic.ShapedDirection = Into.layoutDirection();
-    }
+    Into.setLayoutDirection(Direction);
     DrawCell(Into, QRect(QPoint(0, 0), Cell.size()), Base, Back, Fore, Header, Light, Dark, Text,
              Pic.Shaped.get());
-    Pic.Text = Text;
-    Pic.Back = Back.rgba();
-    Pic.Fore = Fore.rgba();
-    Pic.Header = Header;
   }
-  // A picture that covers its cell whole is copied, not blended: the same pixels, sooner.
-  const bool Opaque = Back.alpha() == 255 || Base.alpha() == 255;
   if (Opaque) P.setCompositionMode(QPainter::CompositionMode_Source);
   P.drawImage(Cell.topLeft(), Pic.Image);
   if (Opaque) P.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -481,7 +509,8 @@ void TStringAlignGrid::paintEvent(QPaintEvent* Event) {
     for (int C = 0; C < Cols; ++C) {
       const int W = ColWidths[static_cast<size_t>(C)];
       const QRect Cell(X, Y, W, H);
-      if (Event->rect().intersects(Cell.adjusted(0, 0, 1, 1))) PaintCell(P, Cell, C, R);
+      if (Event->rect().intersects(Cell.adjusted(0, 0, 1, 1)))
+        PaintCell(P, Cell, C, R, Target, Area.contains(Cell) && Covers(Event->region(), Cell));
       X += W;
       P.fillRect(QRect(X, Y, GridLineWidth(), H + GridLineWidth()), LineColour);
       X += GridLineWidth();

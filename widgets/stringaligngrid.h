@@ -109,7 +109,8 @@ class TStringAlignGrid : public QFrame {
   void FocusKeyPressed();
   void FitLastColumn();
   void ShowHintNow();
-  void PaintCell(QPainter& P, const QRect& Cell, int Col, int Row);
+  // Target is the image P draws into, if any; Exposed, whether the paint reaches all of Cell.
+  void PaintCell(QPainter& P, const QRect& Cell, int Col, int Row, const QImage* Target, bool Exposed);
   // Text, or as much of it as ShownText keeps within Width, laid out in Font as drawText lays
   // out one centred line; null for a text that drawText alters before its layout.
   static std::unique_ptr<QTextLayout> ShapeText(const QString& Text, const QFont& Font,
