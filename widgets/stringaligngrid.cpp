@@ -397,7 +397,7 @@ const QImage* TargetImage(QPainter& P) {
 }  // namespace
 
 void TStringAlignGrid::PaintCell(QPainter& P, const QRect& Cell, int Col, int Row, const QImage* Target,
-                                 bool Exposed) {
+                                 const QRegion& Painted) {
   const QColor Back = EffectiveBackground(Col, Row);
   const QColor Fore = EffectiveTextColor(Col, Row);
   const bool Header = Col < FixedCols() || Row < FixedRows();
@@ -444,7 +444,7 @@ void TStringAlignGrid::PaintCell(QPainter& P, const QRect& Cell, int Col, int Ro
   // A cell painted whole and opaque in the window is painted there and its pixels kept,
   // which spares a painter of its own; any other is painted in its picture.
   const QRect Device(P.deviceTransform().map(Cell.topLeft()), Pixels);
-  if (Exposed && Opaque && Target->rect().contains(Device)) {
+  if (Opaque && Target->rect().contains(Device) && contentsRect().contains(Cell) && Covers(Painted, Cell)) {
     DrawCell(P, Cell, Base, Back, Fore, Header, Light, Dark, Text, Pic.Shaped.get());
     const qsizetype Bytes = static_cast<qsizetype>(Pixels.width()) * Target->depth() / 8;
     const qsizetype Left = static_cast<qsizetype>(Device.left()) * Target->depth() / 8;
@@ -510,7 +510,7 @@ void TStringAlignGrid::paintEvent(QPaintEvent* Event) {
       const int W = ColWidths[static_cast<size_t>(C)];
       const QRect Cell(X, Y, W, H);
       if (Event->rect().intersects(Cell.adjusted(0, 0, 1, 1)))
-        PaintCell(P, Cell, C, R, Target, Area.contains(Cell) && Covers(Event->region(), Cell));
+        PaintCell(P, Cell, C, R, Target, Event->region());
       X += W;
       P.fillRect(QRect(X, Y, GridLineWidth(), H + GridLineWidth()), LineColour);
       X += GridLineWidth();

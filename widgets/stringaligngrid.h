@@ -109,8 +109,9 @@ class TStringAlignGrid : public QFrame {
   void FocusKeyPressed();
   void FitLastColumn();
   void ShowHintNow();
-  // Target is the image P draws into, if any; Exposed, whether the paint reaches all of Cell.
-  void PaintCell(QPainter& P, const QRect& Cell, int Col, int Row, const QImage* Target, bool Exposed);
+  // Target is the image P draws into, if any; Painted, the region the paint covers.
+  void PaintCell(QPainter& P, const QRect& Cell, int Col, int Row, const QImage* Target,
+                 const QRegion& Painted);
   // Text, or as much of it as ShownText keeps within Width, laid out in Font as drawText lays
   // out one centred line; null for a text that drawText alters before its layout.
   static std::unique_ptr<QTextLayout> ShapeText(const QString& Text, const QFont& Font,
