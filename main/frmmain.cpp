@@ -225,8 +225,8 @@ int TfrmMain::RateStepIndex() const { return Ui.rgInterest->ItemIndex(); }
 int TfrmMain::PaymentStepIndex() const { return Ui.rgPayments->ItemIndex(); }
 long double TfrmMain::LoanValue() const { return Ui.edtLoan->Value(); }
 long double TfrmMain::PaymentValue() const { return Ui.edtPayment->Value(); }
-std::string TfrmMain::InterestText() const { return Ui.edtInterest->text().toStdString(); }
-std::string TfrmMain::TermText() const { return Ui.edtTerm->text().toStdString(); }
+std::string TfrmMain::InterestText() const { return Ui.edtInterest->ValueText().toStdString(); }
+std::string TfrmMain::TermText() const { return Ui.edtTerm->ValueText().toStdString(); }
 
 void TfrmMain::SetCell(int Col, int Row, std::string_view Text) {
   Ui.grdSpread->SetCell(Col, Row, QString::fromUtf8(Text));

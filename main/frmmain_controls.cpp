@@ -168,6 +168,7 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
   Ui.edtInterest->setAlignment(Qt::AlignCenter);
   SetHint(Ui.edtInterest, QStringLiteral(" Enter the interest rate"));
   Ui.edtInterest->SetValue(static_cast<double>(QuantityOf(Quantity::Rate).Default));
+  Ui.edtInterest->SetIntegerDigits(3);  // up to 999.999 %: the field shows all of it
 
   Ui.edtPayment = new TNumEdit(Locale, Ui.Panel1);
   Ui.edtPayment->setObjectName(QStringLiteral("edtPayment"));

@@ -45,6 +45,9 @@ class WidgetsTest : public QObject {
   void numEditReadsTypedAmounts();
   void numEditEditsAmountsInTheMoneySettings();
   void numericEditFixedDecimalsAndBounds();
+  void numericEditTakesEitherMarkAndNoMoreThanItShows_data();
+  void numericEditTakesEitherMarkAndNoMoreThanItShows();
+  void numericEditShortensALongerValueItWasGiven();
   void radioGroupRaisesClickOnlyForANewItem();
   void radioGroupIsOneTabStopAtItsSelectedItem();
   void radioGroupButtonsDrawAsUnderASpacingSheet();
@@ -203,8 +206,13 @@ void WidgetsTest::numEditShowsCurrencyAndKeepsItsValue() {
   QCOMPARE(E->Value(), 1500.25L);
   QCOMPARE(E->text(), QStringLiteral("$1,500.25"));
   // At most twelve digits before the decimals: a thirteenth is refused as it is typed.
+  // The cap is on the value: written with an exponent, or with a third decimal past the
+  // largest amount, it is refused the same way.
   const std::pair<const char*, const char*> Refused[] = {{"1234567890123", "123456789012"},
                                                          {"123,456,789,0123", "123,456,789,012"},
+                                                         {"1e15", "1e1"},
+                                                         {"-1e308", "-1e3"},
+                                                         {"999999999999.995", "999999999999.99"},
                                                          {"$1234567890123.45", "$123456789012.45"}};
   for (const auto& [Typed, Shown] : Refused) {
     E->setFocus(Qt::TabFocusReason);
@@ -285,6 +293,26 @@ void WidgetsTest::numEditReadsTypedAmounts_data() {
                                                  << "786.70" << false << 0.0;
   QTest::newRow("German money typed its way") << "mixed"
                                               << "1.000,5" << true << 1000.5;
+  // Lakh and crore: three digits before the decimals, then twos; threes are no misreading.
+  QTest::newRow("Indian grouping") << "in"
+                                   << "12,34,567.89" << true << 1234567.89;
+  QTest::newRow("Indian currency") << "in"
+                                   << "\u20B91,00,000.00" << true << 100000.0;
+  QTest::newRow("Indian text in threes") << "in"
+                                         << "1,234,567.89" << true << 1234567.89;
+  QTest::newRow("Indian groups out of place") << "in"
+                                              << "1,2,34,567" << false << 0.0;
+  QTest::newRow("Indian last group of two") << "in"
+                                            << "1,23,45" << false << 0.0;
+  // The Swiss mark, and the apostrophe a Swiss keyboard types for it.
+  QTest::newRow("Swiss mark") << "ch"
+                              << "1\u2019234\u2019567.50" << true << 1234567.5;
+  QTest::newRow("Swiss apostrophe") << "ch"
+                                    << "CHF 1'234'567.50" << true << 1234567.5;
+  QTest::newRow("Swiss apostrophe out of place") << "ch"
+                                                 << "12'34" << false << 0.0;
+  QTest::newRow("apostrophe elsewhere") << "us"
+                                        << "1'234" << false << 0.0;
 }
 
 void WidgetsTest::numEditReadsTypedAmounts() {
@@ -299,6 +327,13 @@ void WidgetsTest::numEditReadsTypedAmounts() {
     L.ThousandSeparator = std::string(".");
   } else if (Locale == QStringLiteral("mixed")) {
     L = EnglishNumbersGermanMoney();
+  } else if (Locale == QStringLiteral("in")) {
+    L.CurrencySymbol = "\xE2\x82\xB9";
+    L.MonGrouping = "\3\2";
+  } else if (Locale == QStringLiteral("ch")) {
+    L.CurrencySymbol = "CHF";
+    L.CurrencyFormat = 2;
+    L.MonThousandSeparator = "\xE2\x80\x99";
   }
   long double Got = -1;
   QCOMPARE(TNumEdit::ParseAmount(Text, L, &Got), Ok);
@@ -385,6 +420,94 @@ void WidgetsTest::numericEditFixedDecimalsAndBounds() {
   Term->clear();
   Rate->setFocus(Qt::TabFocusReason);
   QCOMPARE(Term->text(), QStringLiteral("0"));
+}
+
+void WidgetsTest::numericEditTakesEitherMarkAndNoMoreThanItShows_data() {
+  QTest::addColumn<QString>("Locale");
+  QTest::addColumn<int>("Decimals");
+  QTest::addColumn<QString>("Typed");
+  QTest::addColumn<QString>("Shown");  // as typed, what the field took
+  QTest::addColumn<QString>("Left");   // once the field is left
+  // A rate or a term has no thousands: either mark is the decimal mark, in every locale.
+  QTest::newRow("comma in English") << "us" << 3 << "8,75"
+                                    << "8,75"
+                                    << "8.750";
+  QTest::newRow("point in German") << "de" << 3 << "8.75"
+                                   << "8.75"
+                                   << "8,750";
+  QTest::newRow("comma in German") << "de" << 3 << "8,75"
+                                   << "8,75"
+                                   << "8,750";
+  QTest::newRow("one mark only") << "us" << 3 << "8.7,5.1"
+                                 << "8.751"
+                                 << "8.751";
+  // No more than the field shows: three decimals, three integer digits for the rate.
+  QTest::newRow("fourth decimal") << "us" << 3 << "8.7512"
+                                  << "8.751"
+                                  << "8.751";
+  QTest::newRow("fourth digit") << "us" << 3 << "1234.5"
+                                << "123.5"
+                                << "123.500";
+  QTest::newRow("thirty digits") << "us" << 3 << "123456789012345678901234567890"
+                                 << "123"
+                                 << "123.000";
+  // Without decimals there is no mark to type.
+  QTest::newRow("term, point") << "us" << 0 << "36.5"
+                               << "365"
+                               << "365";
+  QTest::newRow("term, comma") << "de" << 0 << "3,6"
+                               << "36"
+                               << "36";
+}
+
+void WidgetsTest::numericEditTakesEitherMarkAndNoMoreThanItShows() {
+  QFETCH(QString, Locale);
+  QFETCH(int, Decimals);
+  QFETCH(QString, Typed);
+  QFETCH(QString, Shown);
+  QFETCH(QString, Left);
+  NumberLocale L = NumberLocale::UnitedStates();
+  if (Locale == QStringLiteral("de")) {
+    L.DecimalSeparator = std::string(",");
+    L.ThousandSeparator = std::string(".");
+  }
+  QWidget Host;
+  auto* E = new TFnpNumericEdit(L, Decimals, &Host);
+  auto* Other = new QLineEdit(&Host);
+  E->setGeometry(0, 0, 100, 22);
+  Other->setGeometry(0, 30, 100, 22);
+  if (Decimals > 0) E->SetIntegerDigits(3);
+  Host.show();
+  QVERIFY(QTest::qWaitForWindowActive(&Host));
+  E->setFocus(Qt::TabFocusReason);
+  E->selectAll();
+  QTest::keyClicks(E, Typed);
+  QCOMPARE(E->text(), Shown);
+  Other->setFocus(Qt::TabFocusReason);
+  QCOMPARE(E->text(), Left);
+  QCOMPARE(E->Value(), QString(Left).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+}
+
+void WidgetsTest::numericEditShortensALongerValueItWasGiven() {
+  // A value the program set beyond what can be typed (a solved rate) can still be edited
+  // down, and not up.
+  NumberLocale Us = NumberLocale::UnitedStates();
+  QWidget Host;
+  auto* E = new TFnpNumericEdit(Us, 3, &Host);
+  E->setGeometry(0, 0, 100, 22);
+  E->SetIntegerDigits(3);
+  Host.show();
+  QVERIFY(QTest::qWaitForWindowActive(&Host));
+  E->SetValue(12345.678);
+  E->setFocus(Qt::TabFocusReason);
+  E->end(false);
+  QTest::keyClick(E, Qt::Key_Backspace);
+  QCOMPARE(E->text(), QStringLiteral("12345.67"));
+  E->home(false);
+  QTest::keyClick(E, Qt::Key_Delete);
+  QCOMPARE(E->text(), QStringLiteral("2345.67"));
+  QTest::keyClicks(E, QStringLiteral("9"));
+  QCOMPARE(E->text(), QStringLiteral("2345.67"));
 }
 
 void WidgetsTest::radioGroupRaisesClickOnlyForANewItem() {
