@@ -307,8 +307,10 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
   Ui.mnuFilePrintSetup = Item(Ui.File1, "mnuFilePrintSetup", QStringLiteral("Prin&t Setup..."));
   Ui.mnuFilePrint = Item(Ui.File1, "mnuFilePrint", QStringLiteral("&Print"));
   Ui.mnuFilePrint->setEnabled(false);
+  Ui.mnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   Separator(Ui.File1, "N3");
   Ui.mnuFileExit = Item(Ui.File1, "mnuFileExit", QStringLiteral("E&xit"));
+  Ui.mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   Ui.Internet1 = Ui.MainMenu1->addMenu(QStringLiteral("&Internet"));
   Ui.Internet1->setObjectName(QStringLiteral("Internet1"));

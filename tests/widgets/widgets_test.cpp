@@ -50,6 +50,7 @@ class WidgetsTest : public QObject {
   void numericEditShortensALongerValueItWasGiven();
   void radioGroupRaisesClickOnlyForANewItem();
   void radioGroupIsOneTabStopAtItsSelectedItem();
+  void radioGroupArrowsFollowTheLayout();
   void radioGroupButtonsDrawAsUnderASpacingSheet();
   void guardHandsErrorsOnAndNeverThrows();
 };
@@ -592,21 +593,46 @@ void WidgetsTest::radioGroupIsOneTabStopAtItsSelectedItem() {
   QTest::keyClick(After, Qt::Key_Backtab);
   QVERIFY(G->Button(4)->hasFocus());
 
-  // Arrow keys select the next or previous item, wrapping round; the focus is already
+  // Arrow keys select the item beside in the layout, wrapping round; the focus is already
   // on the new item when Clicked goes out, so a handler may move it on.
   QStringList Seen;
   connect(G, &TRadioGroup::Clicked, G, [&] {
     Seen << QString::number(G->ItemIndex()) + (G->Button(G->ItemIndex())->hasFocus() ? "*" : "");
     if (G->ItemIndex() == 0) After->setFocus();
   });
-  QTest::keyClick(G->Button(4), Qt::Key_Right);
+  QTest::keyClick(G->Button(4), Qt::Key_Down);
   QTest::keyClick(G->Button(5), Qt::Key_Down);
   QVERIFY(After->hasFocus());
   G->Button(0)->setFocus();
   QTest::keyClick(G->Button(0), Qt::Key_Up);
-  QTest::keyClick(G->Button(5), Qt::Key_Left);
+  QTest::keyClick(G->Button(5), Qt::Key_Up);
   QCOMPARE(Seen, QStringList({"5*", "0*", "5*", "4*"}));
   QVERIFY(G->Button(4)->hasFocus());
+}
+
+void WidgetsTest::radioGroupArrowsFollowTheLayout() {
+  // Eight items in three columns, as the rate increments: 1/8 1/2 7/8 / 1/4 5/8 1 / 3/8 3/4.
+  // Up and Down run down the columns and on to the next; Left and Right along the rows
+  // and on to the next, the short last column skipped.
+  TRadioGroup G({"1/8's", "1/4's", "3/8's", "1/2's", "5/8's", "3/4's", "7/8's", "1 %"}, 3);
+  G.resize(150, 78);
+  G.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&G));
+  struct Move {
+    int From;
+    Qt::Key Key;
+    int To;
+  };
+  const Move Moves[] = {{3, Qt::Key_Right, 6}, {6, Qt::Key_Right, 1}, {1, Qt::Key_Left, 6},
+                        {5, Qt::Key_Right, 0}, {0, Qt::Key_Left, 5},  {3, Qt::Key_Left, 0},
+                        {2, Qt::Key_Down, 3},  {0, Qt::Key_Up, 7},    {7, Qt::Key_Down, 0}};
+  for (const Move& M : Moves) {
+    G.SetItemIndex(M.From);
+    G.Button(M.From)->setFocus();
+    QTest::keyClick(G.Button(M.From), M.Key);
+    QCOMPARE(G.ItemIndex(), M.To);
+    QVERIFY(G.Button(M.To)->hasFocus());
+  }
 }
 
 void WidgetsTest::guardHandsErrorsOnAndNeverThrows() {
