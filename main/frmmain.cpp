@@ -395,6 +395,10 @@ void TfrmMain::AppOnException(std::exception_ptr E) {
     } catch (const EMathError&) {
       ShowInformation(this, kMathErrorText);
       return true;
+    } catch (const EPrintError& Failure) {
+      // The printer or the file, and why: something the user can put right.
+      ShowInformation(this, QString::fromUtf8(Failure.what()));
+      return false;
     } catch (...) {
       ShowInformation(this, kOtherErrorText);
       return false;

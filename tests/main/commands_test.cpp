@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -131,6 +132,7 @@ class CommandsTest : public QObject {
   void printTakesTheFieldBeingEdited_data();
   void printTakesTheFieldBeingEdited();
   void printAndExitHaveTheirKeys();
+  void aPdfThatCannotBeWrittenSaysWhy();
   void aboutAndDisclaimerOpen();
   void updateWizardOpensOverTheWindow();
   // Last: it asks the application to exit, which ends any event loop started after it.
@@ -331,6 +333,20 @@ void CommandsTest::printAndExitHaveTheirKeys() {
   QTest::keyClick(Rate, Qt::Key_Q, Qt::ControlModifier);
   QCOMPARE(Closed.count(), 1);
   QVERIFY(QFile::exists(F.W->AppDir() + QStringLiteral("Vemtar.ini")));
+}
+
+void CommandsTest::aPdfThatCannotBeWrittenSaysWhy() {
+  Fixture F;
+  F.W->Printing().Printer().setOutputFormat(QPrinter::PdfFormat);
+  const QString File = F.Dir.path() + QStringLiteral("/no such folder/chart.pdf");
+  F.W->Printing().SetFileQuestion([&](QWidget*, const QString&) { return File; });
+  F.W->Printing().SetShowModal([](TfrmPreview& Preview) {
+    Preview.show();
+    Preview.bbPrint->click();
+    Preview.bbClose->click();
+  });
+  QTest::mouseClick(F.Control("btnPrint"), Qt::LeftButton);
+  QCOMPARE(Texts(F.Boxes), QStringList{"Unable to write to " + File + ": No such file or directory"});
 }
 
 void CommandsTest::aboutAndDisclaimerOpen() {
