@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -27,6 +28,7 @@
 #include "report/chartprinting.h"
 #include "report/frmpreview.h"
 #include "report/qrpreview.h"
+#include "tests/common/palettes.h"
 #include "tests/report/fake_window.h"
 
 using namespace quorbel;
@@ -148,6 +150,8 @@ class ReportTest : public QObject {
   void previewButtonsAndClose();
   void previewZoom();
   void previewArrowKeys();
+  void previewPagePicturesReadOnLightAndDark_data();
+  void previewPagePicturesReadOnLightAndDark();
   void previewPlacementAndHelp();
   void printToPdf();
   void printFailureKeepsWindowOpen();
@@ -648,6 +652,29 @@ void ReportTest::previewArrowKeys() {
   View.SetVertPos(0);
   QTest::keyClick(View.viewport(), Qt::Key_Down);
   QCOMPARE(View.VertPos(), 50);
+}
+
+void ReportTest::previewPagePicturesReadOnLightAndDark_data() {
+  QTest::addColumn<bool>("Dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
+void ReportTest::previewPagePicturesReadOnLightAndDark() {
+  // The page buttons show nothing but their arrows: each must stand out from the button.
+  QFETCH(bool, Dark);
+  const testing::ApplicationPalette Palette(Dark ? testing::DarkPalette()
+                                                 : QApplication::style()->standardPalette());
+  TfrmPreview Preview;
+  Preview.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&Preview));
+  for (QPushButton* Button : {Preview.bbPrev, Preview.bbNext}) {
+    Button->setEnabled(true);
+    const QImage Drawn = Button->grab().toImage();
+    const QRect Picture(Button->rect().center() - QPoint(8, 8), QSize(16, 16));
+    QVERIFY2(testing::DrawnContrast(Drawn, Picture.adjusted(-2, -2, 2, 2)) >= 3,
+             qPrintable(Button->objectName()));
+  }
 }
 
 void ReportTest::previewPlacementAndHelp() {
