@@ -377,11 +377,47 @@ template <class Float>
   return true;
 }
 
-// The integer digits grouped in threes by Separator (none when null), then the decimals.
+// The size of group I (0: the one before the decimals) of Grouping; 0 where grouping ends.
+int GroupSize(std::string_view Grouping, size_t I) {
+  if (Grouping.empty()) return 0;
+  const auto Size = static_cast<unsigned char>(Grouping[std::min(I, Grouping.size() - 1)]);
+  return Size == 0 || Size >= CHAR_MAX ? 0 : Size;
+}
+
+bool InThrees(std::string_view Grouping) { return Grouping.size() == 1 && Grouping[0] == 3; }
+
+// The sizes of the groups of Digits integer digits, the one before the decimals first;
+// returns their count.
+int GroupsFromRight(int Digits, std::string_view Grouping, int* Sizes) {
+  int Count = 0;
+  for (size_t I = 0;; ++I) {
+    const int Size = GroupSize(Grouping, I);
+    if (Size == 0 || Size >= Digits) break;
+    Sizes[Count++] = Size;
+    Digits -= Size;
+  }
+  Sizes[Count++] = Digits;
+  return Count;
+}
+
+// The integer digits grouped by Separator as Grouping has it (none when null), then the
+// decimals.
 [[gnu::always_inline]] inline void PutFixed(Writer& W, const FixedText& F, int D,
-                                            const std::string* Separator, const std::string& Decimal) {
-  if (!Separator || F.Int <= 3) {
+                                            const std::string* Separator, std::string_view Grouping,
+                                            const std::string& Decimal) {
+  if (!Separator || (F.Int <= 3 && InThrees(Grouping))) {
     W.Put(F.Digit, static_cast<size_t>(F.Int));
+  } else if (!InThrees(Grouping)) {
+    int Sizes[sizeof F.Digit];
+    int Group = GroupsFromRight(F.Int, Grouping, Sizes);
+    const char* Digit = F.Digit;
+    W.Put(Digit, static_cast<size_t>(Sizes[--Group]));
+    Digit += Sizes[Group];
+    while (Group > 0) {
+      W.Put(*Separator);
+      W.Put(Digit, static_cast<size_t>(Sizes[--Group]));
+      Digit += Sizes[Group];
+    }
   } else {
     const int Head = F.Int % 3 ? F.Int % 3 : 3;
     W.Put(F.Digit, static_cast<size_t>(Head));
@@ -464,6 +500,22 @@ std::string ToUtf8(const char* Text, const std::string& Codeset) {
 
 bool Given(const char* Text) { return Text && *Text; }
 
+// A grouping of the C library, its repeats folded ("\3\3" is "\3"); empty when it groups
+// nothing.
+std::string FoldedGrouping(const char* Given) {
+  std::string G;
+  for (const char* C = Given ? Given : ""; *C; ++C) {
+    const auto Size = static_cast<unsigned char>(*C);
+    if (Size >= CHAR_MAX) {
+      if (!G.empty()) G += static_cast<char>(CHAR_MAX);
+      break;
+    }
+    G += *C;
+  }
+  while (G.size() > 1 && G[G.size() - 1] == G[G.size() - 2]) G.pop_back();
+  return G;
+}
+
 }  // namespace
 
 NumberLocale NumberLocale::FromSystem() {
@@ -481,6 +533,10 @@ NumberLocale NumberLocale::FromSystem() {
     L.MonDecimalSeparator =
         Given(Conv->mon_decimal_point) ? ToUtf8(Conv->mon_decimal_point, Monetary) : L.DecimalSeparator;
     L.MonThousandSeparator = ToUtf8(Conv->mon_thousands_sep, Monetary);
+    // Money grouped as the money settings say, else as numbers are, else in threes.
+    std::string Groups = FoldedGrouping(Conv->mon_grouping);
+    if (Groups.empty()) Groups = FoldedGrouping(Conv->grouping);
+    if (!Groups.empty()) L.MonGrouping = Groups;
     const bool PosFirst = Conv->p_cs_precedes == 1;
     const bool PosSpace = Conv->p_sep_by_space == 1;
     L.CurrencyFormat = (PosFirst ? 0 : 1) + (PosSpace ? 2 : 0);
@@ -498,8 +554,10 @@ namespace detail {
 size_t TextRoom(const NumberLocale& Locale) {
   // 18 integer digits and 18 decimals, or an exponent form, with room to spare for the
   // signs and the pattern; then the locale's own pieces at their longest.
+  int Sizes[18];
+  const size_t Marks = static_cast<size_t>(GroupsFromRight(18, Locale.MonGrouping, Sizes) - 1);
   return 64 + std::max(Locale.DecimalSeparator.size(), Locale.MonDecimalSeparator.size()) +
-         6 * Locale.MonThousandSeparator.size() + Locale.CurrencySymbol.size();
+         Marks * Locale.MonThousandSeparator.size() + Locale.CurrencySymbol.size();
 }
 
 namespace {
@@ -522,7 +580,7 @@ char* Fixed(char* Out, Float x, int P, int D, const NumberLocale& Locale) {
     return W.P;
   }
   if (F.Negative) W.Put('-');
-  PutFixed(W, F, D, nullptr, Locale.DecimalSeparator);
+  PutFixed(W, F, D, nullptr, {}, Locale.DecimalSeparator);
   return W.P;
 }
 
@@ -544,7 +602,7 @@ char* Currency(char* Out, Float x, int P, int D, const NumberLocale& Locale) {
     if (*C == '$')
       W.Put(Locale.CurrencySymbol);
     else if (*C == '1')
-      PutFixed(W, F, D, &Locale.MonThousandSeparator, Locale.MonDecimalSeparator);
+      PutFixed(W, F, D, &Locale.MonThousandSeparator, Locale.MonGrouping, Locale.MonDecimalSeparator);
     else
       W.Put(*C);
   }
@@ -627,6 +685,13 @@ locale_t ClassicLocale() {
 }
 
 }  // namespace
+
+std::vector<int> GroupSizes(int Digits, std::string_view Grouping) {
+  if (Digits <= 0) return {};
+  std::vector<int> Sizes(static_cast<size_t>(Digits) + 1);
+  Sizes.resize(static_cast<size_t>(GroupsFromRight(Digits, Grouping, Sizes.data())));
+  return {Sizes.rbegin(), Sizes.rend()};
+}
 
 long double ParseFloat(std::string_view Text, const NumberLocale& Locale) {
   std::string_view S = Trim(Text);

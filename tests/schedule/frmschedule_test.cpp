@@ -205,6 +205,7 @@ class FrmScheduleTest : public QObject {
   void printedLumpSumsTellThoseNeverReached();
   void helpTopicAndF1();
   void closingTheMainWindowClosesSchedules();
+  void printedPagesTellTheTimeAsTheChartDoes();
 };
 
 void FrmScheduleTest::everyWayOfOpeningGivesAWindowOfItsOwn() {
@@ -1005,6 +1006,21 @@ void FrmScheduleTest::closingTheMainWindowClosesSchedules() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(!C);
   F.W.reset();
+}
+
+void FrmScheduleTest::printedPagesTellTheTimeAsTheChartDoes() {
+  // Every printed page tells the time in one format: the clock's, without a time zone.
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  QVERIFY(S);
+  const QDateTime When(QDate(2026, 3, 4), QTime(0, 2, 11));
+  const PreparedPages Schedule = SchedulePages::Prepare(S->Report(), QSizeF(816, 1056), When);
+  TQRPaymentChart Chart;
+  const PreparedPages Payments = Chart.Prepare(*F.W, QSizeF(816, 1056), When);
+  const QString Footer = Schedule.Pages.back().Text(QStringLiteral("lblPrintedAt"));
+  QCOMPARE(Footer, Payments.Pages[0].Text(QStringLiteral("QRSysData1")));
+  QVERIFY(Footer.contains(QStringLiteral("02:11")));
+  QVERIFY2(!Footer.contains(When.timeZoneAbbreviation()), qPrintable(Footer));
 }
 
 QTEST_MAIN(FrmScheduleTest)
