@@ -1,4 +1,5 @@
-// The level-payment loan functions in x86-64 extended precision.
+// The level-payment loan functions in long double: x86's 80-bit extended precision, the
+// 128-bit quadruple precision of other 64-bit targets, or double where that is all there is.
 //
 // Every operation that can go wrong is checked explicitly instead of through the
 // floating-point status flags: the checks depend on the computed values, so no
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace quorbel {
 namespace {
@@ -83,8 +85,8 @@ struct AnnuityLog {
 
   ld operator()(ld X) const {
     // One logarithm of the quotient while both factors stay in range, else the
-    // difference of logarithms that cannot overflow.
-    constexpr ld kSafe = 11000;
+    // difference of logarithms that cannot overflow (e^709 is the largest a double holds).
+    constexpr ld kSafe = std::numeric_limits<ld>::max_exponent >= 16384 ? 11000 : 700;
     if (N > 0) {
       if (X == 0) return logl(N);
       if (X > 0) {
