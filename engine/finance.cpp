@@ -173,9 +173,12 @@ double SolveRate(int32_t Term, double Principal, double Payment) {
   if (Payment == 0) return 0;
   const ld N = Term;
   const ld Q = static_cast<ld>(Principal) / Payment;  // the annuity factor sought
-  if ((N > 0) != (Q > 0)) return 0;
+  // A long double no wider than a double may not hold the quotient of two doubles: its
+  // sign and logarithm then come from the two apart.
+  const bool InRange = Q != 0 && !std::isinf(Q);
+  if ((N > 0) != (InRange ? Q > 0 : (Principal > 0) == (Payment > 0))) return 0;
   if (N == -1) return 0;  // a(r) is -1 for every rate: no single answer
-  const ld T = logl(fabsl(Q));
+  const ld T = InRange ? logl(fabsl(Q)) : logl(fabsl(Principal)) - logl(fabsl(Payment));
   const AnnuityLog L{N};
   const auto F = [&](ld X) { return L(X) - T; };
 

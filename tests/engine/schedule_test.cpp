@@ -337,19 +337,22 @@ TEST(Schedule, ShownCentsAreTheCentsAnAmountsTextShows) {
     int64_t Cents;
   };
   // Typed halves that binary stores a little below: the text rounds them up, and so must the
-  // schedule.
+  // schedule. Where long double is no wider than a double (armhf), a typed 1.005 is the double
+  // below it, whose 18 digits (1.00499999999999989) round down, as a double's text does on
+  // every target: the schedule then pays the 1.00 shown.
+  constexpr bool Wide = std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits;
   const Case Cases[] = {
-      {1.005L, 101},
-      {2.675L, 268},
-      {0.285L, 29},
+      {1.005L, Wide ? 101 : 100},
+      {2.675L, Wide ? 268 : 267},
+      {0.285L, Wide ? 29 : 28},
       {1234.565L, 123457},
-      {-1.005L, -101},
+      {-1.005L, Wide ? -101 : -100},
       {1.004999L, 100},
       {786.7004056, 78670},
       {0.125, 13},
       {0, 0},
       {12345678901234.56L, 1234567890123456},
-      {89999999999999.994L, kMax - 1},
+      {89999999999999.994L, Wide ? kMax - 1 : kMax},  // a double holds only 90000000000000 near it
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(static_cast<double>(C.Units));
@@ -1141,13 +1144,21 @@ bool CheckSchedule(const ScheduleTerms& T) {
   if (Rows.size() != Want.Rows.size() || !Want.Error.empty()) return false;
   int64_t Balance = T.LoanCents, Principal = 0, Paid = 0, Interest = 0;
   for (size_t I = 0; I < Rows.size(); ++I) {
+    // Compared without texts: there are millions of rows.
     const ScheduleRow& Row = Rows[I];
-    EXPECT_EQ(Text(Row), Text(Want.Rows[I]));
-    EXPECT_EQ(Row.AnnualRate, Want.Rows[I].AnnualRate) << Row.Payment;
-    EXPECT_EQ(Row.PaidCents, Row.InterestCents + Row.PrincipalCents);
-    EXPECT_EQ(Row.BalanceCents, Balance - Row.PrincipalCents);
-    EXPECT_EQ(Row.BalanceCents == 0, I + 1 == Rows.size());
-    if (::testing::Test::HasFailure()) return false;
+    const ScheduleRow& Ref = Want.Rows[I];
+    const bool AsWorked = Row.Payment == Ref.Payment && Row.PaidCents == Ref.PaidCents &&
+                          Row.InterestCents == Ref.InterestCents &&
+                          Row.PrincipalCents == Ref.PrincipalCents && Row.BalanceCents == Ref.BalanceCents &&
+                          Row.AnnualRate == Ref.AnnualRate;
+    const bool AddsUp = Row.PaidCents == Row.InterestCents + Row.PrincipalCents &&
+                        Row.BalanceCents == Balance - Row.PrincipalCents &&
+                        (Row.BalanceCents == 0) == (I + 1 == Rows.size());
+    if (!AsWorked || !AddsUp) {
+      ADD_FAILURE() << Text(Row) << " at " << Row.AnnualRate << " %, worked " << Text(Ref) << " at "
+                    << Ref.AnnualRate << " %; balance before " << Balance;
+      return false;
+    }
     Balance = Row.BalanceCents;
     Principal += Row.PrincipalCents;
     Paid += Row.PaidCents;
