@@ -19,33 +19,24 @@ class NullView : public SpreadView {
  public:
   int Mode = 0;
   int CalculateIndex() const override { return Mode; }
-  int LoanStepIndex() const override { return 3; }
-  int RateStepIndex() const override { return 3; }
-  int PaymentStepIndex() const override { return 3; }
-  long double LoanValue() const override { return 100000; }
-  long double PaymentValue() const override { return 786.70L; }
-  std::string InterestText() const override { return "8.750"; }
-  std::string TermText() const override { return "360"; }
+  int StepIndex(Quantity Which) const override { return Which == Quantity::Term ? -1 : 3; }
+  long double Value(Quantity Which) const override { return Which == Quantity::Loan ? 100000 : 786.70L; }
+  std::string Text(Quantity Which) const override { return Which == Quantity::Rate ? "8.750" : "360"; }
   void SetCell(int, int, std::string_view Text) override { benchmark::DoNotOptimize(Text.data()); }
-  void SetLoanValue(long double) override {}
-  void SetPaymentValue(long double) override {}
-  void SetInterestValue(double) override {}
-  void SetTermValue(double) override {}
+  void SetValue(Quantity, long double) override {}
   void SetTotalPaid(long double) override {}
   void SetInterestPaid(long double) override {}
   void HighlightCentre() override {}
   void AllowPrinting() override {}
 };
 
-using Calculator = void (*)(CalcState&, SpreadView&, const NumberLocale&);
-
-void FullRun(benchmark::State& S, int Mode, Calculator Run) {
+void FullRun(benchmark::State& S, Mode Which) {
   const NumberLocale Locale = NumberLocale::UnitedStates();
   NullView View;
-  View.Mode = Mode;
+  View.Mode = static_cast<int>(Which);
   CalcState State;
   for (auto _ : S) {
-    Run(State, View, Locale);
+    RunSpread(Which, State, View, Locale);
     benchmark::DoNotOptimize(State);
   }
 }
@@ -75,19 +66,19 @@ void BareCalls(benchmark::State& S, double RowCentre, double RowStep, double Col
 // Full runs and bare rounds in turn, in blocks short enough that whatever else the machine
 // does falls on both alike; the counters are the times of one of each and their ratio.
 template <class Cell>
-void SideBySide(benchmark::State& S, int Mode, Calculator Run, double RowCentre, double RowStep,
-                double ColCentre, double ColStep, Cell F) {
+void SideBySide(benchmark::State& S, Mode Which, double RowCentre, double RowStep, double ColCentre,
+                double ColStep, Cell F) {
   using Clock = std::chrono::steady_clock;
   const NumberLocale Locale = NumberLocale::UnitedStates();
   NullView View;
-  View.Mode = Mode;
+  View.Mode = static_cast<int>(Which);
   CalcState State;
   constexpr int kBlock = 16;
   Clock::duration Full{}, Bare{};
   for (auto _ : S) {
     const Clock::time_point T0 = Clock::now();
     for (int I = 0; I < kBlock; ++I) {
-      Run(State, View, Locale);
+      RunSpread(Which, State, View, Locale);
       benchmark::DoNotOptimize(State);
     }
     const Clock::time_point T1 = Clock::now();
@@ -107,22 +98,20 @@ double Loan(double A, double R) { return LoanAmount(360, R, A); }
 double Rate(double L, double A) { return SolveRate(360, L, A); }
 double Term(double L, double A) { return TermMonths(L, A, 8.75); }
 
-void BM_Mode0_PaymentSpread(benchmark::State& S) { FullRun(S, 0, PaymentSpread); }
+void BM_Mode0_PaymentSpread(benchmark::State& S) { FullRun(S, Mode::Payment); }
 void BM_Mode0_BareMonthlyPayment(benchmark::State& S) { BareCalls(S, 100000, 1000, 8.75, 0.5, Payment); }
-void BM_Mode0_Ratio(benchmark::State& S) {
-  SideBySide(S, 0, PaymentSpread, 100000, 1000, 8.75, 0.5, Payment);
-}
-void BM_Mode1_LoanAmountSpread(benchmark::State& S) { FullRun(S, 1, LoanAmountSpread); }
+void BM_Mode0_Ratio(benchmark::State& S) { SideBySide(S, Mode::Payment, 100000, 1000, 8.75, 0.5, Payment); }
+void BM_Mode1_LoanAmountSpread(benchmark::State& S) { FullRun(S, Mode::LoanAmount); }
 void BM_Mode1_BareLoanAmount(benchmark::State& S) { BareCalls(S, 786.70, 75, 8.75, 0.5, Loan); }
-void BM_Mode1_Ratio(benchmark::State& S) { SideBySide(S, 1, LoanAmountSpread, 786.70, 75, 8.75, 0.5, Loan); }
-void BM_Mode2_InterestRateSpread(benchmark::State& S) { FullRun(S, 2, InterestRateSpread); }
+void BM_Mode1_Ratio(benchmark::State& S) { SideBySide(S, Mode::LoanAmount, 786.70, 75, 8.75, 0.5, Loan); }
+void BM_Mode2_InterestRateSpread(benchmark::State& S) { FullRun(S, Mode::InterestRate); }
 void BM_Mode2_BareSolveRate(benchmark::State& S) { BareCalls(S, 100000, 1000, 786.70, 75, Rate); }
 void BM_Mode2_Ratio(benchmark::State& S) {
-  SideBySide(S, 2, InterestRateSpread, 100000, 1000, 786.70, 75, Rate);
+  SideBySide(S, Mode::InterestRate, 100000, 1000, 786.70, 75, Rate);
 }
-void BM_Mode3_TermSpread(benchmark::State& S) { FullRun(S, 3, TermSpread); }
+void BM_Mode3_TermSpread(benchmark::State& S) { FullRun(S, Mode::Term); }
 void BM_Mode3_BareTermMonths(benchmark::State& S) { BareCalls(S, 100000, 1000, 786.70, 75, Term); }
-void BM_Mode3_Ratio(benchmark::State& S) { SideBySide(S, 3, TermSpread, 100000, 1000, 786.70, 75, Term); }
+void BM_Mode3_Ratio(benchmark::State& S) { SideBySide(S, Mode::Term, 100000, 1000, 786.70, 75, Term); }
 
 BENCHMARK(BM_Mode0_PaymentSpread);
 BENCHMARK(BM_Mode0_BareMonthlyPayment);

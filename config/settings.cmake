@@ -3,8 +3,13 @@
 
 set(QUORBEL_TITLE            "Quorbel"                    CACHE STRING "Application title")
 set(QUORBEL_PROGRAM_VERSION  "1.6.17"                     CACHE STRING "Program version shown and compared")
-set(QUORBEL_COMPILE_DATE     "April 21, 2000"             CACHE STRING "Compile date shown to the user")
+# The release's date is written once, in the version's entry in NEWS ("Version 1.6.17
+# (2000-04-21)"); the compile date shown, the metainfo's release, the man page and the
+# package's changelog take it from there.
+set(QUORBEL_RELEASE_DATE     ""                           CACHE STRING "Release date YYYY-MM-DD (empty: the version's entry in NEWS)")
+set(QUORBEL_COMPILE_DATE     ""                           CACHE STRING "Compile date shown to the user (empty: the release date, as 'April 21, 2000')")
 set(QUORBEL_MAKER            "Harrowind Software, LLC"    CACHE STRING "Maker's name")
+set(QUORBEL_MAKER_SHORT      ""                           CACHE STRING "Maker's name as in \"<name>'s Update Wizard\" (empty: the maker's name up to its first comma)")
 set(QUORBEL_COPYRIGHT        "Copyright \\u00A9 2000 Harrowind Software, LLC" CACHE STRING "Maker's copyright line (UTF-8 escapes allowed)")
 
 set(QUORBEL_SITE             "https://www.harrowind.com"  CACHE STRING "Maker's web site, no trailing slash")
@@ -33,10 +38,12 @@ set(QUORBEL_DESCRIPTION
     "Quorbel works out the monthly payment, the loan amount, the interest rate or the term of a level-payment loan or mortgage from the other three, and tabulates the result for a spread of neighbouring loans, so the effect of a little more or less is seen at a glance. The table prints as a one-page payment chart."
     CACHE STRING "Longer description (one paragraph)")
 set(QUORBEL_PROJECT_LICENSE  "LicenseRef-proprietary"     CACHE STRING "SPDX licence expression of the program")
-set(QUORBEL_SCREENSHOT_URL   "${QUORBEL_SITE}/Vemtar/screenshot.png" CACHE STRING "Published copy of resources/images/screenshot.png")
+# The folder address where the pictures of resources/images/ are published (screenshot.png,
+# schedule.png, schedule-charts.png); the metainfo names them there. Empty: none published,
+# the metainfo names no screenshots.
+set(QUORBEL_SCREENSHOTS_URL  ""                           CACHE STRING "Published folder of resources/images/, ending in / (empty: no screenshots in the metainfo)")
 set(QUORBEL_APP_ID           ""                           CACHE STRING "Reverse-DNS id of the desktop entry, icon and metainfo (empty: from QUORBEL_SITE)")
 set(QUORBEL_PACKAGE_MAINTAINER "" CACHE STRING "Maintainer of the Debian package, Name <mail> (empty: the maker and the support address)")
-set(QUORBEL_RELEASE_DATE     ""                           CACHE STRING "Release date YYYY-MM-DD (empty: from QUORBEL_COMPILE_DATE)")
 
 # The id: the site's host name reversed, without "www", then the title
 # (https://www.harrowind.com -> com.harrowind.Quorbel).
@@ -63,33 +70,36 @@ if(NOT QUORBEL_APP_ID MATCHES "^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*
   message(FATAL_ERROR "QUORBEL_APP_ID '${QUORBEL_APP_ID}' is not a reverse-DNS id")
 endif()
 
+if(QUORBEL_MAKER_SHORT STREQUAL "")
+  string(REGEX REPLACE ",.*$" "" QUORBEL_MAKER_SHORT "${QUORBEL_MAKER}")
+endif()
+
 if(QUORBEL_PACKAGE_MAINTAINER STREQUAL "")
   # A comma would split the field in Debian's tools.
   string(REPLACE "," "" _maker "${QUORBEL_MAKER}")
   set(QUORBEL_PACKAGE_MAINTAINER "${_maker} <${QUORBEL_SUPPORT_EMAIL}>")
 endif()
 
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/NEWS)
 if(QUORBEL_RELEASE_DATE STREQUAL "")
+  string(REPLACE "." "\\." _version "${QUORBEL_PROGRAM_VERSION}")
+  file(STRINGS ${CMAKE_SOURCE_DIR}/NEWS _entry REGEX "^Version ${_version} \\(.*\\)$" LIMIT_COUNT 1)
+  if(NOT _entry MATCHES "\\((.*)\\)$")
+    message(FATAL_ERROR "NEWS has no entry 'Version ${QUORBEL_PROGRAM_VERSION} (YYYY-MM-DD)': add one, or set QUORBEL_RELEASE_DATE")
+  endif()
+  set(QUORBEL_RELEASE_DATE "${CMAKE_MATCH_1}")
+endif()
+if(NOT QUORBEL_RELEASE_DATE MATCHES "^([0-9][0-9][0-9][0-9])-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])$")
+  message(FATAL_ERROR "The release date '${QUORBEL_RELEASE_DATE}' is not a date YYYY-MM-DD")
+endif()
+set(QUORBEL_RELEASE_YEAR ${CMAKE_MATCH_1})
+math(EXPR QUORBEL_RELEASE_MONTH "${CMAKE_MATCH_2}")
+math(EXPR QUORBEL_RELEASE_DAY "${CMAKE_MATCH_3}")
+if(QUORBEL_COMPILE_DATE STREQUAL "")
   set(_months January February March April May June July August September October November December)
-  if(QUORBEL_COMPILE_DATE MATCHES "^([A-Za-z]+) ([0-9]+), ([0-9][0-9][0-9][0-9])$")
-    list(FIND _months "${CMAKE_MATCH_1}" _month)
-    set(_day "${CMAKE_MATCH_2}")
-    set(_year "${CMAKE_MATCH_3}")
-  else()
-    set(_month -1)
-  endif()
-  if(_month LESS 0)
-    message(FATAL_ERROR "Set QUORBEL_RELEASE_DATE: '${QUORBEL_COMPILE_DATE}' is not a date like 'April 21, 2000'")
-  endif()
-  math(EXPR _month "${_month} + 1")
-  string(LENGTH "${_day}" _len)
-  if(_len EQUAL 1)
-    set(_day "0${_day}")
-  endif()
-  if(_month LESS 10)
-    set(_month "0${_month}")
-  endif()
-  set(QUORBEL_RELEASE_DATE "${_year}-${_month}-${_day}")
+  math(EXPR _index "${QUORBEL_RELEASE_MONTH} - 1")
+  list(GET _months ${_index} _month)
+  set(QUORBEL_COMPILE_DATE "${_month} ${QUORBEL_RELEASE_DAY}, ${QUORBEL_RELEASE_YEAR}")
 endif()
 
 # Where an installed copy keeps its data, seen from the executable's folder.
@@ -97,6 +107,11 @@ include(GNUInstallDirs)
 set(QUORBEL_PROGRAM_FOLDER "quorbel")
 file(RELATIVE_PATH QUORBEL_DATA_FROM_BIN "${CMAKE_INSTALL_FULL_BINDIR}"
      "${CMAKE_INSTALL_FULL_DATADIR}/${QUORBEL_PROGRAM_FOLDER}")
+# Its modules (the schedule's charts) in a folder of their own under the library folder.
+# From the full folders, as CMAKE_INSTALL_LIBDIR may be absolute (as Nix passes it).
+set(QUORBEL_MODULE_DIR "${CMAKE_INSTALL_LIBDIR}/${QUORBEL_PROGRAM_FOLDER}")
+file(RELATIVE_PATH QUORBEL_MODULES_FROM_BIN "${CMAKE_INSTALL_FULL_BINDIR}"
+     "${CMAKE_INSTALL_FULL_LIBDIR}/${QUORBEL_PROGRAM_FOLDER}")
 
 set(_products_cpp "")
 foreach(_entry IN LISTS QUORBEL_PRODUCTS)

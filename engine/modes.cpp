@@ -209,20 +209,6 @@ bool Usable(Quantity Which, double Value) {
   return Which == Quantity::Rate ? Value >= 0 : Value > 0;
 }
 
-double InputOf(const SpreadRun& Run, Quantity Which) {
-  switch (Which) {
-    case Quantity::Loan:
-      return Run.Loan;
-    case Quantity::Rate:
-      return Run.Rate;
-    case Quantity::Payment:
-      return Run.Payment;
-    case Quantity::Term:
-      break;
-  }
-  return Run.Term;
-}
-
 std::optional<double> Take(CaseSource From, Quantity Which, const SpreadRun& Run, int Col, int Row) {
   switch (From) {
     case CaseSource::Row:
@@ -232,7 +218,7 @@ std::optional<double> Take(CaseSource From, Quantity Which, const SpreadRun& Run
     case CaseSource::Cell:
       return Run.Cells[static_cast<size_t>(Col)][static_cast<size_t>(Row)];
     case CaseSource::Input:
-      return InputOf(Run, Which);
+      return Run.Inputs.Of(Which);
     case CaseSource::None:
       break;
   }
@@ -249,6 +235,8 @@ const ModeRow* FindMode(int32_t Index) {
   if (Index < 0 || static_cast<size_t>(Index) >= std::size(kModes)) return nullptr;
   return &kModes[static_cast<size_t>(Index)];
 }
+
+const ModeRow* FindMode(Mode Which) { return FindMode(static_cast<int32_t>(Which)); }
 
 const QuantityRow& QuantityOf(Quantity Which) { return kQuantities[static_cast<size_t>(Which)]; }
 

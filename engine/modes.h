@@ -7,21 +7,19 @@
 #pragma once
 
 #include <array>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
-#include "engine/numtext.h"
 #include "engine/numtext_append.h"
 
 namespace quorbel {
 
-// The calculation mode; its value is the index of the item of rgCalculate that
-// selects it, and what CalcState::CalcMode holds.
+// The calculation mode; its value is the index of the item of rgCalculate that selects
+// it. CalcState::CalcMode holds the item a run found selected: no mode of the table
+// when none was.
 enum class Mode : int32_t { Payment = 0, LoanAmount = 1, InterestRate = 2, Term = 3 };
 
 // The four quantities of a level-payment loan, each with a field of its own.
@@ -30,59 +28,6 @@ enum class Quantity { Loan, Rate, Term, Payment };
 // The spread grid: column 0 and row 0 are headers, the user's case is the centre cell.
 inline constexpr int kGridColumns = 8, kGridRows = 12;
 inline constexpr int kCentreColumn = 4, kCentreRow = 6;
-
-// How a number is written: a prefix, one of the three number-text styles, a suffix.
-struct NumberStyle {
-  enum class Kind { General, Fixed, Currency };
-  std::string_view Prefix;
-  Kind Style;
-  int P;  // significant digits
-  int D;  // decimals of the fixed and currency styles
-  std::string_view Suffix;
-};
-
-// Bytes that a text of Style takes at most in Locale, its prefix and suffix included.
-inline size_t StyledRoom(const NumberStyle& Style, const NumberLocale& Locale) {
-  return Style.Prefix.size() + detail::TextRoom(Locale) + Style.Suffix.size();
-}
-
-namespace detail {
-// A few bytes: a plain loop beats a call to memcpy.
-inline char* PutText(char* Out, std::string_view Text) {
-  for (const char C : Text) *Out++ = C;
-  return Out;
-}
-}  // namespace detail
-
-// Value written in Style at Out, which has StyledRoom() bytes of room; without the
-// prefix when Bare. Returns the end of the text. Inline, and a double stays a double:
-// the grid's loop writes 77 of these a run.
-template <std::floating_point Number>
-char* WriteStyled(char* Out, const NumberStyle& Style, Number Value, const NumberLocale& Locale,
-                  bool Bare = false) {
-  if (!Bare) Out = detail::PutText(Out, Style.Prefix);
-  switch (Style.Style) {
-    case NumberStyle::Kind::General:
-      Out = detail::WriteGeneral(Out, Value, Style.P, Locale);
-      break;
-    case NumberStyle::Kind::Fixed:
-      Out = detail::WriteFixed(Out, Value, Style.P, Style.D, Locale);
-      break;
-    case NumberStyle::Kind::Currency:
-      Out = detail::WriteCurrency(Out, Value, Style.P, Style.D, Locale);
-      break;
-  }
-  return detail::PutText(Out, Style.Suffix);
-}
-
-// The same text as a string.
-template <std::floating_point Number>
-std::string FormatStyled(const NumberStyle& Style, Number Value, const NumberLocale& Locale,
-                         bool Bare = false) {
-  std::string Out(StyledRoom(Style, Locale), '\0');
-  Out.resize(static_cast<size_t>(WriteStyled(Out.data(), Style, Value, Locale, Bare) - Out.data()));
-  return Out;
-}
 
 // One item of an increment group.
 struct Increment {
@@ -156,10 +101,31 @@ struct ModeRow {
 // Every mode, in the order of rgCalculate's items.
 std::span<const ModeRow> Modes();
 const ModeRow& ModeOf(Mode Which);
-// The mode of rgCalculate's item Index; nullptr when Index selects none.
+// The mode of rgCalculate's item Index, or of the value Which; nullptr when it is no mode.
 const ModeRow* FindMode(int32_t Index);
+const ModeRow* FindMode(Mode Which);
 const QuantityRow& QuantityOf(Quantity Which);
 std::span<const QuantityRow> Quantities();
+
+// The inputs a calculator run reads; those its mode does not read stay 0.
+struct RunInputs {
+  double Loan = 0, Rate = 0, Payment = 0;
+  int32_t Term = 0;
+
+  double Of(Quantity Which) const {
+    switch (Which) {
+      case Quantity::Loan:
+        return Loan;
+      case Quantity::Rate:
+        return Rate;
+      case Quantity::Payment:
+        return Payment;
+      case Quantity::Term:
+        break;
+    }
+    return Term;
+  }
+};
 
 // The numbers behind the grid after the latest complete run of a calculator.
 struct SpreadRun {
@@ -167,9 +133,7 @@ struct SpreadRun {
   // finished, and after a grid reset: the grid then shows no run's numbers.
   bool Complete = false;
   Mode Of = Mode::Payment;
-  // The inputs the run read; those its mode does not read stay 0.
-  double Loan = 0, Rate = 0, Payment = 0;
-  int32_t Term = 0;
+  RunInputs Inputs;
   std::array<double, kGridRows> Rows{};                             // by grid row, 1 to 11
   std::array<double, kGridColumns> Columns{};                       // by grid column, 1 to 7
   std::array<std::array<double, kGridRows>, kGridColumns> Cells{};  // by [column][row]

@@ -13,77 +13,36 @@
 namespace quorbel {
 namespace {
 
-struct Inputs {
-  double Loan = 0, Rate = 0, Payment = 0;
-  int32_t Term = 0;
-
-  double Of(Quantity Q) const {
-    switch (Q) {
-      case Quantity::Loan:
-        return Loan;
-      case Quantity::Rate:
-        return Rate;
-      case Quantity::Payment:
-        return Payment;
-      case Quantity::Term:
-        break;
-    }
-    return Term;
-  }
-};
-
-double InterestValue(const SpreadView& View, const NumberLocale& Locale) {
-  return static_cast<double>(ParseFloat(View.InterestText(), Locale));
-}
-double TermValue(const SpreadView& View, const NumberLocale& Locale) {
-  return static_cast<double>(ParseFloat(View.TermText(), Locale));
-}
-
-// The rate and the term as read from their texts; each text is read once a run.
-struct ParsedTexts {
-  double Interest = 0, Term = 0;
-};
-
-void Read(Quantity Q, const SpreadView& View, const ParsedTexts& Parsed, const NumberLocale& Locale,
-          Inputs& In) {
+// A quantity's input from what the run read at its start. The term goes through its
+// own text, so a fraction or a value out of range fails as a text that is no whole
+// number.
+void Read(Quantity Q, const CalcState& State, const NumberLocale& Locale, RunInputs& In) {
   switch (Q) {
     case Quantity::Loan:
-      In.Loan = static_cast<double>(View.LoanValue());
+      In.Loan = State.LastLoan;
       break;
     case Quantity::Rate:
-      In.Rate = Parsed.Interest;
+      In.Rate = State.LastInterest;
       break;
     case Quantity::Payment:
-      In.Payment = static_cast<double>(View.PaymentValue());
+      In.Payment = State.LastPayment;
       break;
     case Quantity::Term:
-      // The term goes through its own text, so a fraction or a value out of range
-      // fails as a text that is no whole number.
-      In.Term = ParseInt32(FormatGeneral(Parsed.Term, 15, Locale));
+      In.Term = ParseInt32(FormatGeneral(State.LastTerm, 15, Locale));
       break;
   }
+}
+
+double TextValue(Quantity Q, const SpreadView& View, const NumberLocale& Locale) {
+  return static_cast<double>(ParseFloat(View.Text(Q), Locale));
 }
 
 // The step of the axis's increment group; stores its caption when one is selected.
 double LookUpStep(Quantity Q, CalcState& State, const SpreadView& View) {
-  int Index = -1;
-  std::string* Caption = nullptr;
-  switch (Q) {
-    case Quantity::Loan:
-      Index = View.LoanStepIndex(), Caption = &State.LoanStepText;
-      break;
-    case Quantity::Rate:
-      Index = View.RateStepIndex(), Caption = &State.RateStepText;
-      break;
-    case Quantity::Payment:
-      Index = View.PaymentStepIndex(), Caption = &State.PaymentStepText;
-      break;
-    case Quantity::Term:
-      return 0;
-  }
   const std::span<const Increment> Steps = QuantityOf(Q).Increments;
+  const int Index = View.StepIndex(Q);
   if (Index < 0 || static_cast<size_t>(Index) >= Steps.size()) return 0;
-  *Caption = Steps[static_cast<size_t>(Index)].Caption;
+  *State.StepText(Q) = Steps[static_cast<size_t>(Index)].Caption;
   return Steps[static_cast<size_t>(Index)].Step;
 }
 
@@ -95,12 +54,12 @@ double AxisValue(double Centre, int Offset, double Step) {
 }
 
 // The centre's value stands for the result quantity, the inputs for the others.
-long double SummaryFactor(Quantity Q, const ModeRow& M, double Value, const Inputs& In) {
+long double SummaryFactor(Quantity Q, const ModeRow& M, double Value, const RunInputs& In) {
   return Q == M.Result ? Value : In.Of(Q);
 }
 
-void WriteSummary(const ModeRow& M, double Value, const Inputs& In, SpreadView& View) {
-  SetQuantity(View, M.Result, Value);
+void WriteSummary(const ModeRow& M, double Value, const RunInputs& In, SpreadView& View) {
+  View.SetValue(M.Result, Value);
   const long double Total =
       SummaryFactor(Quantity::Term, M, Value, In) * SummaryFactor(Quantity::Payment, M, Value, In);
   View.SetTotalPaid(Total);
@@ -137,36 +96,35 @@ class CellTexts {
 
 }  // namespace
 
-void SetQuantity(SpreadView& View, Quantity Which, long double Value) {
+const std::string* CalcState::StepText(Quantity Which) const {
   switch (Which) {
     case Quantity::Loan:
-      View.SetLoanValue(Value);
-      break;
+      return &LoanStepText;
     case Quantity::Rate:
-      View.SetInterestValue(static_cast<double>(Value));
-      break;
-    case Quantity::Term:
-      View.SetTermValue(static_cast<double>(Value));
-      break;
+      return &RateStepText;
     case Quantity::Payment:
-      View.SetPaymentValue(Value);
+      return &PaymentStepText;
+    case Quantity::Term:
       break;
   }
+  return nullptr;
+}
+
+std::string* CalcState::StepText(Quantity Which) {
+  return const_cast<std::string*>(static_cast<const CalcState&>(*this).StepText(Which));
 }
 
 void RunSpread(Mode Which, CalcState& State, SpreadView& View, const NumberLocale& Locale) {
   const ModeRow& M = ModeOf(Which);
   // What the window held when the calculation started, before the result is written.
-  State.CalcMode = View.CalculateIndex();
-  State.LastLoan = static_cast<double>(View.LoanValue());
-  ParsedTexts Parsed;
-  State.LastInterest = Parsed.Interest = InterestValue(View, Locale);
-  State.LastTerm = Parsed.Term = TermValue(View, Locale);
-  State.LastPayment = static_cast<double>(View.PaymentValue());
-  // The inputs afresh from the controls, in the mode's order: a bad text fails before
-  // anything is written.
-  Inputs In;
-  for (Quantity Q : M.Inputs) Read(Q, View, Parsed, Locale, In);
+  State.CalcMode = static_cast<Mode>(View.CalculateIndex());
+  State.LastLoan = static_cast<double>(View.Value(Quantity::Loan));
+  State.LastInterest = TextValue(Quantity::Rate, View, Locale);
+  State.LastTerm = TextValue(Quantity::Term, View, Locale);
+  State.LastPayment = static_cast<double>(View.Value(Quantity::Payment));
+  // The mode's inputs, in its order: a bad text fails before anything is written.
+  RunInputs In;
+  for (Quantity Q : M.Inputs) Read(Q, State, Locale, In);
   // The two increments, then the axes around the user's values.
   const double RowStep = LookUpStep(M.Rows, State, View);
   const double ColumnStep = LookUpStep(M.Columns, State, View);
@@ -178,7 +136,7 @@ void RunSpread(Mode Which, CalcState& State, SpreadView& View, const NumberLocal
   SpreadRun& Run = State.LastRun;
   Run.Complete = false;
   Run.Of = Which;
-  Run.Loan = In.Loan, Run.Rate = In.Rate, Run.Payment = In.Payment, Run.Term = In.Term;
+  Run.Inputs = In;
   Run.Rows = {};
   Run.Columns = {};
   for (int R = 1; R <= kRows; ++R) Run.Rows[static_cast<size_t>(R)] = Row[R];
@@ -229,19 +187,6 @@ void RunSpread(Mode Which, CalcState& State, SpreadView& View, const NumberLocal
   // Only a complete run marks the centre and allows printing.
   View.HighlightCentre();
   View.AllowPrinting();
-}
-
-void PaymentSpread(CalcState& State, SpreadView& View, const NumberLocale& Locale) {
-  RunSpread(Mode::Payment, State, View, Locale);
-}
-void LoanAmountSpread(CalcState& State, SpreadView& View, const NumberLocale& Locale) {
-  RunSpread(Mode::LoanAmount, State, View, Locale);
-}
-void InterestRateSpread(CalcState& State, SpreadView& View, const NumberLocale& Locale) {
-  RunSpread(Mode::InterestRate, State, View, Locale);
-}
-void TermSpread(CalcState& State, SpreadView& View, const NumberLocale& Locale) {
-  RunSpread(Mode::Term, State, View, Locale);
 }
 
 }  // namespace quorbel

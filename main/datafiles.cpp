@@ -26,9 +26,22 @@ bool Allowed(const QString& Path, int Mode) {
   return ::access(QFile::encodeName(Path).constData(), Mode) == 0;
 }
 
+QString InstalledHelpFile(const QString& AppDir) {
+  return QDir::cleanPath(WithSlash(AppDir) + WithSlash(config::Text(config::DataFromBin)) + kHelpFileName);
+}
+
+// A copy that takes its help file from the install's data folder is installed: its folder
+// belongs to the system even where it may be written (by root), and a file left there is
+// one no package owns.
+bool IsInstalledCopy(const QString& AppDir) {
+  return !QFileInfo(WithSlash(AppDir) + kHelpFileName).isFile() &&
+         QFileInfo(InstalledHelpFile(AppDir)).isFile();
+}
+
 bool SaveFitsBeside(const QString& AppDir) {
   const QFileInfo Dir(AppDir);
   if (!Dir.isDir()) return true;
+  if (IsInstalledCopy(AppDir)) return false;
   // A file that can be written is saved where it is (in place when the folder takes no new
   // file); without one the folder must take a new file.
   const QString Existing = LastValuesPath(WithSlash(AppDir));
@@ -61,9 +74,7 @@ QString LastValuesReadFolder(const QString& AppDir) {
 
 QString FindHelpFile(const QString& AppDir) {
   const QString Beside = WithSlash(AppDir) + kHelpFileName;
-  const QString Installed =
-      QDir::cleanPath(WithSlash(AppDir) + WithSlash(config::Text(config::DataFromBin)) + kHelpFileName);
-  for (const QString& Path : {Beside, Installed}) {
+  for (const QString& Path : {Beside, InstalledHelpFile(AppDir)}) {
     if (QFileInfo(Path).isFile()) return Path;
   }
   const QString Shared = QStandardPaths::locate(

@@ -21,11 +21,14 @@
 #include "main/datafiles.h"
 #include "main/gridexport.h"
 #include "main/lastvalues.h"
+#include "main/updatesequence.h"
 #include "report/chartprinting.h"
 #include "schedule/csvfile.h"
 #include "schedule/frmschedule.h"
+#if QUORBEL_UPDATE_CHECK
 #include "update/frmupdate.h"
 #include "update/webfileinfo.h"
+#endif
 #include "widgets/colours.h"
 #include "widgets/guard.h"
 #include "widgets/hints.h"
@@ -51,10 +54,6 @@ void SetRole(QLineEdit* Edit, bool Result, const QString& HintText) {
   SetHint(Edit, HintText);
 }
 
-// The increment groups stand at these left edges, the rows' on the left.
-constexpr int kGroupLeft[] = {284, 451};
-constexpr int kGroupTop = 14;
-
 }  // namespace
 
 TfrmMain::TfrmMain(const QString& AppDirOverride, QWidget* Parent)
@@ -78,6 +77,7 @@ void TfrmMain::CreateComponents() {
   FPrinting = std::make_unique<ChartPrinting>(this);
   FPrinting->SetErrorHandler([this](std::exception_ptr E) { AppOnException(E); });
   FHelp = new THelpSystem(this);
+#if QUORBEL_UPDATE_CHECK
   FWebFileInfo = new TWebFileInfo(this);
   FWebFileInfo->setObjectName(QStringLiteral("WebFileInfo"));
   // Installing an update ends the program at once, without the usual close.
@@ -85,71 +85,90 @@ void TfrmMain::CreateComponents() {
     EndingForUpdate = true;
     QCoreApplication::exit(0);
   };
+  // The check's memory against old pages served again lives in the settings file.
+  FWebFileInfo->ReadHighestSequence = [this] { return ReadUpdateSequence(FAppDir); };
+  FWebFileInfo->KeepHighestSequence = [this](qint64 Sequence) {
+    // Not kept is no reason to refuse an update: the check holds for this run all the same.
+    SaveUpdateSequence(FAppDir, Sequence);
+  };
+#endif
   FLinks = std::make_unique<LinkLaunchers>(CreateLinks(this));
   FSchedules.Printing = FPrinting.get();
   FSchedules.Help = [this](int Topic) { FHelp->Context(Topic); };
 }
 
 void TfrmMain::ConnectHandlers() {
-  Guard.Wire(Ui.edtLoan, &TNumEdit::Exited, this, &TfrmMain::RecalculateSpread);
-  Guard.Wire(Ui.edtTerm, &TFnpNumericEdit::InvalidEntry, this, &TfrmMain::edtTermInvalidEntry);
-  Guard.Wire(Ui.edtTerm, &TFnpNumericEdit::Exited, this, &TfrmMain::RecalculateSpread);
-  Guard.Wire(Ui.edtInterest, &TFnpNumericEdit::Exited, this, &TfrmMain::RecalculateSpread);
-  Guard.Wire(Ui.edtPayment, &TNumEdit::Exited, this, &TfrmMain::RecalculateSpread);
-  Guard.Wire(Ui.rgInterest, &TRadioGroup::Clicked, this, &TfrmMain::RecalculateSpread);
-  Guard.Wire(Ui.rgLoan, &TRadioGroup::Clicked, this, &TfrmMain::RecalculateSpread);
-  Guard.Wire(Ui.rgPayments, &TRadioGroup::Clicked, this, &TfrmMain::RecalculateSpread);
-  Guard.Wire(Ui.rgCalculate, &TRadioGroup::Clicked, this, &TfrmMain::rgCalculateClick);
-  Guard.Wire(Ui.grdSpread, &TStringAlignGrid::Clicked, this, &TfrmMain::grdSpreadClick);
-  Guard.Wire(Ui.grdSpread, &TStringAlignGrid::MouseMoved,
+  Guard.Wire(Ui.Inputs.edtLoan, &TNumEdit::Exited, this, &TfrmMain::RecalculateSpread);
+  Guard.Wire(Ui.Inputs.edtTerm, &TFnpNumericEdit::InvalidEntry, this, &TfrmMain::edtTermInvalidEntry);
+  Guard.Wire(Ui.Inputs.edtTerm, &TFnpNumericEdit::Exited, this, &TfrmMain::RecalculateSpread);
+  Guard.Wire(Ui.Inputs.edtInterest, &TFnpNumericEdit::Exited, this, &TfrmMain::RecalculateSpread);
+  Guard.Wire(Ui.Inputs.edtPayment, &TNumEdit::Exited, this, &TfrmMain::RecalculateSpread);
+  Guard.Wire(Ui.Increments.rgInterest, &TRadioGroup::Clicked, this, &TfrmMain::RecalculateSpread);
+  Guard.Wire(Ui.Increments.rgLoan, &TRadioGroup::Clicked, this, &TfrmMain::RecalculateSpread);
+  Guard.Wire(Ui.Increments.rgPayments, &TRadioGroup::Clicked, this, &TfrmMain::RecalculateSpread);
+  Guard.Wire(Ui.Inputs.rgCalculate, &TRadioGroup::Clicked, this, &TfrmMain::rgCalculateClick);
+  Guard.Wire(Ui.Grid.grdSpread, &TStringAlignGrid::Clicked, this, &TfrmMain::grdSpreadClick);
+  Guard.Wire(Ui.Grid.grdSpread, &TStringAlignGrid::MouseMoved,
              [this](Qt::KeyboardModifiers S, int X, int Y) { grdSpreadMouseMove(S, X, Y); });
-  Guard.Wire(Ui.btnPrint, &QToolButton::clicked, this, &TfrmMain::mnuFilePrintClick);
-  Guard.Wire(Ui.btnPrinterSetup, &QToolButton::clicked, this, &TfrmMain::mnuFilePrinterSetupClick);
-  Guard.Wire(Ui.btnDisclaim, &QToolButton::clicked, this, &TfrmMain::ShowDisclaim);
-  Guard.Wire(Ui.btnUpdate, &QToolButton::clicked, this, &TfrmMain::ShowUpdate);
-  Guard.Wire(Ui.btnHelp, &QToolButton::clicked, this, &TfrmMain::mnuHelpContentsClick);
-  Guard.Wire(Ui.btnExit, &QToolButton::clicked, this, &TfrmMain::mnuFileExitClick);
+  Guard.Wire(Ui.Toolbar.btnPrint, &QToolButton::clicked, this, &TfrmMain::mnuFilePrintClick);
+  Guard.Wire(Ui.Toolbar.btnPrinterSetup, &QToolButton::clicked, this, &TfrmMain::mnuFilePrinterSetupClick);
+  Guard.Wire(Ui.Toolbar.btnDisclaim, &QToolButton::clicked, this, &TfrmMain::ShowDisclaim);
+#if QUORBEL_UPDATE_CHECK
+  Guard.Wire(Ui.Toolbar.btnUpdate, &QToolButton::clicked, this, &TfrmMain::ShowUpdate);
+#endif
+  Guard.Wire(Ui.Toolbar.btnHelp, &QToolButton::clicked, this, &TfrmMain::mnuHelpContentsClick);
+  Guard.Wire(Ui.Toolbar.btnExit, &QToolButton::clicked, this, &TfrmMain::mnuFileExitClick);
 
-  Guard.Wire(Ui.mnuFilePrintSetup, &QAction::triggered, this, &TfrmMain::mnuFilePrinterSetupClick);
-  Guard.Wire(Ui.mnuFilePrint, &QAction::triggered, this, &TfrmMain::mnuFilePrintClick);
-  Guard.Wire(Ui.mnuFileExit, &QAction::triggered, this, &TfrmMain::mnuFileExitClick);
-  Guard.Wire(Ui.mnuInternetWebHome, &QAction::triggered, this, &TfrmMain::mnuInternetWebHomeClick);
-  Guard.Wire(Ui.mnuInternetWebFreeware, &QAction::triggered, this, &TfrmMain::mnuInternetWebFreewareClick);
-  Guard.Wire(Ui.SuggestionBox1, &QAction::triggered, this, &TfrmMain::mnuInternetWebSuggestClick);
-  Guard.Wire(Ui.SendSuggestions1, &QAction::triggered, this, &TfrmMain::mnuInternetEmailSuggestClick);
-  Guard.Wire(Ui.ContactTechSupport1, &QAction::triggered, this, &TfrmMain::mnuInternetEmailSupportClick);
-  for (int Index = 0; Index < static_cast<int>(Ui.mnuInternetDownloadItems.size()); ++Index)
-    Guard.Wire(Ui.mnuInternetDownloadItems[static_cast<size_t>(Index)], &QAction::triggered,
+  Guard.Wire(Ui.Menus.mnuFilePrintSetup, &QAction::triggered, this, &TfrmMain::mnuFilePrinterSetupClick);
+  Guard.Wire(Ui.Menus.mnuFilePrint, &QAction::triggered, this, &TfrmMain::mnuFilePrintClick);
+  Guard.Wire(Ui.Menus.mnuFileExit, &QAction::triggered, this, &TfrmMain::mnuFileExitClick);
+  Guard.Wire(Ui.Menus.mnuInternetWebHome, &QAction::triggered, this, &TfrmMain::mnuInternetWebHomeClick);
+  Guard.Wire(Ui.Menus.mnuInternetWebFreeware, &QAction::triggered, this,
+             &TfrmMain::mnuInternetWebFreewareClick);
+  Guard.Wire(Ui.Menus.mnuInternetWebSuggest, &QAction::triggered, this,
+             &TfrmMain::mnuInternetWebSuggestClick);
+  Guard.Wire(Ui.Menus.mnuInternetEmailSuggest, &QAction::triggered, this,
+             &TfrmMain::mnuInternetEmailSuggestClick);
+  Guard.Wire(Ui.Menus.mnuInternetEmailSupport, &QAction::triggered, this,
+             &TfrmMain::mnuInternetEmailSupportClick);
+  for (int Index = 0; Index < static_cast<int>(Ui.Menus.mnuInternetDownloadItems.size()); ++Index)
+    Guard.Wire(Ui.Menus.mnuInternetDownloadItems[static_cast<size_t>(Index)], &QAction::triggered,
                [this, Index] { mnuInternetDownloadClick(Index); });
-  Guard.Wire(Ui.mnuInternetUpdate, &QAction::triggered, this, &TfrmMain::ShowUpdate);
-  Guard.Wire(Ui.Contents1, &QAction::triggered, this, &TfrmMain::mnuHelpContentsClick);
-  Guard.Wire(Ui.SearchforHelpOn1, &QAction::triggered, this, &TfrmMain::mnuHelpSearchClick);
-  Guard.Wire(Ui.HowtoUseHelp1, &QAction::triggered, this, &TfrmMain::mnuHelpHowClick);
-  Guard.Wire(Ui.mnuHelpEmailSupport, &QAction::triggered, this, &TfrmMain::mnuInternetEmailSupportClick);
-  Guard.Wire(Ui.mnuHelpUpdate, &QAction::triggered, this, &TfrmMain::ShowUpdate);
-  Guard.Wire(Ui.About1, &QAction::triggered, this, &TfrmMain::ShowAbout);
-  Guard.Wire(Ui.mnuPopPrint, &QAction::triggered, this, &TfrmMain::mnuFilePrintClick);
-  Guard.Wire(Ui.mnuPopAbout, &QAction::triggered, this, &TfrmMain::ShowAbout);
-  Guard.Wire(Ui.mnuPopExit, &QAction::triggered, this, &TfrmMain::mnuFileExitClick);
+#if QUORBEL_UPDATE_CHECK
+  Guard.Wire(Ui.Menus.mnuInternetUpdate, &QAction::triggered, this, &TfrmMain::ShowUpdate);
+#endif
+  Guard.Wire(Ui.Menus.mnuHelpContents, &QAction::triggered, this, &TfrmMain::mnuHelpContentsClick);
+  Guard.Wire(Ui.Menus.mnuHelpSearch, &QAction::triggered, this, &TfrmMain::mnuHelpSearchClick);
+  Guard.Wire(Ui.Menus.mnuHelpHow, &QAction::triggered, this, &TfrmMain::mnuHelpHowClick);
+  Guard.Wire(Ui.Menus.mnuHelpEmailSupport, &QAction::triggered, this,
+             &TfrmMain::mnuInternetEmailSupportClick);
+#if QUORBEL_UPDATE_CHECK
+  Guard.Wire(Ui.Menus.mnuHelpUpdate, &QAction::triggered, this, &TfrmMain::ShowUpdate);
+#endif
+  Guard.Wire(Ui.Menus.mnuHelpAbout, &QAction::triggered, this, &TfrmMain::ShowAbout);
+  Guard.Wire(Ui.Menus.mnuPopPrint, &QAction::triggered, this, &TfrmMain::mnuFilePrintClick);
+  Guard.Wire(Ui.Menus.mnuPopAbout, &QAction::triggered, this, &TfrmMain::ShowAbout);
+  Guard.Wire(Ui.Menus.mnuPopExit, &QAction::triggered, this, &TfrmMain::mnuFileExitClick);
   // The popup menu belongs to the panels, the groups and the grid.
-  for (QWidget* W : std::initializer_list<QWidget*>{Ui.Panel1, Ui.Panel2, Ui.rgInterest, Ui.rgLoan,
-                                                    Ui.rgPayments, Ui.rgCalculate, Ui.grdSpread}) {
+  for (QWidget* W : std::initializer_list<QWidget*>{
+           Ui.Inputs.Panel1, Ui.Toolbar.Panel2, Ui.Increments.rgInterest, Ui.Increments.rgLoan,
+           Ui.Increments.rgPayments, Ui.Inputs.rgCalculate, Ui.Grid.grdSpread}) {
     W->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(W, &QWidget::customContextMenuRequested, this, [this, W](const QPoint& Pos) {
       PreparePopup(W, Pos);
-      Ui.mnuPop->popup(W->mapToGlobal(Pos));
+      Ui.Menus.mnuPop->popup(W->mapToGlobal(Pos));
     });
   }
-  Guard.Wire(Ui.btnSchedule, &QToolButton::clicked, this, &TfrmMain::mnuFileScheduleClick);
-  Guard.Wire(Ui.mnuFileSchedule, &QAction::triggered, this, &TfrmMain::mnuFileScheduleClick);
-  Guard.Wire(Ui.mnuFileExportGrid, &QAction::triggered, this, &TfrmMain::mnuFileExportGridClick);
-  Guard.Wire(Ui.mnuPopSchedule, &QAction::triggered, this, &TfrmMain::mnuPopScheduleClick);
-  Guard.Wire(Ui.mnuPopCopy, &QAction::triggered, this, &TfrmMain::mnuPopCopyClick);
-  Guard.Wire(Ui.grdSpread, &TStringAlignGrid::DoubleClicked,
+  Guard.Wire(Ui.Toolbar.btnSchedule, &QToolButton::clicked, this, &TfrmMain::mnuFileScheduleClick);
+  Guard.Wire(Ui.Menus.mnuFileSchedule, &QAction::triggered, this, &TfrmMain::mnuFileScheduleClick);
+  Guard.Wire(Ui.Menus.mnuFileExportGrid, &QAction::triggered, this, &TfrmMain::mnuFileExportGridClick);
+  Guard.Wire(Ui.Menus.mnuPopSchedule, &QAction::triggered, this, &TfrmMain::mnuPopScheduleClick);
+  Guard.Wire(Ui.Menus.mnuPopCopy, &QAction::triggered, this, &TfrmMain::mnuPopCopyClick);
+  Guard.Wire(Ui.Grid.grdSpread, &TStringAlignGrid::DoubleClicked,
              [this](int Col, int Row) { grdSpreadDblClick(Col, Row); });
   // The keyboard's double click: the grid's current cell.
-  Guard.Wire(Ui.actGridSchedule, &QAction::triggered,
-             [this] { ShowSchedule(Ui.grdSpread->CurrentCol(), Ui.grdSpread->CurrentRow()); });
+  Guard.Wire(Ui.Grid.actGridSchedule, &QAction::triggered,
+             [this] { ShowSchedule(Ui.Grid.grdSpread->CurrentCol(), Ui.Grid.grdSpread->CurrentRow()); });
 }
 
 void TfrmMain::FormCreate() {
@@ -166,10 +185,10 @@ void TfrmMain::FormCreate() {
   St.LastTerm = Read.Values.Term;
   St.LastPayment = Read.Values.Payment;
   FSchedules.FirstPayment = Read.Values.FirstPayment;
-  Ui.edtLoan->SetValue(St.LastLoan);
-  Ui.edtInterest->SetValue(St.LastInterest);
-  Ui.edtTerm->SetValue(St.LastTerm);
-  Ui.edtPayment->SetValue(St.LastPayment);
+  Ui.Inputs.edtLoan->SetValue(St.LastLoan);
+  Ui.Inputs.edtInterest->SetValue(St.LastInterest);
+  Ui.Inputs.edtTerm->SetValue(St.LastTerm);
+  Ui.Inputs.edtPayment->SetValue(St.LastPayment);
   if (!Read.Problems.isEmpty()) {
     // Told once the program is up; the values in question have taken their defaults.
     const QStringList Problems = Read.Problems;
@@ -192,12 +211,13 @@ void TfrmMain::FormCreate() {
     if (S == Qt::ApplicationActive) ApplicationActivate();
   });
   Guard.Wire(qApp, &QGuiApplication::focusWindowChanged, [this](QWindow* W) { OnFocusWindowChanged(W); });
-  Ui.StatusText->setText(QStringLiteral(" Welcome to Quorbel by Harrowind Software, LLC!"));
+  Ui.Status.StatusText->setText(
+      QStringLiteral(" Welcome to %1 by %2!").arg(config::Text(config::Title), config::Text(config::Maker)));
 
   // Help file and the grid's hint pause.
   FHelpFile = FindHelpFile(FAppDir);
   FHelp->SetHelpFile(FHelpFile);
-  Ui.grdSpread->SetHintPause(500);
+  Ui.Grid.grdSpread->SetHintPause(500);
 
   // The window opens centred on the screen.
   const int MenuHeight = menuBar()->sizeHint().height();
@@ -207,7 +227,7 @@ void TfrmMain::FormCreate() {
     move(Avail.left() + std::max(0, (Avail.width() - width()) / 2),
          Avail.top() + std::max(0, (Avail.height() - height()) / 2));
   }
-  Ui.edtLoan->setFocus();
+  Ui.Inputs.edtLoan->setFocus();
 
   // The first calculation, always in the payment mode.
   Guard.Run([this] { RecalculateSpread(); });
@@ -219,110 +239,124 @@ void TfrmMain::RecalculateSpread() {
   if (const ModeRow* M = FindMode(St.CalcMode)) RunSpread(M->Id, St, *this, Loc);
 }
 
-int TfrmMain::CalculateIndex() const { return Ui.rgCalculate->ItemIndex(); }
-int TfrmMain::LoanStepIndex() const { return Ui.rgLoan->ItemIndex(); }
-int TfrmMain::RateStepIndex() const { return Ui.rgInterest->ItemIndex(); }
-int TfrmMain::PaymentStepIndex() const { return Ui.rgPayments->ItemIndex(); }
-long double TfrmMain::LoanValue() const { return Ui.edtLoan->Value(); }
-long double TfrmMain::PaymentValue() const { return Ui.edtPayment->Value(); }
-std::string TfrmMain::InterestText() const { return Ui.edtInterest->text().toStdString(); }
-std::string TfrmMain::TermText() const { return Ui.edtTerm->text().toStdString(); }
+int TfrmMain::CalculateIndex() const { return Ui.Inputs.rgCalculate->ItemIndex(); }
+
+int TfrmMain::StepIndex(Quantity Which) const {
+  const TRadioGroup* Group = Ui.Increments.Group(Which);
+  return Group ? Group->ItemIndex() : -1;
+}
+
+// The loan and the payment are amount fields, the rate and the term numeric ones.
+long double TfrmMain::Value(Quantity Which) const {
+  const QLineEdit* Field = Ui.Inputs.Field(Which);
+  if (const auto* Amount = qobject_cast<const TNumEdit*>(Field)) return Amount->Value();
+  return static_cast<const TFnpNumericEdit*>(Field)->Value();
+}
+
+void TfrmMain::SetValue(Quantity Which, long double Value) {
+  QLineEdit* Field = Ui.Inputs.Field(Which);
+  if (auto* Amount = qobject_cast<TNumEdit*>(Field))
+    Amount->SetValue(Value);
+  else
+    static_cast<TFnpNumericEdit*>(Field)->SetValue(static_cast<double>(Value));
+}
+
+std::string TfrmMain::Text(Quantity Which) const { return Ui.Inputs.Field(Which)->text().toStdString(); }
 
 void TfrmMain::SetCell(int Col, int Row, std::string_view Text) {
-  Ui.grdSpread->SetCell(Col, Row, QString::fromUtf8(Text));
+  Ui.Grid.grdSpread->SetCell(Col, Row, QString::fromUtf8(Text));
 }
 
-void TfrmMain::SetLoanValue(long double Value) { Ui.edtLoan->SetValue(Value); }
-void TfrmMain::SetPaymentValue(long double Value) { Ui.edtPayment->SetValue(Value); }
-void TfrmMain::SetInterestValue(double Value) { Ui.edtInterest->SetValue(Value); }
-void TfrmMain::SetTermValue(double Value) { Ui.edtTerm->SetValue(Value); }
-void TfrmMain::SetTotalPaid(long double Value) { Ui.edtTotalPaid->SetValue(Value); }
-void TfrmMain::SetInterestPaid(long double Value) { Ui.edtInterestPaid->SetValue(Value); }
+void TfrmMain::SetTotalPaid(long double Value) { Ui.Totals.edtTotalPaid->SetValue(Value); }
+void TfrmMain::SetInterestPaid(long double Value) { Ui.Totals.edtInterestPaid->SetValue(Value); }
 
 void TfrmMain::HighlightCentre() {
-  Ui.grdSpread->SetSelection(kCentreColumn, kCentreRow);
-  Ui.grdSpread->SetColColor(kCentreColumn, MainControls::kYellow);
-  Ui.grdSpread->SetRowColor(kCentreRow, MainControls::kYellow);
+  Ui.Grid.grdSpread->SetSelection(kCentreColumn, kCentreRow);
+  Ui.Grid.grdSpread->SetColColor(kCentreColumn, MainControls::kYellow);
+  Ui.Grid.grdSpread->SetRowColor(kCentreRow, MainControls::kYellow);
 }
 
-int TfrmMain::GridRowCount() const { return Ui.grdSpread->RowCount(); }
-QString TfrmMain::GridCell(int Col, int Row) const { return Ui.grdSpread->Cell(Col, Row); }
-long double TfrmMain::InterestValue() const { return Ui.edtInterest->Value(); }
-long double TfrmMain::TermValue() const { return Ui.edtTerm->Value(); }
-long double TfrmMain::TotalPaidValue() const { return Ui.edtTotalPaid->Value(); }
-long double TfrmMain::InterestPaidValue() const { return Ui.edtInterestPaid->Value(); }
-QString TfrmMain::LoanStepText() const { return QString::fromStdString(St.LoanStepText); }
-QString TfrmMain::RateStepText() const { return QString::fromStdString(St.RateStepText); }
-QString TfrmMain::PaymentStepText() const { return QString::fromStdString(St.PaymentStepText); }
+int TfrmMain::GridRowCount() const { return Ui.Grid.grdSpread->RowCount(); }
+QString TfrmMain::GridCell(int Col, int Row) const { return Ui.Grid.grdSpread->Cell(Col, Row); }
+long double TfrmMain::TotalPaidValue() const { return Ui.Totals.edtTotalPaid->Value(); }
+long double TfrmMain::InterestPaidValue() const { return Ui.Totals.edtInterestPaid->Value(); }
+
+QString TfrmMain::StepText(Quantity Which) const {
+  const std::string* Caption = St.StepText(Which);
+  return Caption ? QString::fromStdString(*Caption) : QString();
+}
 
 // ---------------------------------------------------------------- modes and grid
 
 void TfrmMain::rgCalculateClick() {
-  const ModeRow* M = FindMode(Ui.rgCalculate->ItemIndex());
+  const ModeRow* M = FindMode(Ui.Inputs.rgCalculate->ItemIndex());
   if (!M) return;
-  St.CalcMode = static_cast<int32_t>(M->Id);
+  St.CalcMode = M->Id;
+  MainControls::IncrementControls& Inc = Ui.Increments;
   for (const QuantityRow& Q : Quantities())
-    if (!Q.Increments.empty() && Q.Id != M->Rows && Q.Id != M->Columns) Ui.Group(Q.Id)->hide();
+    if (!Q.Increments.empty() && Q.Id != M->Rows && Q.Id != M->Columns) Inc.Group(Q.Id)->hide();
 
   for (Quantity Q : M->StyleOrder) {
     const bool Result = Q == M->Result;
-    SetRole(Ui.Field(Q), Result, config::Text(Result ? QuantityOf(Q).ResultHint : QuantityOf(Q).InputHint));
+    SetRole(Ui.Inputs.Field(Q), Result,
+            config::Text(Result ? QuantityOf(Q).ResultHint : QuantityOf(Q).InputHint));
   }
 
   const Side Order[2] = {M->ShownFirst, M->ShownFirst == Side::Left ? Side::Right : Side::Left};
   for (Side Place : Order) {
-    TRadioGroup* G = Ui.Group(Place == Side::Left ? M->Rows : M->Columns);
+    TRadioGroup* G = Inc.Group(Place == Side::Left ? M->Rows : M->Columns);
     G->show();
-    G->move(kGroupLeft[static_cast<int>(Place)], kGroupTop);
+    G->move(Inc.kLeft[static_cast<int>(Place)], Inc.kTop);
   }
-  Ui.lblLeft->setText(config::Text(QuantityOf(M->Rows).IncrementLabel));
-  Ui.lblRight->setText(config::Text(QuantityOf(M->Columns).IncrementLabel));
-  Ui.lblLeft->adjustSize();
-  Ui.lblRight->adjustSize();
-  Ui.lblLeft->setBuddy(Ui.Group(M->Rows));
-  Ui.lblRight->setBuddy(Ui.Group(M->Columns));
+  Inc.lblLeft->setText(config::Text(QuantityOf(M->Rows).IncrementLabel));
+  Inc.lblRight->setText(config::Text(QuantityOf(M->Columns).IncrementLabel));
+  Inc.lblLeft->adjustSize();
+  Inc.lblRight->adjustSize();
+  Inc.lblLeft->setBuddy(Inc.Group(M->Rows));
+  Inc.lblRight->setBuddy(Inc.Group(M->Columns));
 
-  Ui.Field(M->ChangeFocus)->setFocus(Qt::OtherFocusReason);
+  Ui.Inputs.Field(M->ChangeFocus)->setFocus(Qt::OtherFocusReason);
   CleanGrid();
   RecalculateSpread();
 }
 
 void TfrmMain::FormActivate() {
   // With no mode selected the loan takes the focus, as in the payment mode.
-  const ModeRow* M = FindMode(Ui.rgCalculate->ItemIndex());
-  Ui.Field(M ? M->ActivationFocus : Quantity::Loan)->setFocus(Qt::OtherFocusReason);
+  const ModeRow* M = FindMode(Ui.Inputs.rgCalculate->ItemIndex());
+  Ui.Inputs.Field(M ? M->ActivationFocus : Quantity::Loan)->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::grdSpreadMouseMove(Qt::KeyboardModifiers, int, int) {
-  if (const ModeRow* M = FindMode(Ui.rgCalculate->ItemIndex()))
-    SetHint(Ui.grdSpread, config::Text(M->GridHint));
+  if (const ModeRow* M = FindMode(Ui.Inputs.rgCalculate->ItemIndex()))
+    SetHint(Ui.Grid.grdSpread, config::Text(M->GridHint));
 }
 
 void TfrmMain::CleanGrid() {
   // The grid no longer shows a run's numbers.
   St.LastRun.Complete = false;
-  Ui.grdSpread->SetRowCount(kGridRows);
-  for (int C = 0; C < Ui.grdSpread->ColCount(); ++C)
-    for (int R = 0; R < Ui.grdSpread->RowCount(); ++R) Ui.grdSpread->SetCell(C, R, QString());
+  Ui.Grid.grdSpread->SetRowCount(kGridRows);
+  for (int C = 0; C < Ui.Grid.grdSpread->ColCount(); ++C)
+    for (int R = 0; R < Ui.Grid.grdSpread->RowCount(); ++R) Ui.Grid.grdSpread->SetCell(C, R, QString());
   HighlightCentre();
   const ModeRow* M = FindMode(St.CalcMode);
   if (!M) return;
-  for (int C = 0; C < kGridColumns; ++C) Ui.grdSpread->SetColWidth(C, 75);
-  Ui.grdSpread->SetCell(0, 0, config::Text(M->Corner));
-  for (int R = 1; R < kGridRows; ++R) Ui.grdSpread->SetCell(0, R, config::Text(M->SampleRows[R - 1]));
-  for (int C = 1; C < kGridColumns; ++C) Ui.grdSpread->SetCell(C, 0, config::Text(M->SampleColumns[C - 1]));
+  for (int C = 0; C < kGridColumns; ++C) Ui.Grid.grdSpread->SetColWidth(C, 75);
+  Ui.Grid.grdSpread->SetCell(0, 0, config::Text(M->Corner));
+  for (int R = 1; R < kGridRows; ++R) Ui.Grid.grdSpread->SetCell(0, R, config::Text(M->SampleRows[R - 1]));
+  for (int C = 1; C < kGridColumns; ++C)
+    Ui.Grid.grdSpread->SetCell(C, 0, config::Text(M->SampleColumns[C - 1]));
 }
 
 void TfrmMain::grdSpreadClick() {
-  Ui.grdSpread->SetSelectedFontColor(MainControls::kRed);
+  Ui.Grid.grdSpread->SetSelectedFontColor(MainControls::kRed);
   HighlightCentre();
 }
 
 // ---------------------------------------------------------------- hints, printing, focus
 
-void TfrmMain::DisplayHint(const QString& LongHint) { Ui.StatusText->setText(LongHint); }
+void TfrmMain::DisplayHint(const QString& LongHint) { Ui.Status.StatusText->setText(LongHint); }
 
-QString TfrmMain::StatusText() const { return Ui.StatusText->text(); }
+QString TfrmMain::StatusText() const { return Ui.Status.StatusText->text(); }
 
 void TfrmMain::ApplicationActivate() {
   if (QWidget* Active = QApplication::activeWindow()) Active->raise();
@@ -347,20 +381,20 @@ void TfrmMain::OnFocusWindowChanged(QWindow* Window) {
 }
 
 void TfrmMain::AllowPrinting() {
-  Ui.btnPrint->setEnabled(true);
-  Ui.mnuFilePrint->setEnabled(true);
-  Ui.mnuPopPrint->setEnabled(true);
+  Ui.Toolbar.btnPrint->setEnabled(true);
+  Ui.Menus.mnuFilePrint->setEnabled(true);
+  Ui.Menus.mnuPopPrint->setEnabled(true);
 }
 
 void TfrmMain::DisallowPrinting() {
-  Ui.btnPrint->setEnabled(false);
-  Ui.mnuFilePrint->setEnabled(false);
-  Ui.mnuPopPrint->setEnabled(false);
+  Ui.Toolbar.btnPrint->setEnabled(false);
+  Ui.Menus.mnuFilePrint->setEnabled(false);
+  Ui.Menus.mnuPopPrint->setEnabled(false);
 }
 
 void TfrmMain::edtTermInvalidEntry() {
   ShowInformation(this, QStringLiteral("The number of months must be between 1 and 999."));
-  FocusSelected(Ui.edtTerm);
+  FocusSelected(Ui.Inputs.edtTerm);
 }
 
 void TfrmMain::SelectFocusedField() {
@@ -368,7 +402,7 @@ void TfrmMain::SelectFocusedField() {
   // text instead of replacing it, as it does after a Tab into the field.
   if (!isVisible()) return;
   for (const QuantityRow& Q : Quantities())
-    if (Ui.Field(Q.Id) == focusWidget()) FocusSelected(Ui.Field(Q.Id));
+    if (Ui.Inputs.Field(Q.Id) == focusWidget()) FocusSelected(Ui.Inputs.Field(Q.Id));
 }
 
 void TfrmMain::BringToFront() {
@@ -381,11 +415,11 @@ void TfrmMain::BringToFront() {
 // ---------------------------------------------------------------- errors
 
 void TfrmMain::ResetInputsAfterMathError() {
-  const ModeRow* M = FindMode(Ui.rgCalculate->ItemIndex());
+  const ModeRow* M = FindMode(Ui.Inputs.rgCalculate->ItemIndex());
   if (!M) return;
-  for (Quantity Q : M->Reset) SetQuantity(*this, Q, QuantityOf(Q).Default);
+  for (Quantity Q : M->Reset) SetValue(Q, QuantityOf(Q).Default);
   // The first calculation runs before the window shows.
-  if (isVisible()) FocusSelected(Ui.Field(M->ResetFocus));
+  if (isVisible()) FocusSelected(Ui.Inputs.Field(M->ResetFocus));
 }
 
 void TfrmMain::AppOnException(std::exception_ptr E) {
@@ -461,7 +495,7 @@ void TfrmMain::SaveValuesAtExit() {
 
 QLineEdit* TfrmMain::EditedField() const {
   for (const QuantityRow& Q : Quantities())
-    if (Ui.Field(Q.Id) == focusWidget()) return Ui.Field(Q.Id);
+    if (Ui.Inputs.Field(Q.Id) == focusWidget()) return Ui.Inputs.Field(Q.Id);
   return nullptr;
 }
 
@@ -476,10 +510,12 @@ void TfrmMain::mnuFilePrintClick() {
   // The chart is of the case the grid shows: a field being edited is taken first, as
   // leaving it takes it, and a value that is refused or fails the calculation prints
   // nothing (the error has been told, and printing is off after an error).
-  if (TakeEditedField() && Ui.btnPrint->isEnabled()) FPrinting->Print(*this);
+  if (TakeEditedField() && Ui.Toolbar.btnPrint->isEnabled()) FPrinting->Print(*this);
 }
 void TfrmMain::mnuFilePrinterSetupClick() { FPrinting->PrinterSetup(); }
+#if QUORBEL_UPDATE_CHECK
 void TfrmMain::ShowUpdate() { quorbel::ShowUpdate(this, *FWebFileInfo); }
+#endif
 void TfrmMain::ShowAbout() { quorbel::ShowAbout(this); }
 void TfrmMain::ShowDisclaim() { quorbel::ShowDisclaim(this); }
 void TfrmMain::mnuHelpContentsClick() { FHelp->Contents(); }
@@ -535,16 +571,18 @@ void TfrmMain::ShowSchedule(int Col, int Row) {
 
 void TfrmMain::PreparePopup(QWidget* Over, const QPoint& Pos) {
   PopupCol = PopupRow = -1;
-  const bool OverGrid = Over == Ui.grdSpread;
-  if (OverGrid && !Ui.grdSpread->CellAt(Pos, &PopupCol, &PopupRow)) PopupCol = PopupRow = -1;
-  Ui.mnuPopSchedule->setVisible(OverGrid);
+  const bool OverGrid = Over == Ui.Grid.grdSpread;
+  if (OverGrid && !Ui.Grid.grdSpread->CellAt(Pos, &PopupCol, &PopupRow)) PopupCol = PopupRow = -1;
+  Ui.Menus.mnuPopSchedule->setVisible(OverGrid);
 }
 
 void TfrmMain::CloseSchedules() {
   for (TfrmSchedule* W : findChildren<TfrmSchedule*>(Qt::FindDirectChildrenOnly)) W->close();
 }
 
-void TfrmMain::mnuPopCopyClick() { QGuiApplication::clipboard()->setText(GridClipboardText(*Ui.grdSpread)); }
+void TfrmMain::mnuPopCopyClick() {
+  QGuiApplication::clipboard()->setText(GridClipboardText(*Ui.Grid.grdSpread));
+}
 
 void TfrmMain::mnuFileExportGridClick() {
   // The grid of the case the fields show: a field being edited is taken first.

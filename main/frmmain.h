@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "config/quorbel_config.h"
 #include "engine/numtext.h"
 #include "engine/spread.h"
 #include "main/frmmain_controls.h"
@@ -40,7 +41,9 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   // What the schedule windows share: the printer, help, the remembered first payment.
   ScheduleContext& Schedules() { return FSchedules; }
   THelpSystem& Help() { return *FHelp; }
+#if QUORBEL_UPDATE_CHECK
   TWebFileInfo& WebFileInfo() { return *FWebFileInfo; }
+#endif
   const LinkLaunchers& Links() const { return *FLinks; }
 
   // Reports an error that no handler caught; a math error also resets the mode's inputs
@@ -49,30 +52,19 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
 
   // SpreadView (the calculators) and ChartSource (the payment chart).
   int CalculateIndex() const override;
-  int LoanStepIndex() const override;
-  int RateStepIndex() const override;
-  int PaymentStepIndex() const override;
-  long double LoanValue() const override;
-  long double PaymentValue() const override;
-  std::string InterestText() const override;
-  std::string TermText() const override;
+  int StepIndex(Quantity Which) const override;
+  long double Value(Quantity Which) const override;
+  std::string Text(Quantity Which) const override;
   void SetCell(int Col, int Row, std::string_view Text) override;
-  void SetLoanValue(long double Value) override;
-  void SetPaymentValue(long double Value) override;
-  void SetInterestValue(double Value) override;
-  void SetTermValue(double Value) override;
+  void SetValue(Quantity Which, long double Value) override;
   void SetTotalPaid(long double Value) override;
   void SetInterestPaid(long double Value) override;
   void HighlightCentre() override;
   int GridRowCount() const override;
   QString GridCell(int Col, int Row) const override;
-  long double InterestValue() const override;
-  long double TermValue() const override;
   long double TotalPaidValue() const override;
   long double InterestPaidValue() const override;
-  QString LoanStepText() const override;
-  QString RateStepText() const override;
-  QString PaymentStepText() const override;
+  QString StepText(Quantity Which) const override;
 
  public slots:
   void RecalculateSpread();
@@ -93,7 +85,9 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   // Handlers whose bodies come with the printing, update, information and help areas.
   void mnuFilePrintClick();
   void mnuFilePrinterSetupClick();
+#if QUORBEL_UPDATE_CHECK
   void ShowUpdate();
+#endif
   void ShowAbout();
   void ShowDisclaim();
   void mnuHelpContentsClick();
@@ -156,7 +150,9 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   bool LastFocusWasModal = false;
   std::unique_ptr<ChartPrinting> FPrinting;
   THelpSystem* FHelp = nullptr;
+#if QUORBEL_UPDATE_CHECK
   TWebFileInfo* FWebFileInfo = nullptr;
+#endif
   std::unique_ptr<LinkLaunchers> FLinks;
   // Set when the program ends to run an update: the last values are not written then.
   bool EndingForUpdate = false;

@@ -64,7 +64,7 @@ QStringList IncrementItems(Quantity Which) {
 
 }  // namespace
 
-QLineEdit* MainControls::Field(Quantity Which) const {
+QLineEdit* MainControls::InputControls::Field(Quantity Which) const {
   switch (Which) {
     case Quantity::Loan:
       return edtLoan;
@@ -78,7 +78,7 @@ QLineEdit* MainControls::Field(Quantity Which) const {
   return edtPayment;
 }
 
-TRadioGroup* MainControls::Group(Quantity Which) const {
+TRadioGroup* MainControls::IncrementControls::Group(Quantity Which) const {
   switch (Which) {
     case Quantity::Loan:
       return rgLoan;
@@ -106,10 +106,11 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
   Window.setCentralWidget(Ui.Client);
 
   // Toolbar.
-  Ui.Panel2 = new QFrame(Ui.Client);
-  Ui.Panel2->setObjectName(QStringLiteral("Panel2"));
-  Ui.Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Ui.Panel2->setGeometry(0, 0, 612, 32);
+  MainControls::ToolbarControls& Bar = Ui.Toolbar;
+  Bar.Panel2 = new QFrame(Ui.Client);
+  Bar.Panel2->setObjectName(QStringLiteral("Panel2"));
+  Bar.Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Bar.Panel2->setGeometry(0, 0, 612, 32);
   struct ButtonDef {
     TPictureButton** Field;
     const char* Name;
@@ -118,16 +119,16 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
     const char* HintText;
   };
   const ButtonDef Buttons[] = {
-      {&Ui.btnPrint, "btnPrint", ToolbarPicture::Print, 5, "Print ..."},
-      {&Ui.btnPrinterSetup, "btnPrinterSetup", ToolbarPicture::PrinterSetup, 31, " Printer Setup ..."},
-      {&Ui.btnDisclaim, "btnDisclaim", ToolbarPicture::Disclaimer, 57, " Disclaimer ..."},
-      {&Ui.btnUpdate, "btnUpdate", ToolbarPicture::Update, 83, " Check for Update ..."},
-      {&Ui.btnHelp, "btnHelp", ToolbarPicture::Help, 109, " Help ..."},
-      {&Ui.btnExit, "btnExit", ToolbarPicture::Exit, 584, "Close Quorbel"},
-      {&Ui.btnSchedule, "btnSchedule", ToolbarPicture::Schedule, 135, " Amortization Schedule ..."},
+      {&Bar.btnPrint, "btnPrint", ToolbarPicture::Print, 5, "Print ..."},
+      {&Bar.btnPrinterSetup, "btnPrinterSetup", ToolbarPicture::PrinterSetup, 31, " Printer Setup ..."},
+      {&Bar.btnDisclaim, "btnDisclaim", ToolbarPicture::Disclaimer, 57, " Disclaimer ..."},
+      {&Bar.btnUpdate, "btnUpdate", ToolbarPicture::Update, 83, " Check for Update ..."},
+      {&Bar.btnHelp, "btnHelp", ToolbarPicture::Help, 109, " Help ..."},
+      {&Bar.btnExit, "btnExit", ToolbarPicture::Exit, 584, "Close Quorbel"},
+      {&Bar.btnSchedule, "btnSchedule", ToolbarPicture::Schedule, 135, " Amortization Schedule ..."},
   };
   for (const ButtonDef& B : Buttons) {
-    auto* Btn = new TPictureButton(B.Picture, Ui.Panel2);
+    auto* Btn = new TPictureButton(B.Picture, Bar.Panel2);
     Btn->setObjectName(QString::fromLatin1(B.Name));
     Btn->move(B.Left, 3);
     SetHint(Btn, QString::fromLatin1(B.HintText));
@@ -137,154 +138,171 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
     Btn->setFocusPolicy(Qt::TabFocus);
     *B.Field = Btn;
   }
+  if (!QUORBEL_UPDATE_CHECK) {
+    // A build without the update check: no button for it, and the ones after it close up.
+    const int Step = Bar.btnHelp->x() - Bar.btnUpdate->x();
+    Bar.btnUpdate->hide();
+    for (QWidget* B : {Bar.btnHelp, Bar.btnSchedule}) B->move(B->x() - Step, B->y());
+  }
 
   // Inputs.
-  Ui.Panel1 = new QFrame(Ui.Client);
-  Ui.Panel1->setObjectName(QStringLiteral("Panel1"));
-  Ui.Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Ui.Panel1->setGeometry(0, 32, 612, 129);
-  Ui.Panel1->setFocusPolicy(Qt::NoFocus);
+  MainControls::InputControls& In = Ui.Inputs;
+  In.Panel1 = new QFrame(Ui.Client);
+  In.Panel1->setObjectName(QStringLiteral("Panel1"));
+  In.Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  In.Panel1->setGeometry(0, 32, 612, 129);
+  In.Panel1->setFocusPolicy(Qt::NoFocus);
 
-  Ui.edtLoan = new TNumEdit(Locale, Ui.Panel1);
-  Ui.edtLoan->setObjectName(QStringLiteral("edtLoan"));
-  SetBaseColour(Ui.edtLoan, MainControls::kWhite);
-  Ui.edtLoan->setGeometry(54, 21, 100, 22);
-  SetHint(Ui.edtLoan, QStringLiteral(" Enter the amount of the loan"));
-  Ui.edtLoan->SetValue(QuantityOf(Quantity::Loan).Default);
+  In.edtLoan = new TNumEdit(Locale, In.Panel1);
+  In.edtLoan->setObjectName(QStringLiteral("edtLoan"));
+  SetBaseColour(In.edtLoan, MainControls::kWhite);
+  In.edtLoan->setGeometry(54, 21, 100, 22);
+  SetHint(In.edtLoan, QStringLiteral(" Enter the amount of the loan"));
+  In.edtLoan->SetValue(QuantityOf(Quantity::Loan).Default);
 
-  Ui.edtTerm = new TFnpNumericEdit(Locale, 0, Ui.Panel1);
-  Ui.edtTerm->setObjectName(QStringLiteral("edtTerm"));
-  SetBaseColour(Ui.edtTerm, MainControls::kWhite);
-  Ui.edtTerm->setGeometry(54, 47, 100, 22);
-  Ui.edtTerm->setAlignment(Qt::AlignCenter);
-  SetHint(Ui.edtTerm, QStringLiteral("Enter the term of the loan in months"));
-  Ui.edtTerm->SetValue(static_cast<double>(QuantityOf(Quantity::Term).Default));
-  Ui.edtTerm->SetBounds(1, 999);
+  In.edtTerm = new TFnpNumericEdit(Locale, 0, In.Panel1);
+  In.edtTerm->setObjectName(QStringLiteral("edtTerm"));
+  SetBaseColour(In.edtTerm, MainControls::kWhite);
+  In.edtTerm->setGeometry(54, 47, 100, 22);
+  In.edtTerm->setAlignment(Qt::AlignCenter);
+  SetHint(In.edtTerm, QStringLiteral("Enter the term of the loan in months"));
+  In.edtTerm->SetValue(static_cast<double>(QuantityOf(Quantity::Term).Default));
+  In.edtTerm->SetBounds(1, 999);
 
-  Ui.edtInterest = new TFnpNumericEdit(Locale, 3, Ui.Panel1);
-  Ui.edtInterest->setObjectName(QStringLiteral("edtInterest"));
-  SetBaseColour(Ui.edtInterest, MainControls::kWhite);
-  Ui.edtInterest->setGeometry(54, 73, 100, 22);
-  Ui.edtInterest->setAlignment(Qt::AlignCenter);
-  SetHint(Ui.edtInterest, QStringLiteral(" Enter the interest rate"));
-  Ui.edtInterest->SetValue(static_cast<double>(QuantityOf(Quantity::Rate).Default));
+  In.edtInterest = new TFnpNumericEdit(Locale, 3, In.Panel1);
+  In.edtInterest->setObjectName(QStringLiteral("edtInterest"));
+  SetBaseColour(In.edtInterest, MainControls::kWhite);
+  In.edtInterest->setGeometry(54, 73, 100, 22);
+  In.edtInterest->setAlignment(Qt::AlignCenter);
+  SetHint(In.edtInterest, QStringLiteral(" Enter the interest rate"));
+  In.edtInterest->SetValue(static_cast<double>(QuantityOf(Quantity::Rate).Default));
 
-  Ui.edtPayment = new TNumEdit(Locale, Ui.Panel1);
-  Ui.edtPayment->setObjectName(QStringLiteral("edtPayment"));
-  Ui.edtPayment->setGeometry(54, 99, 100, 22);
-  SetHint(Ui.edtPayment, QStringLiteral("Calculated payment amount"));
-  SetBaseColour(Ui.edtPayment, MainControls::kYellow);
-  Ui.edtPayment->setFocusPolicy(Qt::ClickFocus);
+  In.edtPayment = new TNumEdit(Locale, In.Panel1);
+  In.edtPayment->setObjectName(QStringLiteral("edtPayment"));
+  In.edtPayment->setGeometry(54, 99, 100, 22);
+  SetHint(In.edtPayment, QStringLiteral("Calculated payment amount"));
+  SetBaseColour(In.edtPayment, MainControls::kYellow);
+  In.edtPayment->setFocusPolicy(Qt::ClickFocus);
 
-  Ui.rgInterest = new TRadioGroup(IncrementItems(Quantity::Rate), 3, Ui.Panel1);
-  Ui.rgInterest->setObjectName(QStringLiteral("rgInterest"));
-  Ui.rgInterest->setGeometry(451, 15, 150, 78);
-  Ui.rgInterest->SetItemIndex(3);
-  SetHint(Ui.rgInterest,
-          QStringLiteral(" Click the radio button of the interest rate increment to use for calculations"));
-
-  Ui.rgLoan = new TRadioGroup(IncrementItems(Quantity::Loan), 3, Ui.Panel1);
-  Ui.rgLoan->setObjectName(QStringLiteral("rgLoan"));
-  Ui.rgLoan->setGeometry(284, 15, 150, 78);
-  Ui.rgLoan->SetItemIndex(3);
-  SetHint(Ui.rgLoan,
-          QStringLiteral(" Click the radio button of the loan amount increment to use for calculations"));
-
-  Ui.rgPayments = new TRadioGroup(IncrementItems(Quantity::Payment), 3, Ui.Panel1);
-  Ui.rgPayments->setObjectName(QStringLiteral("rgPayments"));
-  Ui.rgPayments->setGeometry(276, 15, 150, 78);
-  Ui.rgPayments->SetItemIndex(3);
-  Ui.rgPayments->hide();
-  SetHint(Ui.rgPayments,
-          QStringLiteral(" Click the radio button of the payment increment to use for calculations"));
+  // The increment groups as the window opens: the payments' hidden.
+  MainControls::IncrementControls& Inc = Ui.Increments;
+  struct GroupDef {
+    TRadioGroup** Field;
+    Quantity Of;
+    const char* Name;
+    int Left;
+    bool Shown;
+    const char* HintText;
+  };
+  const GroupDef Groups[] = {
+      {&Inc.rgInterest, Quantity::Rate, "rgInterest", Inc.kLeft[1], true,
+       " Click the radio button of the interest rate increment to use for calculations"},
+      {&Inc.rgLoan, Quantity::Loan, "rgLoan", Inc.kLeft[0], true,
+       " Click the radio button of the loan amount increment to use for calculations"},
+      {&Inc.rgPayments, Quantity::Payment, "rgPayments", Inc.kOpeningPaymentsLeft, false,
+       " Click the radio button of the payment increment to use for calculations"},
+  };
+  for (const GroupDef& D : Groups) {
+    auto* G = new TRadioGroup(IncrementItems(D.Of), 3, In.Panel1);
+    G->setObjectName(QString::fromLatin1(D.Name));
+    G->setGeometry(D.Left, Inc.kOpeningTop, 150, 78);
+    G->SetItemIndex(3);
+    if (!D.Shown) G->hide();
+    SetHint(G, QString::fromLatin1(D.HintText));
+    NameIncrementGroup(G, D.Of);
+    *D.Field = G;
+  }
 
   QStringList ModeItems;
   for (const ModeRow& M : Modes()) ModeItems << config::Text(M.Item);
-  Ui.rgCalculate = new TRadioGroup(ModeItems, 1, Ui.Panel1);
-  Ui.rgCalculate->setObjectName(QStringLiteral("rgCalculate"));
-  Ui.rgCalculate->setGeometry(165, 15, 102, 78);
-  Ui.rgCalculate->SetItemIndex(0);
+  In.rgCalculate = new TRadioGroup(ModeItems, 1, In.Panel1);
+  In.rgCalculate->setObjectName(QStringLiteral("rgCalculate"));
+  In.rgCalculate->setGeometry(165, 15, 102, 78);
+  In.rgCalculate->SetItemIndex(0);
   SetHint(
-      Ui.rgCalculate,
+      In.rgCalculate,
       QStringLiteral(" Click the radio button of the variable to be calculated and displayed in the grid."));
 
-  Ui.edtTotalPaid = new TNumEdit(Locale, Ui.Panel1);
-  Ui.edtTotalPaid->setObjectName(QStringLiteral("edtTotalPaid"));
-  Ui.edtTotalPaid->setGeometry(284, 99, 105, 22);
-  SetHint(Ui.edtTotalPaid, QStringLiteral("Total Amount Paid (Payment * Term)"));
-  SetBaseColour(Ui.edtTotalPaid, MainControls::kYellow);
-  Ui.edtTotalPaid->setReadOnly(true);
-  Ui.edtTotalPaid->setFocusPolicy(Qt::ClickFocus);
+  MainControls::TotalControls& Sum = Ui.Totals;
+  Sum.edtTotalPaid = new TNumEdit(Locale, In.Panel1);
+  Sum.edtTotalPaid->setObjectName(QStringLiteral("edtTotalPaid"));
+  Sum.edtTotalPaid->setGeometry(284, 99, 105, 22);
+  SetHint(Sum.edtTotalPaid, QStringLiteral("Total Amount Paid (Payment * Term)"));
+  SetBaseColour(Sum.edtTotalPaid, MainControls::kYellow);
+  Sum.edtTotalPaid->setReadOnly(true);
+  Sum.edtTotalPaid->setFocusPolicy(Qt::ClickFocus);
 
-  Ui.edtInterestPaid = new TNumEdit(Locale, Ui.Panel1);
-  Ui.edtInterestPaid->setObjectName(QStringLiteral("edtInterestPaid"));
-  Ui.edtInterestPaid->setGeometry(496, 99, 105, 22);
-  SetHint(Ui.edtInterestPaid, QStringLiteral("Total Interest Paid (Total Amount Paid - Loan Amount)"));
-  SetBaseColour(Ui.edtInterestPaid, MainControls::kYellow);
-  Ui.edtInterestPaid->setReadOnly(true);
-  Ui.edtInterestPaid->setFocusPolicy(Qt::ClickFocus);
+  Sum.edtInterestPaid = new TNumEdit(Locale, In.Panel1);
+  Sum.edtInterestPaid->setObjectName(QStringLiteral("edtInterestPaid"));
+  Sum.edtInterestPaid->setGeometry(496, 99, 105, 22);
+  SetHint(Sum.edtInterestPaid, QStringLiteral("Total Interest Paid (Total Amount Paid - Loan Amount)"));
+  SetBaseColour(Sum.edtInterestPaid, MainControls::kYellow);
+  Sum.edtInterestPaid->setReadOnly(true);
+  Sum.edtInterestPaid->setFocusPolicy(Qt::ClickFocus);
 
   // Right-aligned labels end where their left position plus their width puts them.
-  MakeLabel(Ui.Panel1, "lbl1", QStringLiteral("Loan"), 27, 24, Qt::AlignRight, Ui.edtLoan);
-  MakeLabel(Ui.Panel1, "lbl2", QStringLiteral("Months"), 16, 50, Qt::AlignRight, Ui.edtTerm);
-  MakeLabel(Ui.Panel1, "lbl3", QStringLiteral("Rate"), 29, 76, Qt::AlignRight, Ui.edtInterest);
-  MakeLabel(Ui.Panel1, "Label2", QStringLiteral("Payment"), 10, 102, Qt::AlignRight, Ui.edtPayment);
-  MakeLabel(Ui.Panel1, "Label1", QStringLiteral("Loan Variables:"), 54, 2);
-  MakeLabel(Ui.Panel1, "Label7", QStringLiteral("Calculate:"), 165, 2, Qt::AlignLeft, Ui.rgCalculate);
-  Ui.lblLeft = MakeLabel(Ui.Panel1, "lblLeft", QStringLiteral("Increment Loan Amounts By:"), 284, 2);
-  Ui.lblRight = MakeLabel(Ui.Panel1, "lblRight", QStringLiteral("Increment Interest Rates By:"), 451, 2);
-  Ui.lblLeft->setBuddy(Ui.rgLoan);
-  Ui.lblRight->setBuddy(Ui.rgInterest);
-  MakeLabel(Ui.Panel1, "Label3", QStringLiteral("Total Amount Paid"), 194, 102, Qt::AlignRight,
-            Ui.edtTotalPaid);
-  MakeLabel(Ui.Panel1, "Label4", QStringLiteral("Interest Paid"), 432, 102, Qt::AlignRight,
-            Ui.edtInterestPaid);
-  NameIncrementGroup(Ui.rgLoan, Quantity::Loan);
-  NameIncrementGroup(Ui.rgInterest, Quantity::Rate);
-  NameIncrementGroup(Ui.rgPayments, Quantity::Payment);
+  MakeLabel(In.Panel1, "lbl1", QStringLiteral("Loan"), 27, 24, Qt::AlignRight, In.edtLoan);
+  MakeLabel(In.Panel1, "lbl2", QStringLiteral("Months"), 16, 50, Qt::AlignRight, In.edtTerm);
+  MakeLabel(In.Panel1, "lbl3", QStringLiteral("Rate"), 29, 76, Qt::AlignRight, In.edtInterest);
+  MakeLabel(In.Panel1, "Label2", QStringLiteral("Payment"), 10, 102, Qt::AlignRight, In.edtPayment);
+  MakeLabel(In.Panel1, "Label1", QStringLiteral("Loan Variables:"), 54, 2);
+  MakeLabel(In.Panel1, "Label7", QStringLiteral("Calculate:"), 165, 2, Qt::AlignLeft, In.rgCalculate);
+  Inc.lblLeft =
+      MakeLabel(In.Panel1, "lblLeft", QStringLiteral("Increment Loan Amounts By:"), Inc.kLeft[0], 2);
+  Inc.lblRight =
+      MakeLabel(In.Panel1, "lblRight", QStringLiteral("Increment Interest Rates By:"), Inc.kLeft[1], 2);
+  Inc.lblLeft->setBuddy(Inc.rgLoan);
+  Inc.lblRight->setBuddy(Inc.rgInterest);
+  MakeLabel(In.Panel1, "Label3", QStringLiteral("Total Amount Paid"), 194, 102, Qt::AlignRight,
+            Sum.edtTotalPaid);
+  MakeLabel(In.Panel1, "Label4", QStringLiteral("Interest Paid"), 432, 102, Qt::AlignRight,
+            Sum.edtInterestPaid);
 
   // The spread grid.
-  Ui.grdSpread = new TStringAlignGrid(Ui.Client, 8, 12);
-  Ui.grdSpread->setObjectName(QStringLiteral("grdSpread"));
-  Ui.grdSpread->setGeometry(0, 161, 612, 257);
-  Ui.grdSpread->SetShowHint(true);
+  TStringAlignGrid*& Grid = Ui.Grid.grdSpread;
+  Grid = new TStringAlignGrid(Ui.Client, 8, 12);
+  Grid->setObjectName(QStringLiteral("grdSpread"));
+  Grid->setGeometry(0, 161, 612, 257);
+  Grid->SetShowHint(true);
   // Tab never enters the grid; F6 takes the keyboard there and back.
-  Ui.grdSpread->SetFocusKey(QKeySequence(Qt::Key_F6));
+  Grid->SetFocusKey(QKeySequence(Qt::Key_F6));
 
-  Ui.StatusBar1 = new QStatusBar(&Window);
-  Ui.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  Ui.StatusBar1->setSizeGripEnabled(false);
-  Ui.StatusBar1->setFixedHeight(19);
-  Ui.StatusText = new QLabel(Ui.StatusBar1);
-  Ui.StatusText->setObjectName(QStringLiteral("StatusText"));
+  MainControls::StatusControls& Status = Ui.Status;
+  Status.StatusBar1 = new QStatusBar(&Window);
+  Status.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  Status.StatusBar1->setSizeGripEnabled(false);
+  Status.StatusBar1->setFixedHeight(19);
+  Status.StatusText = new QLabel(Status.StatusBar1);
+  Status.StatusText->setObjectName(QStringLiteral("StatusText"));
   // The system's own sans-serif family, resolved once: the family the status line was
   // designed with exists on no Linux system, and asking for it by name costs a search for
   // a substitute that ends at this same family.
   static const QString StatusFamily = QFontInfo(QApplication::font()).family();
   QFont StatusFont(StatusFamily);
   StatusFont.setPointSize(8);
-  Ui.StatusText->setFont(StatusFont);
-  QPalette SP = Ui.StatusText->palette();
+  Status.StatusText->setFont(StatusFont);
+  QPalette SP = Status.StatusText->palette();
   SP.setColor(QPalette::WindowText, SP.color(QPalette::Highlight));
-  Ui.StatusText->setPalette(SP);
-  Ui.StatusBar1->addWidget(Ui.StatusText, 1);
-  Window.setStatusBar(Ui.StatusBar1);
+  Status.StatusText->setPalette(SP);
+  Status.StatusBar1->addWidget(Status.StatusText, 1);
+  Window.setStatusBar(Status.StatusBar1);
 
-  // Tab order: the inputs of Ui.Panel1, then the grid (never by Tab), then the toolbar.
-  QList<QWidget*> Order = {Ui.edtLoan, Ui.edtTerm, Ui.edtInterest, Ui.edtPayment};
-  for (TRadioGroup* G : {Ui.rgInterest, Ui.rgLoan, Ui.rgPayments, Ui.rgCalculate})
+  // Tab order: the inputs of Panel1, then the grid (never by Tab), then the toolbar.
+  QList<QWidget*> Order = {In.edtLoan, In.edtTerm, In.edtInterest, In.edtPayment};
+  for (TRadioGroup* G : {Inc.rgInterest, Inc.rgLoan, Inc.rgPayments, In.rgCalculate})
     for (int I = 0; I < G->Count(); ++I) Order.append(G->Button(I));
-  Order.append(Ui.edtTotalPaid);
-  Order.append(Ui.edtInterestPaid);
-  for (QWidget* B : {Ui.btnPrint, Ui.btnPrinterSetup, Ui.btnDisclaim, Ui.btnUpdate, Ui.btnHelp,
-                     Ui.btnSchedule, Ui.btnExit})
+  Order.append(Sum.edtTotalPaid);
+  Order.append(Sum.edtInterestPaid);
+  for (QWidget* B : {Bar.btnPrint, Bar.btnPrinterSetup, Bar.btnDisclaim, Bar.btnUpdate, Bar.btnHelp,
+                     Bar.btnSchedule, Bar.btnExit})
     Order.append(B);
   for (int I = 1; I < Order.size(); ++I) QWidget::setTabOrder(Order[I - 1], Order[I]);
 }
 
 void CreateMenus(QMainWindow& Window, MainControls& Ui) {
-  Ui.MainMenu1 = Window.menuBar();
-  Ui.MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  MainControls::MenuControls& M = Ui.Menus;
+  M.mnuMain = Window.menuBar();
+  M.mnuMain->setObjectName(QStringLiteral("MainMenu1"));
   auto Item = [](QMenu* Menu, const char* Name, const QString& Text) {
     QAction* A = Menu->addAction(Text);
     A->setObjectName(QString::fromLatin1(Name));
@@ -293,6 +311,7 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
   auto Separator = [](QMenu* Menu, const char* Name) {
     QAction* A = Menu->addSeparator();
     A->setObjectName(QString::fromLatin1(Name));
+    return A;
   };
   auto SubMenu = [](QMenu* Menu, const char* Name, const QString& Text) {
     QMenu* Sub = Menu->addMenu(Text);
@@ -301,89 +320,82 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
     return Sub;
   };
 
-  Ui.File1 = Ui.MainMenu1->addMenu(QStringLiteral("&File"));
-  Ui.File1->setObjectName(QStringLiteral("File1"));
-  Ui.mnuFilePrintSetup = Item(Ui.File1, "mnuFilePrintSetup", QStringLiteral("Prin&t Setup..."));
-  Ui.mnuFilePrint = Item(Ui.File1, "mnuFilePrint", QStringLiteral("&Print"));
-  Ui.mnuFilePrint->setEnabled(false);
-  Separator(Ui.File1, "N3");
-  Ui.mnuFileExit = Item(Ui.File1, "mnuFileExit", QStringLiteral("E&xit"));
+  // Printing, the amortization schedule and the grid's export, Exit.
+  M.mnuFile = M.mnuMain->addMenu(QStringLiteral("&File"));
+  M.mnuFile->setObjectName(QStringLiteral("File1"));
+  M.mnuFilePrintSetup = Item(M.mnuFile, "mnuFilePrintSetup", QStringLiteral("Prin&t Setup..."));
+  M.mnuFilePrint = Item(M.mnuFile, "mnuFilePrint", QStringLiteral("&Print"));
+  M.mnuFilePrint->setEnabled(false);
+  Separator(M.mnuFile, "sepFileSchedule");
+  M.mnuFileSchedule = Item(M.mnuFile, "mnuFileSchedule", QStringLiteral("Amortization &Schedule..."));
+  M.mnuFileExportGrid = Item(M.mnuFile, "mnuFileExportGrid", QStringLiteral("Export &Grid as CSV..."));
+  Separator(M.mnuFile, "N3");
+  M.mnuFileExit = Item(M.mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
 
-  Ui.Internet1 = Ui.MainMenu1->addMenu(QStringLiteral("&Internet"));
-  Ui.Internet1->setObjectName(QStringLiteral("Internet1"));
-  QMenu* Web = SubMenu(Ui.Internet1, "HarrowindontheWeb1", QStringLiteral("&Harrowind on the Web"));
-  Ui.mnuInternetWebHome = Item(Web, "mnuInternetWebHome", QStringLiteral("&Home Page"));
-  Ui.mnuInternetWebFreeware = Item(Web, "mnuInternetWebFreeware", QStringLiteral("Freeware Page"));
+  M.mnuInternet = M.mnuMain->addMenu(QStringLiteral("&Internet"));
+  M.mnuInternet->setObjectName(QStringLiteral("Internet1"));
+  QMenu* Web = SubMenu(M.mnuInternet, "HarrowindontheWeb1", QStringLiteral("&Harrowind on the Web"));
+  M.mnuInternetWebHome = Item(Web, "mnuInternetWebHome", QStringLiteral("&Home Page"));
+  M.mnuInternetWebFreeware = Item(Web, "mnuInternetWebFreeware", QStringLiteral("Freeware Page"));
   Separator(Web, "N5");
-  Ui.SuggestionBox1 = Item(Web, "SuggestionBox1", QStringLiteral("&Suggestion Box"));
+  M.mnuInternetWebSuggest = Item(Web, "SuggestionBox1", QStringLiteral("&Suggestion Box"));
   QMenu* Mail =
-      SubMenu(Ui.Internet1, "ContactHarrowindbyEmail1", QStringLiteral("Contact Harrowind by &Email"));
-  Ui.SendSuggestions1 = Item(Mail, "SendSuggestions1", QStringLiteral("&Send Suggestions"));
-  Ui.ContactTechSupport1 = Item(Mail, "ContactTechSupport1", QStringLiteral("Contact &Tech Support"));
+      SubMenu(M.mnuInternet, "ContactHarrowindbyEmail1", QStringLiteral("Contact Harrowind by &Email"));
+  M.mnuInternetEmailSuggest = Item(Mail, "SendSuggestions1", QStringLiteral("&Send Suggestions"));
+  M.mnuInternetEmailSupport = Item(Mail, "ContactTechSupport1", QStringLiteral("Contact &Tech Support"));
   QMenu* Download =
-      SubMenu(Ui.Internet1, "mnuInternetDownload", QStringLiteral("&Download Evaluation Software"));
+      SubMenu(M.mnuInternet, "mnuInternetDownload", QStringLiteral("&Download Evaluation Software"));
   int Index = 0;
   for (const config::Product& P : config::Products) {
     QAction* A = Download->addAction(Caption(P.Name));
     A->setObjectName(QStringLiteral("mnuInternetDownload%1").arg(Index + 1));
-    Ui.mnuInternetDownloadItems.push_back(A);
+    M.mnuInternetDownloadItems.push_back(A);
     ++Index;
   }
-  Separator(Ui.Internet1, "N11");
-  Ui.mnuInternetUpdate =
-      Item(Ui.Internet1, "mnuInternetUpdate", QStringLiteral("Check for &New Version ..."));
+  QAction* N11 = Separator(M.mnuInternet, "N11");
+  M.mnuInternetUpdate =
+      Item(M.mnuInternet, "mnuInternetUpdate", QStringLiteral("Check for &New Version ..."));
 
-  Ui.Help1 = Ui.MainMenu1->addMenu(QStringLiteral("&Help"));
-  Ui.Help1->setObjectName(QStringLiteral("Help1"));
-  Ui.Contents1 = Item(Ui.Help1, "Contents1", QStringLiteral("&Contents"));
-  Ui.Contents1->setShortcut(QKeySequence(Qt::Key_F1));
-  Ui.Contents1->setShortcutContext(Qt::WindowShortcut);
-  Separator(Ui.Help1, "N8");
-  Ui.SearchforHelpOn1 = Item(Ui.Help1, "SearchforHelpOn1", QStringLiteral("&Search for Help On..."));
-  Ui.HowtoUseHelp1 = Item(Ui.Help1, "HowtoUseHelp1", QStringLiteral("&How to Use Help"));
-  Separator(Ui.Help1, "N7");
+  M.mnuHelp = M.mnuMain->addMenu(QStringLiteral("&Help"));
+  M.mnuHelp->setObjectName(QStringLiteral("Help1"));
+  M.mnuHelpContents = Item(M.mnuHelp, "Contents1", QStringLiteral("&Contents"));
+  M.mnuHelpContents->setShortcut(QKeySequence(Qt::Key_F1));
+  M.mnuHelpContents->setShortcutContext(Qt::WindowShortcut);
+  Separator(M.mnuHelp, "N8");
+  M.mnuHelpSearch = Item(M.mnuHelp, "SearchforHelpOn1", QStringLiteral("&Search for Help On..."));
+  M.mnuHelpHow = Item(M.mnuHelp, "HowtoUseHelp1", QStringLiteral("&How to Use Help"));
+  Separator(M.mnuHelp, "N7");
   QMenu* Support =
-      SubMenu(Ui.Help1, "ContactTechSupportbyEmail1", QStringLiteral("Contact Tech Support by &Email"));
-  Ui.mnuHelpEmailSupport = Item(Support, "mnuHelpEmailSupport", Caption(config::SupportEmail));
-  Separator(Ui.Help1, "N6");
-  Ui.mnuHelpUpdate = Item(Ui.Help1, "mnuHelpUpdate", QStringLiteral("Check for &Update ..."));
-  Separator(Ui.Help1, "N9");
-  Ui.About1 = Item(Ui.Help1, "About1", QStringLiteral("&About..."));
+      SubMenu(M.mnuHelp, "ContactTechSupportbyEmail1", QStringLiteral("Contact Tech Support by &Email"));
+  M.mnuHelpEmailSupport = Item(Support, "mnuHelpEmailSupport", Caption(config::SupportEmail));
+  Separator(M.mnuHelp, "N6");
+  M.mnuHelpUpdate = Item(M.mnuHelp, "mnuHelpUpdate", QStringLiteral("Check for &Update ..."));
+  QAction* N9 = Separator(M.mnuHelp, "N9");
+  // A build without the update check shows none of its commands.
+  for (QAction* A : {N11, M.mnuInternetUpdate, M.mnuHelpUpdate, N9}) A->setVisible(QUORBEL_UPDATE_CHECK);
+  M.mnuHelpAbout = Item(M.mnuHelp, "About1", QStringLiteral("&About..."));
 
-  Ui.mnuPop = new QMenu(&Window);
-  Ui.mnuPop->setObjectName(QStringLiteral("mnuPop"));
-  Ui.mnuPopPrint = Item(Ui.mnuPop, "mnuPopPrint", QStringLiteral("&Print Preview"));
-  Ui.mnuPopPrint->setEnabled(false);
-  Ui.mnuPopAbout = Item(Ui.mnuPop, "mnuPopAbout", QStringLiteral("&About..."));
-  Separator(Ui.mnuPop, "N1");
-  Ui.mnuPopExit = Item(Ui.mnuPop, "mnuPopExit", QStringLiteral("E&xit"));
+  // The schedule and the grid's copy first, then printing, About and Exit.
+  M.mnuPop = new QMenu(&Window);
+  M.mnuPop->setObjectName(QStringLiteral("mnuPop"));
+  M.mnuPopSchedule = Item(M.mnuPop, "mnuPopSchedule", QStringLiteral("&Schedule for This Cell"));
+  M.mnuPopCopy = Item(M.mnuPop, "mnuPopCopy", QStringLiteral("&Copy"));
+  M.mnuPopCopy->setShortcut(QKeySequence::Copy);
+  M.mnuPopCopy->setShortcutContext(Qt::WindowShortcut);
+  Window.addAction(M.mnuPopCopy);  // its shortcut works while the menu is closed
+  Separator(M.mnuPop, "sepPopPrint");
+  M.mnuPopPrint = Item(M.mnuPop, "mnuPopPrint", QStringLiteral("&Print Preview"));
+  M.mnuPopPrint->setEnabled(false);
+  M.mnuPopAbout = Item(M.mnuPop, "mnuPopAbout", QStringLiteral("&About..."));
+  Separator(M.mnuPop, "N1");
+  M.mnuPopExit = Item(M.mnuPop, "mnuPopExit", QStringLiteral("E&xit"));
 
-  // The amortization schedule and the grid's copy and export: in the File menu before
-  // Exit, and first in the popup menu.
-  QAction* BeforeExit = Ui.File1->actions().at(Ui.File1->actions().indexOf(Ui.mnuFileExit) - 1);
-  auto Insert = [](QMenu* Menu, QAction* Before, const char* Name, const QString& Text) {
-    auto* A = new QAction(Text, Menu);
-    A->setObjectName(QString::fromLatin1(Name));
-    Menu->insertAction(Before, A);
-    return A;
-  };
-  Ui.mnuFileSchedule =
-      Insert(Ui.File1, BeforeExit, "mnuFileSchedule", QStringLiteral("Amortization &Schedule..."));
-  Ui.mnuFileExportGrid =
-      Insert(Ui.File1, BeforeExit, "mnuFileExportGrid", QStringLiteral("Export &Grid as CSV..."));
-  Ui.File1->insertSeparator(Ui.mnuFileSchedule)->setObjectName(QStringLiteral("N12"));
-  Ui.mnuPopSchedule =
-      Insert(Ui.mnuPop, Ui.mnuPopPrint, "mnuPopSchedule", QStringLiteral("&Schedule for This Cell"));
-  Ui.mnuPopCopy = Insert(Ui.mnuPop, Ui.mnuPopPrint, "mnuPopCopy", QStringLiteral("&Copy"));
-  Ui.mnuPopCopy->setShortcut(QKeySequence::Copy);
-  Ui.mnuPopCopy->setShortcutContext(Qt::WindowShortcut);
-  Window.addAction(Ui.mnuPopCopy);  // its shortcut works while the menu is closed
-  Ui.mnuPop->insertSeparator(Ui.mnuPopPrint)->setObjectName(QStringLiteral("N13"));
-  Ui.actGridSchedule = new QAction(Ui.grdSpread);
-  Ui.actGridSchedule->setObjectName(QStringLiteral("actGridSchedule"));
-  Ui.actGridSchedule->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-  Ui.actGridSchedule->setShortcutContext(Qt::WidgetShortcut);
-  Ui.grdSpread->addAction(Ui.actGridSchedule);
+  QAction*& GridSchedule = Ui.Grid.actGridSchedule;
+  GridSchedule = new QAction(Ui.Grid.grdSpread);
+  GridSchedule->setObjectName(QStringLiteral("actGridSchedule"));
+  GridSchedule->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  GridSchedule->setShortcutContext(Qt::WidgetShortcut);
+  Ui.Grid.grdSpread->addAction(GridSchedule);
 }
 
 }  // namespace quorbel

@@ -1,17 +1,10 @@
 #include "main/inifile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cerrno>
 #include <exception>
 #include <utility>
 
@@ -62,11 +55,6 @@ std::pair<qsizetype, qsizetype> ValueSpan(const QByteArray& Text) {
   while (Start < End && IsBlank(Text[Start])) ++Start;
   while (End > Start && IsBlank(Text[End - 1])) --End;
   return {Start, End};
-}
-
-std::function<bool()>& BeforeReplaceHook() {
-  static std::function<bool()> Hook;
-  return Hook;
 }
 
 }  // namespace
@@ -195,224 +183,6 @@ IniFileRead LoadIniFile(const QString& Path) {
   return R;
 }
 
-namespace {
-
-// A descriptor closed on every way out, unless closed (and checked) before.
-struct OwnedFd {
-  int Fd = -1;
-  OwnedFd() = default;
-  explicit OwnedFd(int F) : Fd(F) {}
-  OwnedFd(const OwnedFd&) = delete;
-  OwnedFd& operator=(const OwnedFd&) = delete;
-  ~OwnedFd() {
-    if (Fd >= 0) ::close(Fd);
-  }
-  // Closing is where a network folder or a quota reports what it held back.
-  bool Close() {
-    const int F = std::exchange(Fd, -1);
-    return F >= 0 && ::close(F) == 0;
-  }
-};
-
-QByteArray Native(const QString& Path) { return QFile::encodeName(Path); }
-
-bool SameFile(int Fd, const QByteArray& Path) {
-  struct stat Open {};
-  struct stat Named {};
-  return ::fstat(Fd, &Open) == 0 && ::lstat(Path.constData(), &Named) == 0 && Open.st_dev == Named.st_dev &&
-         Open.st_ino == Named.st_ino;
-}
-
-bool WriteAll(int Fd, const char* Data, qint64 Size) {
-  qint64 Done = 0;
-  while (Done < Size) {
-    const ssize_t N = ::pwrite(Fd, Data + Done, static_cast<size_t>(Size - Done), static_cast<off_t>(Done));
-    if (N < 0 && errno == EINTR) continue;
-    if (N <= 0) return false;
-    Done += N;
-  }
-  return true;
-}
-
-// A file system that cannot sync at all has nothing to report; any other error counts.
-bool Sync(int Fd) { return ::fsync(Fd) == 0 || errno == EINVAL; }
-
-// Our own temporary files for a file of that name: ".<name>.saving-" and six letters or
-// digits. Nothing a user or another program keeps is named so.
-const QString kSavingMark = QStringLiteral(".saving-");
-
-bool IsOurTemporary(const QString& Entry, const QString& Name) {
-  const QString Start = QLatin1Char('.') + Name + kSavingMark;
-  if (!Entry.startsWith(Start) || Entry.size() != Start.size() + 6) return false;
-  for (qsizetype I = Start.size(); I < Entry.size(); ++I)
-    if (Entry[I].unicode() >= 128 || !Entry[I].isLetterOrNumber()) return false;
-  return true;
-}
-
-// A save holds a lock on its temporary file until it is done: one whose lock can be had
-// belongs to a save that was killed.
-void RemoveLeftovers(const QString& Folder, const QString& Name) {
-  const QStringList Entries = QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString& Entry : Entries) {
-    if (!IsOurTemporary(Entry, Name)) continue;
-    const QByteArray Path = Native(Folder + QLatin1Char('/') + Entry);
-    OwnedFd File(::open(Path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    struct stat St {};
-    if (File.Fd < 0 || ::fstat(File.Fd, &St) != 0 || !S_ISREG(St.st_mode) || St.st_uid != ::geteuid())
-      continue;
-    if (::flock(File.Fd, LOCK_EX | LOCK_NB) != 0 || !SameFile(File.Fd, Path)) continue;
-    ::unlink(Path.constData());
-  }
-}
-
-// Keeps the old file under a new name: a second name for the same file where the file
-// itself is replaced, else a copy. Never overwrites anything.
-bool KeepOld(const QByteArray& Target, const QString& Backup, bool MayLink) {
-  const QByteArray To = Native(Backup);
-  if (MayLink && ::link(Target.constData(), To.constData()) == 0) return true;
-  OwnedFd From(::open(Target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  struct stat St {};
-  if (From.Fd < 0 || ::fstat(From.Fd, &St) != 0) return false;
-  OwnedFd Copy(
-      ::open(To.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, St.st_mode & 0666));
-  if (Copy.Fd < 0) return false;
-  bool Ok = true;
-  char Buffer[65536];
-  qint64 At = 0;
-  for (;;) {
-    const ssize_t N = ::read(From.Fd, Buffer, sizeof Buffer);
-    if (N < 0 && errno == EINTR) continue;
-    if (N < 0) Ok = false;
-    if (N <= 0) break;
-    const ssize_t Written = ::pwrite(Copy.Fd, Buffer, static_cast<size_t>(N), static_cast<off_t>(At));
-    if (Written != N) {
-      Ok = false;
-      break;
-    }
-    At += N;
-  }
-  Ok = Ok && Sync(Copy.Fd);
-  Ok = Copy.Close() && Ok;
-  if (!Ok) ::unlink(To.constData());
-  return Ok;
-}
-
-bool HookAllows() {
-  const std::function<bool()>& Hook = BeforeReplaceHook();
-  return !Hook || Hook();
-}
-
-enum class ReplaceOutcome { Done, Failed, CannotKeepTheFile };
-
-// The new text in a temporary file of the folder, renamed over the old file.
-ReplaceOutcome Replace(const QByteArray& Target, const QString& Folder, const QString& Name,
-                       const struct stat* Old, const QByteArray& Contents, const QString& KeepOldAs) {
-  QByteArray Temporary;
-  OwnedFd File;
-  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  for (int Try = 0; Try < 16 && File.Fd < 0; ++Try) {
-    QString Suffix;
-    for (int I = 0; I < 6; ++I) Suffix += QLatin1Char(kChars[QRandomGenerator::global()->bounded(62)]);
-    Temporary = Native(Folder + QStringLiteral("/.") + Name + kSavingMark + Suffix);
-    // A new file gets the usual permissions (the mask applies); an old one's come below.
-    File.Fd = ::open(Temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (File.Fd < 0 && errno != EEXIST) break;
-  }
-  if (File.Fd < 0)
-    return (errno == EACCES || errno == EPERM) ? ReplaceOutcome::CannotKeepTheFile : ReplaceOutcome::Failed;
-  // Held until the end, so that no other save takes this file for a leftover.
-  OwnedFd Lock(::open(Temporary.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (Lock.Fd >= 0) ::flock(Lock.Fd, LOCK_EX | LOCK_NB);
-  auto Abandon = [&](ReplaceOutcome Result) {
-    ::unlink(Temporary.constData());
-    return Result;
-  };
-  if (!WriteAll(File.Fd, Contents.constData(), Contents.size()) || !Sync(File.Fd))
-    return Abandon(ReplaceOutcome::Failed);
-  // Replacing must not take the file from the others who share it: the new one gets the
-  // old one's owner, group and permissions, or the old one is written in place.
-  if (Old) {
-    if (::fchown(File.Fd, Old->st_uid, Old->st_gid) != 0)
-      return Abandon(errno == EPERM ? ReplaceOutcome::CannotKeepTheFile : ReplaceOutcome::Failed);
-    if (::fchmod(File.Fd, Old->st_mode & 07777) != 0) return Abandon(ReplaceOutcome::Failed);
-  }
-  if (!File.Close()) return Abandon(ReplaceOutcome::Failed);
-  if (!HookAllows()) return Abandon(ReplaceOutcome::Failed);
-  const bool Keeping = Old && !KeepOldAs.isEmpty();
-  if (Keeping && !KeepOld(Target, KeepOldAs, true)) return Abandon(ReplaceOutcome::Failed);
-  if (::rename(Temporary.constData(), Target.constData()) != 0) {
-    if (Keeping) ::unlink(Native(KeepOldAs).constData());
-    return Abandon(ReplaceOutcome::Failed);
-  }
-  // The rename itself is on disk once the folder is.
-  OwnedFd Dir(::open(Native(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (Dir.Fd >= 0) ::fsync(Dir.Fd);
-  return ReplaceOutcome::Done;
-}
-
-// The old file itself rewritten, keeping everything it is (owner, group, permissions,
-// links). Its room is reserved first, so a full disk stops the save before it is
-// touched; a failure half-way puts the old text back.
-bool WriteInPlace(const QByteArray& Target, const QByteArray& Contents, const QString& KeepOldAs) {
-  OwnedFd File(::open(Target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
-  struct stat St {};
-  if (File.Fd < 0 || ::fstat(File.Fd, &St) != 0 || !S_ISREG(St.st_mode)) return false;
-  QByteArray Previous;
-  if (St.st_size <= IniFileMaxSize) {
-    Previous.resize(static_cast<qsizetype>(St.st_size));
-    if (::pread(File.Fd, Previous.data(), static_cast<size_t>(Previous.size()), 0) != Previous.size())
-      return false;
-  } else if (KeepOldAs.isEmpty()) {
-    return false;  // too large to put back
-  }
-  if (!KeepOldAs.isEmpty() && !KeepOld(Target, KeepOldAs, false)) return false;
-  if (Contents.size() > St.st_size &&
-      ::fallocate(File.Fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(Contents.size())) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS)
-    return false;
-  if (!HookAllows()) return false;
-  if (WriteAll(File.Fd, Contents.constData(), Contents.size()) &&
-      ::ftruncate(File.Fd, static_cast<off_t>(Contents.size())) == 0 && Sync(File.Fd) && File.Close())
-    return true;
-  // Put back what was there, as far as the system lets us.
-  OwnedFd Again(File.Fd >= 0 ? std::exchange(File.Fd, -1)
-                             : ::open(Target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
-  if (Again.Fd >= 0 && St.st_size <= IniFileMaxSize &&
-      WriteAll(Again.Fd, Previous.constData(), Previous.size()) &&
-      ::ftruncate(Again.Fd, static_cast<off_t>(Previous.size())) == 0)
-    Sync(Again.Fd);
-  return false;
-}
-
-}  // namespace
-
-bool SaveIniFile(const QString& Path, const QByteArray& Contents, const QString& KeepOldAs) {
-  try {
-    // A link is followed: the file it names is the one saved.
-    const QFileInfo Info(Path);
-    const QString TargetPath = Info.isSymLink() ? Info.symLinkTarget() : Info.absoluteFilePath();
-    const QFileInfo TargetInfo(TargetPath);
-    const QString Folder = TargetInfo.absolutePath();
-    const QString Name = TargetInfo.fileName();
-    const QByteArray Target = Native(TargetPath);
-    struct stat Old {};
-    const bool Exists = ::stat(Target.constData(), &Old) == 0;
-    if (Exists && !S_ISREG(Old.st_mode)) return false;
-    RemoveLeftovers(Folder, Name);
-    switch (Replace(Target, Folder, Name, Exists ? &Old : nullptr, Contents, KeepOldAs)) {
-      case ReplaceOutcome::Done:
-        return true;
-      case ReplaceOutcome::Failed:
-        return false;
-      case ReplaceOutcome::CannotKeepTheFile:
-        return Exists && WriteInPlace(Target, Contents, KeepOldAs);
-    }
-    return false;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 QString FindFileNoCase(const QString& Folder, const QString& Name) {
   const QDir Dir(Folder);
   QStringList Entries =
@@ -422,7 +192,5 @@ QString FindFileNoCase(const QString& Folder, const QString& Name) {
     if (SameName(Entry, Name)) return Entry;
   return Name;
 }
-
-void SetIniSaveBeforeReplaceHook(std::function<bool()> Hook) { BeforeReplaceHook() = std::move(Hook); }
 
 }  // namespace quorbel

@@ -1,12 +1,12 @@
 // A small initialization-file editor. It reads and rewrites single keys and keeps every
 // other byte of the file as it was (comments, blank lines, other sections and keys, the
 // spelling of names, line endings), which a settings class that re-serialises the whole
-// file cannot promise.
+// file cannot promise. The file is read with LoadIniFile and saved whole with SaveFile
+// (files/filesaver.h).
 #pragma once
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -70,23 +70,8 @@ struct IniFileRead {
 // Reads the whole file without ever blocking on a pipe or device. Never throws.
 IniFileRead LoadIniFile(const QString& Path);
 
-// Writes Contents to a temporary file in the same folder and puts it in place of Path
-// only once it is complete, synced and closed without an error, so a crash, a full disk
-// or a quota leaves the previous file whole. The existing file keeps its permissions,
-// owner and group; where a new file could not be given them (a file shared by a group),
-// or the folder takes no new file, the existing file is written in place instead, after
-// its room is reserved. With KeepOldAs, the existing file is first kept under that name
-// (which must not exist). Leftovers of our own saves that were killed are removed first.
-// Returns false on any failure, leaving no temporary file behind. Never throws.
-bool SaveIniFile(const QString& Path, const QByteArray& Contents, const QString& KeepOldAs = QString());
-
 // The entry of Folder whose name equals Name without regard to case ("VEMTAR.INI" for
 // "Vemtar.ini"); Name itself when it exists under exactly that spelling or when none does.
 QString FindFileNoCase(const QString& Folder, const QString& Name);
-
-// For tests: called by SaveIniFile once the new contents are written and before they
-// replace the file (or, in place, before they are written). Returning false abandons the save at that point.
-// An empty function removes the hook.
-void SetIniSaveBeforeReplaceHook(std::function<bool()> Hook);
 
 }  // namespace quorbel

@@ -4,7 +4,10 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <exception>
+#include <optional>
+#include <string>
 
+#include "files/filesaver.h"
 #include "main/inifile.h"
 
 namespace quorbel {
@@ -88,8 +91,26 @@ void ReadKey(const TIniFile& Ini, const QString& Key, const NumberLocale& Locale
   }
 }
 
+// What ParseFloat makes of Text as a double, or nothing where it refuses the text.
+std::optional<double> ReadBack(const std::string& Text, const NumberLocale& Locale) {
+  try {
+    return static_cast<double>(ParseFloat(Text, Locale));
+  } catch (const EConvertError&) {
+    return std::nullopt;
+  }
+}
+
+// Fifteen significant digits, as the file has always had them. Where those do not read
+// back (at the top of the double range they round past it), as few more as give the value
+// itself.
 QString NumberText(double Value, const NumberLocale& Locale) {
-  return QString::fromStdString(FormatGeneral(Value, 15, Locale));
+  std::string Text = FormatGeneral(Value, 15, Locale);
+  if (ReadBack(Text, Locale)) return QString::fromStdString(Text);
+  for (const int Digits : {16, 17}) {
+    Text = FormatGeneral(Value, Digits, Locale);
+    if (ReadBack(Text, Locale) == Value) break;
+  }
+  return QString::fromStdString(Text);
 }
 
 // A name beside the file that nothing has yet: "<name>.bak", else "<name>.1.bak", ...
@@ -180,8 +201,8 @@ QString SaveLastValues(const QString& AppDir, const LastValues& Values, const Nu
     if (Values.FirstPayment.isValid())
       Ini.WriteString(kScheduleSection, kFirstPayment,
                       Values.FirstPayment.toString(QStringLiteral("yyyy-MM")));
-    if (!SaveIniFile(Path, Ini.Contents(), Foreign ? BackupPath(Path) : QString()))
-      return QStringLiteral("Unable to write to %1").arg(Path);
+    const QString Why = SaveFile(Path, Ini.Contents(), Foreign ? BackupPath(Path) : QString());
+    if (!Why.isEmpty()) return QStringLiteral("Unable to write to %1: %2").arg(Path, Why);
     return QString();
   } catch (const std::exception&) {
     return QStringLiteral("Unable to write to %1").arg(Path);

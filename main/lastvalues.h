@@ -32,10 +32,11 @@ struct LastValuesRead {
 // next month then. Never throws.
 LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale);
 
-// Atomic: the previous file survives any failure. A term the window would refuse is not
-// written: the file keeps the one it has, or gets the default. A null first payment
-// leaves the file's as it is. Returns an empty text on
-// success, else the message to show ("Unable to write to <path>"). Never throws.
+// Atomic: the previous file survives any failure (files/filesaver.h). A term the window
+// would refuse is not written: the file keeps the one it has, or gets the default. A null
+// first payment leaves the file's as it is. Returns an empty text on success, else the
+// message to show ("Unable to write to <path>", and after a colon the reason where the
+// save gave one). Never throws.
 QString SaveLastValues(const QString& AppDir, const LastValues& Values, const NumberLocale& Locale);
 
 // The full path of the file both of the above use: an existing entry of AppDir named

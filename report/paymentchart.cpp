@@ -155,7 +155,7 @@ void TQRPaymentChart::PageHeaderBeforePrint(bool& /*PrintBand*/) {
   if (!M) return;
   const NumberLocale& L = S.Locale();
   // The increments of the rows, then of the columns.
-  auto Increments = [&](Quantity Q) { return config::Text(QuantityOf(Q).ChartIncrement) + S.StepTextOf(Q); };
+  auto Increments = [&](Quantity Q) { return config::Text(QuantityOf(Q).ChartIncrement) + S.StepText(Q); };
   SetText("lblX", Increments(M->Rows));
   SetText("lblY", Increments(M->Columns));
   const char* Captions[3] = {"lbl1", "lbl2", "lbl3"};
@@ -163,7 +163,7 @@ void TQRPaymentChart::PageHeaderBeforePrint(bool& /*PrintBand*/) {
   for (size_t i = 0; i < 3; ++i) {
     const QuantityRow& Q = QuantityOf(M->ChartHeader[i]);
     SetText(Captions[i], config::Text(Q.ChartCaption));
-    SetText(Values[i], QString::fromStdString(FormatStyled(Q.ChartValue, S.ValueOf(Q.Id), L)));
+    SetText(Values[i], QString::fromStdString(FormatStyled(Q.ChartValue, S.Value(Q.Id), L)));
   }
   SetText("lblInterestPaid", Currency(S.InterestPaidValue(), L));
   SetText("lblTotalPaid", Currency(S.TotalPaidValue(), L));

@@ -1,11 +1,32 @@
-// The charts as a module of their own: the program finds this maker by its name.
-#include <type_traits>
-
+// The charts as a module of their own. The program's code they use comes through the table
+// the program hands over when it loads them: these definitions forward to it.
+#include "engine/numtext.h"
+#include "schedule/chartinterface.h"
+#include "schedule/chartpage.h"
+#include "schedule/schedulecase.h"
 #include "schedule/schedulechart.h"
+#include "widgets/module.h"
 
-extern "C" __attribute__((visibility("default"))) quorbel::ScheduleChartPage* quorbel_make_schedule_chart(
-    const quorbel::NumberLocale& Locale, QWidget* Parent) {
-  return quorbel::MakeScheduleChart(Locale, Parent);
+namespace quorbel {
+namespace {
+
+const ChartHost* Host = nullptr;
+constexpr ChartModule kModule{&MakeScheduleChart};
+
+const void* OpenCharts(const void* Program) {
+  Host = static_cast<const ChartHost*>(Program);
+  return &kModule;
 }
 
-static_assert(std::is_same_v<decltype(&quorbel_make_schedule_chart), quorbel::ScheduleChartMaker>);
+}  // namespace
+
+QString AmountText(int64_t Cents, const NumberLocale& Locale) { return Host->AmountText(Cents, Locale); }
+QString MonthText(const QDate& Month) { return Host->MonthText(Month); }
+QString ShortMonthText(const QDate& Month) { return Host->ShortMonthText(Month); }
+std::string FormatCurrency(long double X, int P, int D, const NumberLocale& Locale) {
+  return Host->FormatCurrency(X, P, D, Locale);
+}
+
+}  // namespace quorbel
+
+QUORBEL_EXPORT_MODULE(QUORBEL_CHART_INTERFACE, quorbel::OpenCharts)

@@ -1,11 +1,10 @@
 #include "schedule/chartpage.h"
 
-#include <dlfcn.h>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QtDebug>
+
+#include "schedule/chartinterface.h"
+#include "schedule/schedulecase.h"
+#include "widgets/module.h"
 
 namespace quorbel {
 namespace {
@@ -21,41 +20,20 @@ ChartMakerState& State() {
   return S;
 }
 
+constexpr ChartHost kChartHost{&AmountText, &MonthText, &ShortMonthText, &FormatCurrency};
+
 }  // namespace
 
-ScheduleChartPage::~ScheduleChartPage() = default;
-
 ScheduleChartMaker LoadChartModule(const QStringList& Folders, QString* Problem) {
-  QString Why;
-  for (const QString& Folder : Folders) {
-    const QString File = QDir(Folder).absoluteFilePath(QString::fromLatin1(kChartModuleFile));
-    if (!QFileInfo(File).isFile()) continue;
-    // Every symbol now: a module that does not fit the program fails here, not at a chart.
-    // It stays loaded for the rest of the run, as its code does in the pages it drew.
-    void* Handle = dlopen(QFile::encodeName(File).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!Handle) {
-      Why = QString::fromLocal8Bit(dlerror());
-      break;
-    }
-    auto Maker = reinterpret_cast<ScheduleChartMaker>(dlsym(Handle, kChartMakerName));
-    if (Maker) return Maker;
-    Why = File + QStringLiteral(": no ") + QLatin1String(kChartMakerName);
-    break;
-  }
-  if (Why.isEmpty())
-    Why = QLatin1String(kChartModuleFile) + QStringLiteral(" is in none of ") +
-          Folders.join(QStringLiteral(", "));
-  if (Problem) *Problem = Why;
-  return nullptr;
+  const auto* Module = static_cast<const ChartModule*>(LoadModule(
+      Folders, QString::fromLatin1(kChartModuleFile), QUORBEL_CHART_INTERFACE, &kChartHost, Problem));
+  return Module ? Module->Make : nullptr;
 }
 
 ScheduleChartMaker ChartPageMaker(QString* Problem) {
   ChartMakerState& S = State();
   if (!S.Known) {
-    // Only the program's own folders: beside it (a build or a portable copy), and the
-    // library folder of an installed copy.
-    const QString Bin = QCoreApplication::applicationDirPath();
-    S.Maker = LoadChartModule({Bin, Bin + QStringLiteral("/../" QUORBEL_MODULE_DIR)}, &S.Problem);
+    S.Maker = LoadChartModule(ModuleFolders(), &S.Problem);
     S.Known = true;
     if (!S.Maker) qWarning().noquote() << "No charts:" << S.Problem;
   }

@@ -1,6 +1,7 @@
 // The schedule window's charts as the window sees them. The charts themselves (Qt Charts
 // and SVG) are a module of their own, quorbel_charts.so, loaded when the first schedule
-// window is built, so the program starts without those libraries.
+// window is built, so the program starts without those libraries. This header and those it
+// names are the module's interface: its id changes with them (widgets/module.h).
 #pragma once
 
 #include <QByteArray>
@@ -9,7 +10,9 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/numtext.h"
@@ -23,7 +26,7 @@ namespace quorbel {
 // The chart page's content, a widget owned by the parent it was made with.
 class ScheduleChartPage {
  public:
-  virtual ~ScheduleChartPage();
+  virtual ~ScheduleChartPage() = default;
 
   virtual QWidget* Widget() = 0;
   // Rows: the schedule as it stands; PlainRows: the same case without the extras, or none.
@@ -41,9 +44,20 @@ class ScheduleChartPage {
 // Makes the chart page; Locale outlives it.
 using ScheduleChartMaker = ScheduleChartPage* (*)(const NumberLocale& Locale, QWidget* Parent);
 
-// The file name of the module and the name of its maker.
+// What the module calls of the program, handed to it when it is loaded.
+struct ChartHost {
+  QString (*AmountText)(int64_t Cents, const NumberLocale& Locale);
+  QString (*MonthText)(const QDate& Month);
+  QString (*ShortMonthText)(const QDate& Month);
+  std::string (*FormatCurrency)(long double X, int P, int D, const NumberLocale& Locale);
+};
+
+// What the program takes of the module.
+struct ChartModule {
+  ScheduleChartMaker Make = nullptr;
+};
+
 inline constexpr char kChartModuleFile[] = "quorbel_charts.so";
-inline constexpr char kChartMakerName[] = "quorbel_make_schedule_chart";
 
 // The maker of the chart pages: the one put in place by UseScheduleCharts, else the
 // module's, loaded at the first call from beside the program or, for an installed copy,
@@ -54,7 +68,7 @@ ScheduleChartMaker ChartPageMaker(QString* Problem = nullptr);
 // module; for programs that link the charts themselves.
 void UseScheduleCharts(ScheduleChartMaker Maker);
 // The module's maker from the first of Folders that holds the module; none, with Problem
-// saying why, when none does or it does not load.
+// saying why, when none does, it does not load or it was built for another interface.
 ScheduleChartMaker LoadChartModule(const QStringList& Folders, QString* Problem);
 
 }  // namespace quorbel

@@ -115,7 +115,7 @@ void TfrmSchedule::ConnectHandlers() {
   Guard.Wire(Ui.btnSaveChart, &QPushButton::clicked, this, &TfrmSchedule::btnSaveChartClick);
   Guard.Wire(Ui.btnPrint, &QPushButton::clicked, this, &TfrmSchedule::btnPrintClick);
   Guard.Wire(Ui.btnHelp, &QPushButton::clicked, this, &TfrmSchedule::btnHelpClick);
-  Guard.Wire(Ui.bbClose, &QPushButton::clicked, this, &TfrmSchedule::bbCloseClick);
+  Guard.Wire(Ui.btnClose, &QPushButton::clicked, this, &TfrmSchedule::btnCloseClick);
   auto* Print = new QAction(this);
   Print->setShortcut(QKeySequence::Print);
   addAction(Print);
@@ -125,7 +125,7 @@ void TfrmSchedule::ConnectHandlers() {
   auto* Close = new QAction(this);
   Close->setShortcut(Qt::Key_Escape);
   addAction(Close);
-  Guard.Wire(Close, &QAction::triggered, this, &TfrmSchedule::bbCloseClick);
+  Guard.Wire(Close, &QAction::triggered, this, &TfrmSchedule::btnCloseClick);
 }
 
 int32_t TfrmSchedule::LastMonth() const { return Base.Term > 0 ? Base.Term : kMaxScheduleMonths; }
@@ -500,7 +500,7 @@ void TfrmSchedule::btnHelpClick() {
   if (Ctx.Help) Ctx.Help(kHelpContext);
 }
 
-void TfrmSchedule::bbCloseClick() { close(); }
+void TfrmSchedule::btnCloseClick() { close(); }
 
 void TfrmSchedule::ReportError(std::exception_ptr E) {
   try {

@@ -68,7 +68,7 @@ class TfrmSchedule : public QWidget {
   void btnSaveChartClick();
   void btnPrintClick();
   void btnHelpClick();
-  void bbCloseClick();
+  void btnCloseClick();
 
  private:
   void ConnectHandlers();

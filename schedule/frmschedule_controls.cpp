@@ -302,7 +302,7 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Ui.btnExportCsv = Button(&Window, "btnExportCsv", QStringLiteral("Export CS&V..."));
   Ui.btnPrint = Button(&Window, "btnPrint", QStringLiteral("&Print..."));
   Ui.btnHelp = Button(&Window, "btnHelp", QStringLiteral("He&lp"));
-  Ui.bbClose = Button(&Window, "bbClose", QStringLiteral("Cl&ose"));
+  Ui.btnClose = Button(&Window, "btnClose", QStringLiteral("Cl&ose"));
 
   auto* Left = new QVBoxLayout;
   for (QGroupBox* G : {Ui.grpCase, Ui.grpPayments, Ui.grpLumpSums, Ui.grpTotals}) Left->addWidget(G);
@@ -316,7 +316,7 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Commands->addWidget(Ui.btnPrint);
   Commands->addStretch(1);
   Commands->addWidget(Ui.btnHelp);
-  Commands->addWidget(Ui.bbClose);
+  Commands->addWidget(Ui.btnClose);
   auto* Outer = new QVBoxLayout(&Window);
   Outer->addLayout(Top, 1);
   Outer->addLayout(Commands);
@@ -326,7 +326,7 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
       Ui.edtFirstPayment,   Ui.edtExtra,          Ui.edtExtraFrom,  Ui.lstLumpSums,   Ui.edtLumpMonth,
       Ui.edtLumpAmount,     Ui.btnLumpAdd,        Ui.btnLumpChange, Ui.btnLumpRemove, Ui.tabPages,
       Ui.rgView->Button(0), Ui.rgView->Button(1), Ui.grdSchedule,   Ui.btnSaveChart,  Ui.btnCopy,
-      Ui.btnExportCsv,      Ui.btnPrint,          Ui.btnHelp,       Ui.bbClose};
+      Ui.btnExportCsv,      Ui.btnPrint,          Ui.btnHelp,       Ui.btnClose};
   for (int I = 1; I < Order.size(); ++I) QWidget::setTabOrder(Order[I - 1], Order[I]);
 }
 

@@ -11,7 +11,7 @@
 //   tabPages  the pages beside each other; tsTable holds rgView (by month, by year) and
 //                grdSchedule, the table; tsChart holds chtSchedule, the charts (or
 //                lblNoCharts when their module does not load), and btnSaveChart
-//   btnCopy, btnExportCsv, btnPrint, btnHelp, bbClose along the bottom
+//   btnCopy, btnExportCsv, btnPrint, btnHelp, btnClose along the bottom
 #pragma once
 
 #include <QDateEdit>
@@ -90,7 +90,7 @@ struct ScheduleControls {
   QPushButton* btnExportCsv = nullptr;
   QPushButton* btnPrint = nullptr;
   QPushButton* btnHelp = nullptr;
-  QPushButton* bbClose = nullptr;
+  QPushButton* btnClose = nullptr;
 };
 
 // Lays out and labels the window's controls; the edits keep a reference to Locale.

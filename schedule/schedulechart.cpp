@@ -193,6 +193,9 @@ ScheduleCharts::ScheduleCharts(const NumberLocale& Locale) : Loc(Locale) {
   SavingUpper = Line(QString());
   SavingLower = Line(QString());
   srsSaving = new QAreaSeries(SavingUpper, SavingLower);
+  // The area series does not own the lines that bound it: it does as their parent.
+  SavingUpper->setParent(srsSaving);
+  SavingLower->setParent(srsSaving);
   srsSaving->setObjectName(QStringLiteral("srsSaving"));
   srsSaving->setName(QStringLiteral("Paid ahead"));
   // The shaded gap first, so both lines are drawn over it.

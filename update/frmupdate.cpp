@@ -70,7 +70,7 @@ TfrmUpdate::TfrmUpdate(TWebFileInfo& WebFileInfo, QWidget* Parent)
     : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), WebFileInfo(WebFileInfo) {
   InitUpdateResources();
   setObjectName(QStringLiteral("frmUpdate"));
-  setWindowTitle(QStringLiteral("Harrowind Software's Update Wizard"));
+  setWindowTitle(config::Text(config::MakerShort) + QStringLiteral("'s Update Wizard"));
   QFont Font(QStringLiteral("Arial"));
   Font.setPixelSize(11);
   setFont(Font);
@@ -234,7 +234,13 @@ void TfrmUpdate::closeEvent(QCloseEvent* Event) {
 }
 
 void TfrmUpdate::reject() {
-  if (Closing) QDialog::reject();
+  // Escape closes the wizard as its Close button does; the close that follows lands here
+  // again and ends the modal run.
+  if (!Closing) {
+    CloseUpdateCenter();
+    return;
+  }
+  QDialog::reject();
 }
 
 void ShowUpdate(QWidget* MainWindow, TWebFileInfo& WebFileInfo) {

@@ -52,7 +52,8 @@ class TfrmUpdate : public QDialog {
   bool event(QEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
-  // Escape lands here; only the Close button closes the wizard.
+  // Escape lands here and closes the wizard as the Close button does; the window system's
+  // close request (there is no close box) does not.
   void reject() override;
 
  private:

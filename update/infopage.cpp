@@ -171,14 +171,29 @@ bool ParseInfoPage(const QByteArray& Page, const QStringList& Tags, QHash<QStrin
 }
 
 QByteArray CanonicalInfoText(const SignedInfo& Info) {
-  QString Text = QStringLiteral("quorbel-update-info-v1\n");
+  const bool Numbered = !Info.Sequence.isEmpty();
+  QString Text =
+      Numbered ? QStringLiteral("quorbel-update-info-v2\n") : QStringLiteral("quorbel-update-info-v1\n");
   const std::pair<const char*, const QString*> Lines[] = {
       {"name", &Info.Name},     {"version", &Info.Version},     {"date", &Info.Date},
       {"author", &Info.Author}, {"email", &Info.EMail},         {"url", &Info.Url},
       {"readme", &Info.ReadMe}, {"runparams", &Info.RunParams}, {"sha256", &Info.Sha256},
       {"size", &Info.Size}};
   for (const auto& [Key, Value] : Lines) Text += QLatin1String(Key) + u'=' + *Value + u'\n';
+  if (Numbered) Text += QStringLiteral("sequence=") + Info.Sequence + u'\n';
   return Text.toUtf8();
+}
+
+QByteArray CanonicalRedirectText(const QString& Redirect) {
+  return (QStringLiteral("quorbel-update-redirect-v1\nredirect=") + Redirect + u'\n').toUtf8();
+}
+
+qint64 ParseSequence(const QString& Text) {
+  if (Text.isEmpty() || Text.size() > 18) return -1;
+  for (QChar C : Text)
+    if (C < u'0' || C > u'9') return -1;
+  const qint64 Value = Text.toLongLong();
+  return Value > 0 ? Value : -1;
 }
 
 QByteArray HexToBytes(const QString& Hex, int Bytes) {

@@ -1,12 +1,12 @@
 #include "update/transfer.h"
 
 #include <QCryptographicHash>
-#include <QFileDevice>
 #include <QHostAddress>
 #include <QSslSocket>
 #include <QTcpSocket>
 
 #include "update/transferwindows.h"
+#include "update/updatefiles.h"
 #include "update/versioncompare.h"
 
 namespace quorbel {
@@ -74,7 +74,7 @@ TTransfer::TTransfer(TransferKind Kind, qint64 MaxBytes) : FKind(Kind), FMaxByte
 
 TTransfer::~TTransfer() = default;
 
-void TTransfer::WriteTo(QFileDevice* Sink, QCryptographicHash* Hash) {
+void TTransfer::WriteTo(ByteSink* Sink, QCryptographicHash* Hash) {
   FSink = Sink;
   FHash = Hash;
 }
@@ -86,9 +86,15 @@ bool TTransfer::Run(const QUrl& Url) {
     FError = QStringLiteral("%1 is not a secure (HTTPS) address").arg(FShown);
     return false;
   }
-  const bool Secure = Url.scheme().compare(u"https", Qt::CaseInsensitive) == 0;
+  if (!ProxyError.isEmpty()) {
+    FError = ProxyError;
+    return false;
+  }
+  FSecure = Url.scheme().compare(u"https", Qt::CaseInsensitive) == 0;
   const QString Host = Url.host(QUrl::FullyEncoded);
-  const quint16 Port = static_cast<quint16>(Url.port(Secure ? 443 : 80));
+  const quint16 Port = static_cast<quint16>(Url.port(FSecure ? 443 : 80));
+  if (Proxy.type() != QNetworkProxy::NoProxy)
+    FProxyShown = QStringLiteral("the proxy %1:%2").arg(ReadableText(Proxy.hostName())).arg(Proxy.port());
 
   // Top-level and application-modal: nothing else can be used while it is up, and it does
   // not depend on the window that asked.
@@ -103,27 +109,31 @@ bool TTransfer::Run(const QUrl& Url) {
   }
   connect(FWindow.get(), &TTransferWindow::CancelRequested, this, &TTransfer::CancelRequested);
 
-  QSslSocket* Ssl = Secure ? new QSslSocket : nullptr;
+  QSslSocket* Ssl = FSecure ? new QSslSocket : nullptr;
   FSocket.reset(Ssl ? Ssl : new QTcpSocket);
-  FSocket->setProxy(Proxy);
+  // An HTTP proxy is spoken to here; a SOCKS proxy by the socket itself.
+  FSocket->setProxy(ViaHttpProxy() ? QNetworkProxy(QNetworkProxy::NoProxy) : Proxy);
   // Unread data waits in the network, not here.
   FSocket->setReadBufferSize(ReadBufferBytes);
   connect(FSocket.get(), &QTcpSocket::readyRead, this, &TTransfer::ReadyRead);
   connect(FSocket.get(), &QTcpSocket::errorOccurred, this, &TTransfer::SocketError);
   connect(FSocket.get(), &QTcpSocket::disconnected, this, &TTransfer::EndOfStream);
-  if (Ssl)
-    connect(Ssl, &QSslSocket::encrypted, this, &TTransfer::SendRequest);
-  else
-    connect(FSocket.get(), &QTcpSocket::connected, this, &TTransfer::SendRequest);
+  if (Ssl) connect(Ssl, &QSslSocket::encrypted, this, &TTransfer::SendRequest);
+  if (!Ssl || ViaHttpProxy()) connect(FSocket.get(), &QTcpSocket::connected, this, &TTransfer::Connected);
 
   FIdle.start(TimeoutMs);
   FDeadline.start(DeadlineMs);
   FWindow->show();
-  if (Ssl)
+  if (ViaHttpProxy())
+    FSocket->connectToHost(Proxy.hostName(), Proxy.port());
+  else if (Ssl)
     Ssl->connectToHostEncrypted(Host, Port);
   else
     FSocket->connectToHost(Host, Port);
   if (!FEnded) FLoop.exec();
+  // The loop was ended from outside, by the program quitting: what has arrived is not the
+  // answer.
+  if (!FEnded) CancelRequested();
 
   FIdle.stop();
   FDeadline.stop();
@@ -135,17 +145,84 @@ bool TTransfer::Run(const QUrl& Url) {
   return FError.isEmpty();
 }
 
+QByteArray TTransfer::ProxyAuthorization() const {
+  if (Proxy.user().isEmpty()) return {};
+  return "Proxy-Authorization: Basic " + (Proxy.user() + u':' + Proxy.password()).toUtf8().toBase64() +
+         "\r\n";
+}
+
+void TTransfer::Connected() {
+  if (FEnded) return;
+  FAtProxy = ViaHttpProxy();
+  if (!ViaHttpProxy() || !FSecure) {
+    SendRequest();
+    return;
+  }
+  // The tunnel to the server; TLS starts once the proxy has opened it.
+  QString Authority = FUrl.host(QUrl::FullyEncoded);
+  if (Authority.contains(u':')) Authority = u'[' + Authority + u']';
+  Authority += u':' + QString::number(FUrl.port(443));
+  QByteArray Request =
+      "CONNECT " + Authority.toLatin1() + " HTTP/1.1\r\nHost: " + Authority.toLatin1() + "\r\n";
+  if (!UserAgent.isEmpty()) Request += "User-Agent: " + UserAgent.toUtf8() + "\r\n";
+  Request += ProxyAuthorization() + "\r\n";
+  FPhase = ReadPhase::Tunnel;
+  FSocket->write(Request);
+}
+
+void TTransfer::ReadTunnel(const QByteArray& Data) {
+  const qsizetype From = qMax<qsizetype>(0, FHead.size() - 2);
+  FHead += Data;
+  qsizetype After = 0;
+  const qsizetype End = HeadEnd(FHead, From, After);
+  if (End < 0 || End > MaxHeadBytes) {
+    if (End > MaxHeadBytes || FHead.size() > MaxHeadBytes)
+      Fail(QStringLiteral("%1 answered with more than %2 bytes of headers")
+               .arg(FProxyShown, ThousandsText(MaxHeadBytes)));
+    return;
+  }
+  QByteArray Status = FHead.left(FHead.indexOf('\n'));
+  if (Status.endsWith('\r')) Status.chop(1);
+  if (!Status.startsWith("HTTP/1.") || Status.size() < 12 || Status[8] != ' ' ||
+      !AllDigits(Status.mid(9, 3), 10) || (Status.size() > 12 && Status[12] != ' ')) {
+    Fail(QStringLiteral("%1 did not answer in HTTP").arg(FProxyShown));
+    return;
+  }
+  const int Code = Status.mid(9, 3).toInt();
+  if (Code < 200 || Code > 299) {
+    Fail(QStringLiteral("%1 answered %2 %3 for %4")
+             .arg(FProxyShown)
+             .arg(Code)
+             .arg(ReadableText(QString::fromLatin1(Status.mid(13))), FShown));
+    return;
+  }
+  // Nothing may come from the server before the handshake asks for it.
+  if (After != FHead.size()) {
+    Fail(QStringLiteral("%1 did not answer in HTTP").arg(FProxyShown));
+    return;
+  }
+  FHead.clear();
+  FPhase = ReadPhase::Head;
+  auto* Ssl = static_cast<QSslSocket*>(FSocket.get());
+  // The certificate is the server's, checked for the address's host, not the proxy's.
+  Ssl->setPeerVerifyName(FUrl.host());
+  Ssl->startClientEncryption();
+}
+
 void TTransfer::SendRequest() {
   if (FEnded || FSent) return;
   FSent = true;
   QString Host = FUrl.host(QUrl::FullyEncoded);
   if (Host.contains(u':')) Host = u'[' + Host + u']';
-  const bool Secure = FUrl.scheme().compare(u"https", Qt::CaseInsensitive) == 0;
-  if (FUrl.port() != -1 && FUrl.port() != (Secure ? 443 : 80)) Host += u':' + QString::number(FUrl.port());
+  if (FUrl.port() != -1 && FUrl.port() != (FSecure ? 443 : 80)) Host += u':' + QString::number(FUrl.port());
   QByteArray Target = FUrl.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
   if (Target.isEmpty()) Target = "/";
+  // A proxy asked for a plain HTTP address takes the whole address.
+  const bool AskProxy = ViaHttpProxy() && !FSecure;
+  if (AskProxy) Target = "http://" + Host.toLatin1() + Target;
   QByteArray Request = "GET " + Target + " HTTP/1.1\r\nHost: " + Host.toLatin1() + "\r\n";
   if (!UserAgent.isEmpty()) Request += "User-Agent: " + UserAgent.toUtf8() + "\r\n";
+  if (AskProxy) Request += ProxyAuthorization();
   // Always the server's current copy, never a compressed one.
   Request +=
       "Accept: */*\r\nAccept-Encoding: identity\r\nCache-Control: no-cache\r\nPragma: no-cache\r\n"
@@ -206,7 +283,11 @@ void TTransfer::SocketError() {
     EndOfStream();
     return;
   }
-  if (FPhase == ReadPhase::Head && FHead.isEmpty())
+  if (ViaHttpProxy() && !FAtProxy)
+    Fail(QStringLiteral("could not reach %1: %2").arg(FProxyShown, FSocket->errorString()));
+  else if (FPhase == ReadPhase::Tunnel)
+    Fail(QStringLiteral("%1 broke off: %2").arg(FProxyShown, FSocket->errorString()));
+  else if (FPhase == ReadPhase::Head && FHead.isEmpty())
     Fail(QStringLiteral("could not reach %1: %2").arg(FShown, FSocket->errorString()));
   else
     Fail(QStringLiteral("the transfer of %1 broke off: %2").arg(FShown, FSocket->errorString()));
@@ -216,6 +297,9 @@ void TTransfer::EndOfStream() {
   ReadyRead();
   if (FEnded) return;
   switch (FPhase) {
+    case ReadPhase::Tunnel:
+      Fail(QStringLiteral("%1 closed the connection to %2").arg(FProxyShown, ReadableText(FUrl.host())));
+      return;
     case ReadPhase::Head:
       if (FHead.isEmpty())
         Fail(QStringLiteral("no answer from %1").arg(FShown));
@@ -244,6 +328,10 @@ void TTransfer::ReadyRead() {
 }
 
 void TTransfer::Feed(QByteArray Data) {
+  if (FPhase == ReadPhase::Tunnel) {
+    ReadTunnel(Data);
+    return;
+  }
   if (FPhase == ReadPhase::Head && !ReadHead(Data)) return;
   if (!FEnded && !Data.isEmpty()) ReadBody(Data);
 }
@@ -423,6 +511,7 @@ void TTransfer::ReadBody(const QByteArray& Data) {
         if (Complete && Field.isEmpty()) Finish();
         break;
       }
+      case ReadPhase::Tunnel:
       case ReadPhase::Head:
       case ReadPhase::Done:
         return;
@@ -438,8 +527,8 @@ bool TTransfer::Take(const char* Data, qint64 Size) {
     return false;
   }
   if (FSink) {
-    if (FSink->write(Data, Size) != Size) {
-      Fail(QStringLiteral("could not write %1: %2").arg(FSink->fileName(), FSink->errorString()));
+    if (!FSink->Write(Data, Size)) {
+      Fail(FSink->Error());
       return false;
     }
   } else {

@@ -6,6 +6,11 @@
 // is checked as the body arrives. An idle time-out restarts with every piece that arrives;
 // a deadline bounds the whole of a page or read-me and the head of a download, so a
 // server that trickles cannot hold the caller either.
+//
+// Through an HTTP proxy an HTTPS address is reached through a CONNECT tunnel, whose
+// answer is bounded like any other head, and the server's certificate is checked for the
+// address's host as without a proxy; a plain HTTP address is asked of the proxy itself.
+// A SOCKS 5 proxy is left to the socket.
 #pragma once
 
 #include <QByteArray>
@@ -18,11 +23,11 @@
 #include <memory>
 
 class QCryptographicHash;
-class QFileDevice;
 class QTcpSocket;
 
 namespace quorbel {
 
+class ByteSink;
 class TTransferWindow;
 class TProgressWindow;
 
@@ -42,17 +47,21 @@ class TTransfer : public QObject {
   ~TTransfer() override;
 
   QString UserAgent;
+  // NoProxy, HttpProxy or Socks5Proxy (see proxy.h).
   QNetworkProxy Proxy{QNetworkProxy::NoProxy};
+  // A proxy setting that cannot be used: the transfer fails with it at once.
+  QString ProxyError;
   // A transfer that receives nothing for this long fails.
   int TimeoutMs = 30000;
   // A page or read-me not complete by then fails, and so does a download whose head has
   // not arrived by then.
   int DeadlineMs = 60000;
   // Writes the body to Sink (and feeds Hash with it) instead of keeping it in memory.
-  void WriteTo(QFileDevice* Sink, QCryptographicHash* Hash);
+  void WriteTo(ByteSink* Sink, QCryptographicHash* Hash);
 
   // Fetches Url. The caller blocks while the transfer's window keeps the event loop
-  // running. False, with Error() set, on any failure.
+  // running. False, with Error() set, on any failure, and when the transfer was cancelled:
+  // by the user, or by the event loop being ended from outside (the program quitting).
   bool Run(const QUrl& Url);
 
   const QByteArray& Body() const { return FBody; }
@@ -62,6 +71,7 @@ class TTransfer : public QObject {
   const QString& Error() const { return FError; }
 
  private slots:
+  void Connected();
   void SendRequest();
   void ReadyRead();
   void SocketError();
@@ -71,11 +81,14 @@ class TTransfer : public QObject {
   void CancelRequested();
 
  private:
-  enum class ReadPhase { Head, Identity, ChunkSize, ChunkData, ChunkEnd, Trailer, Done };
+  enum class ReadPhase { Tunnel, Head, Identity, ChunkSize, ChunkData, ChunkEnd, Trailer, Done };
   void Fail(const QString& Reason);
   void Finish();
   void Feed(QByteArray Data);
   bool ReadHead(QByteArray& Data);
+  void ReadTunnel(const QByteArray& Data);
+  QByteArray ProxyAuthorization() const;
+  bool ViaHttpProxy() const { return Proxy.type() == QNetworkProxy::HttpProxy; }
   bool ParseHead(const QByteArray& Head);
   void ReadBody(const QByteArray& Data);
   bool Take(const char* Data, qint64 Size);
@@ -85,10 +98,15 @@ class TTransfer : public QObject {
 
   const TransferKind FKind;
   const qint64 FMaxBytes;
-  QFileDevice* FSink = nullptr;
+  ByteSink* FSink = nullptr;
   QCryptographicHash* FHash = nullptr;
   QUrl FUrl;
   QString FShown;
+  // The proxy as messages name it ("the proxy proxy.example.net:3128").
+  QString FProxyShown;
+  bool FSecure = false;
+  // Set once the connection to an HTTP proxy stands.
+  bool FAtProxy = false;
   std::unique_ptr<QTcpSocket> FSocket;
   std::unique_ptr<TTransferWindow> FWindow;
   TProgressWindow* FProgress = nullptr;

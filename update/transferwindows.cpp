@@ -37,13 +37,32 @@ void TTransferWindow::closeEvent(QCloseEvent* Event) {
   reject();
 }
 
+namespace {
+
+// The button that cancels a transfer. Only a deliberate click (or Escape) cancels: Enter
+// pressed by chance must not.
+QHBoxLayout* CancelRow(TTransferWindow* Window) {
+  auto* Cancel = new QPushButton(QStringLiteral("Cancel"), Window);
+  Cancel->setObjectName(QStringLiteral("btnCancel"));
+  Cancel->setAutoDefault(false);
+  QObject::connect(Cancel, &QPushButton::clicked, Window, &TTransferWindow::reject);
+  auto* Row = new QHBoxLayout;
+  Row->addStretch();
+  Row->addWidget(Cancel);
+  return Row;
+}
+
+}  // namespace
+
 TWaitWindow::TWaitWindow(QWidget* Parent, const QString& Text) : TTransferWindow(Parent) {
   setObjectName(QStringLiteral("WaitWindow"));
   auto* Layout = new QVBoxLayout(this);
   auto* Message = new QLabel(Text, this);
   Message->setTextFormat(Qt::PlainText);
   Layout->addWidget(Message);
-  Layout->setContentsMargins(20, 16, 20, 16);
+  Layout->addSpacing(4);
+  Layout->addLayout(CancelRow(this));
+  Layout->setContentsMargins(20, 16, 20, 12);
   setFixedSize(sizeHint());
 }
 
@@ -58,18 +77,10 @@ TProgressWindow::TProgressWindow(QWidget* Parent, const QString& Text) : TTransf
   Bar->setValue(0);
   Bytes = new QLabel(this);
   Bytes->setObjectName(QStringLiteral("ByteCount"));
-  auto* Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  Cancel->setObjectName(QStringLiteral("btnCancel"));
-  // Only a deliberate click (or Escape) cancels: Enter pressed by chance must not.
-  Cancel->setAutoDefault(false);
-  connect(Cancel, &QPushButton::clicked, this, &TProgressWindow::reject);
-  auto* Row = new QHBoxLayout;
-  Row->addStretch();
-  Row->addWidget(Cancel);
   Layout->addWidget(What);
   Layout->addWidget(Bar);
   Layout->addWidget(Bytes);
-  Layout->addLayout(Row);
+  Layout->addLayout(CancelRow(this));
   resize(qMax(360, sizeHint().width()), sizeHint().height());
   Show(0, -1);
 }

@@ -15,19 +15,19 @@ namespace quorbel {
 QFont UpdateUIFont();
 
 // A window that stands for a running transfer: top-level and application-modal, no close
-// box, and neither Escape nor closing it hides it; both ask for the transfer to be
-// cancelled instead.
+// box, and neither Escape, its Cancel button nor closing it hides it; each asks for the
+// transfer to be cancelled instead.
 class TTransferWindow : public QDialog {
   Q_OBJECT
 
  public:
   explicit TTransferWindow(QWidget* Parent);
+  void reject() override;
 
  signals:
   void CancelRequested();
 
  protected:
-  void reject() override;
   void closeEvent(QCloseEvent* Event) override;
 };
 

@@ -7,14 +7,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QNetworkProxy>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include "config/quorbel_config.h"
 #include "config/settingtext.h"
 #include "update/infopage.h"
+#include "update/proxy.h"
 #include "update/transferwindows.h"
+#include "update/updatefiles.h"
 #include "update/versioncompare.h"
 #include "widgets/msgpresenter.h"
 
@@ -99,31 +99,33 @@ bool TWebFileInfo::Ask(const QString& Text) {
   return ShowMessage(DialogParent(), Request) == QMessageBox::Yes;
 }
 
-std::unique_ptr<TTransfer> TWebFileInfo::NewTransfer(TTransfer::TransferKind Kind, qint64 MaxBytes) {
+std::unique_ptr<TTransfer> TWebFileInfo::NewTransfer(TTransfer::TransferKind Kind, qint64 MaxBytes,
+                                                     const QUrl& Url) {
   auto Transfer = std::make_unique<TTransfer>(Kind, MaxBytes);
-  if (!ProxyHost.isEmpty()) Transfer->Proxy = QNetworkProxy(QNetworkProxy::HttpProxy, ProxyHost, ProxyPort);
+  const ProxyChoice Choice = ProxyFor(Url, ProxyHost, ProxyPort);
+  Transfer->Proxy = Choice.Proxy;
+  Transfer->ProxyError = Choice.Error;
   Transfer->UserAgent = config::Text(config::Title) + u'/' + CurrentVersion;
   Transfer->TimeoutMs = TimeoutMs;
   Transfer->DeadlineMs = DeadlineMs;
   return Transfer;
 }
 
-bool TWebFileInfo::FetchPage(const QUrl& Url, QByteArray& Body, QUrl& FinalUrl) {
-  const std::unique_ptr<TTransfer> Page = NewTransfer(TTransfer::TransferKind::Page, kMaxInfoPageBytes);
+bool TWebFileInfo::FetchPage(const QUrl& Url, QByteArray& Body) {
+  const std::unique_ptr<TTransfer> Page = NewTransfer(TTransfer::TransferKind::Page, kMaxInfoPageBytes, Url);
   if (!Page->Run(Url)) {
     FLastError = Page->Error();
     return false;
   }
   Body = Page->Body();
-  FinalUrl = Url;
   return true;
 }
 
 bool TWebFileInfo::GetInfo() {
   if (FActive) return true;
-  const QStringList Tags = {AuthorTag,      AuthorEMailTag, DateTag,     DownloadTag,
-                            ProductNameTag, ReadMeTag,      RedirectTag, RunParamsTag,
-                            VersionTag,     Sha256Tag,      SizeTag,     SignatureTag};
+  const QStringList Tags = {AuthorTag, AuthorEMailTag, DateTag,      DownloadTag, ProductNameTag,
+                            ReadMeTag, RedirectTag,    RunParamsTag, VersionTag,  Sha256Tag,
+                            SizeTag,   SignatureTag,   SequenceTag};
   if (HomeURL.trimmed().isEmpty()) {
     Notice(QMessageBox::Warning,
            QStringLiteral("No address or no tags are set for the version information."));
@@ -135,9 +137,20 @@ bool TWebFileInfo::GetInfo() {
     FLastError = QStringLiteral("%1 is not a valid address").arg(HomeURL);
     return false;
   }
+  const QByteArray Key = HexToBytes(PublicKeyHex.trimmed(), 32);
+  if (Key.isEmpty()) {
+    FLastError = QStringLiteral("no valid key is set for checking the version information");
+    return false;
+  }
+  const auto Shown = [](const QUrl& Url) { return ReadableText(Url.toDisplayString()); };
+  const auto SignatureMismatch = [&](const QUrl& Url) {
+    FLastError = QStringLiteral("the signature of the information page at %1 does not match the maker's key")
+                     .arg(Shown(Url));
+    return false;
+  };
   QByteArray Body;
-  QUrl PageUrl;
-  if (!FetchPage(Home, Body, PageUrl)) return false;
+  QUrl PageUrl = Home;
+  if (!FetchPage(PageUrl, Body)) return false;
   QHash<QString, QString> Values;
   QString Error;
   if (!ParseInfoPage(Body, Tags, Values, Error)) {
@@ -151,7 +164,26 @@ bool TWebFileInfo::GetInfo() {
       FLastError = QStringLiteral("%1 is not a valid address").arg(ReadableText(Redirect));
       return false;
     }
-    if (!FetchPage(Next, Body, PageUrl)) return false;
+    // Whoever can change an unsigned page could send the check anywhere; on its own host
+    // it could change the page it sends to as well.
+    const QString SignatureHex = Values.value(SignatureTag);
+    const bool SameHost = Next.host().compare(PageUrl.host(), Qt::CaseInsensitive) == 0 &&
+                          Next.port(Next.scheme() == u"https" ? 443 : 80) ==
+                              PageUrl.port(PageUrl.scheme() == u"https" ? 443 : 80);
+    if (!SignatureHex.isEmpty()) {
+      const QByteArray Signature = HexToBytes(SignatureHex, 64);
+      if (Signature.isEmpty() ||
+          !VerifyEd25519(Key, CanonicalRedirectText(Values.value(RedirectTag)), Signature))
+        return SignatureMismatch(PageUrl);
+    } else if (!SameHost) {
+      FLastError = QStringLiteral(
+                       "the information page at %1 sends the check to %2 on another host, "
+                       "and it is not signed")
+                       .arg(Shown(PageUrl), ReadableText(Next.toDisplayString()));
+      return false;
+    }
+    PageUrl = Next;
+    if (!FetchPage(PageUrl, Body)) return false;
     if (!ParseInfoPage(Body, Tags, Values, Error)) {
       FLastError = Error;
       return false;
@@ -170,29 +202,21 @@ bool TWebFileInfo::GetInfo() {
   Info.RunParams = Value(RunParamsTag);
   Info.Sha256 = Value(Sha256Tag);
   Info.Size = Value(SizeTag);
+  Info.Sequence = Value(SequenceTag);
 
-  const QByteArray Key = HexToBytes(PublicKeyHex.trimmed(), 32);
-  if (Key.isEmpty()) {
-    FLastError = QStringLiteral("no valid key is set for checking the version information");
-    return false;
-  }
   const QString SignatureHex = Value(SignatureTag);
   if (SignatureHex.isEmpty()) {
-    FLastError = QStringLiteral("the information page at %1 is not signed")
-                     .arg(ReadableText(PageUrl.toDisplayString()));
+    FLastError = QStringLiteral("the information page at %1 is not signed").arg(Shown(PageUrl));
     return false;
   }
   const QByteArray Signature = HexToBytes(SignatureHex, 64);
-  if (Signature.isEmpty() || !VerifyEd25519(Key, CanonicalInfoText(Info), Signature)) {
-    FLastError = QStringLiteral("the signature of the information page at %1 does not match the maker's key")
-                     .arg(ReadableText(PageUrl.toDisplayString()));
-    return false;
-  }
+  if (Signature.isEmpty() || !VerifyEd25519(Key, CanonicalInfoText(Info), Signature))
+    return SignatureMismatch(PageUrl);
   // The maker's key signs the pages of all the maker's products.
   const QString Program = config::Text(config::Title);
   if (Info.Name != Program) {
     FLastError = QStringLiteral("the information page at %1 is for \"%2\", not for %3")
-                     .arg(ReadableText(PageUrl.toDisplayString()), ReadableText(Info.Name), Program);
+                     .arg(Shown(PageUrl), ReadableText(Info.Name), Program);
     return false;
   }
   qint64 Size = -1;
@@ -209,6 +233,28 @@ bool TWebFileInfo::GetInfo() {
     FLastError = QStringLiteral("the information page is malformed: bad SHA-256 checksum");
     return false;
   }
+  const qint64 Sequence = Info.Sequence.isEmpty() ? 0 : ParseSequence(Info.Sequence);
+  if (Sequence < 0) {
+    FLastError = QStringLiteral("the information page is malformed: bad sequence number");
+    return false;
+  }
+  // An older page, signed as it is, may still be served by whoever serves the page: to
+  // hold back a fix, or to offer an update the maker has since withdrawn.
+  const qint64 Highest = ReadHighestSequence ? ReadHighestSequence() : 0;
+  if (Sequence < Highest) {
+    FLastError =
+        (Sequence == 0 ? QStringLiteral("the information page at %1 has no sequence number, but one "
+                                        "numbered %2 has been read before")
+                             .arg(Shown(PageUrl))
+                             .arg(Highest)
+                       : QStringLiteral("the information page at %1 is number %2, older than number %3 "
+                                        "read before")
+                             .arg(Shown(PageUrl))
+                             .arg(Sequence)
+                             .arg(Highest)) +
+        QStringLiteral(": an old page may be being served again");
+    return false;
+  }
 
   FProductName = Info.Name;
   FProductVersion = Info.Version;
@@ -221,6 +267,7 @@ bool TWebFileInfo::GetInfo() {
   FSha256 = Info.Sha256.toLower();
   FSize = Size;
   FActive = true;
+  if (Sequence > Highest && KeepHighestSequence) KeepHighestSequence(Sequence);
   return true;
 }
 
@@ -228,16 +275,16 @@ bool TWebFileInfo::DownloadTo(const QUrl& Url, const QString& Path, QString& Why
   // The download goes to a temporary file beside Path, which takes Path's place only once
   // its size and checksum are the published ones: unchecked bytes never stand under the
   // chosen name, and whatever goes wrong leaves a file already there as it was.
-  QSaveFile File(Path);
-  if (!File.open(QIODevice::WriteOnly)) {
-    Why = QStringLiteral("could not write %1: %2").arg(QDir::toNativeSeparators(Path), File.errorString());
+  ReplacingFile File(Path);
+  if (!File.Open()) {
+    Why = File.Error();
     return false;
   }
   QCryptographicHash Hash(QCryptographicHash::Sha256);
-  const std::unique_ptr<TTransfer> Download = NewTransfer(TTransfer::TransferKind::Download, FSize);
+  const std::unique_ptr<TTransfer> Download = NewTransfer(TTransfer::TransferKind::Download, FSize, Url);
   Download->WriteTo(&File, &Hash);
   if (!Download->Run(Url) && !Download->TooLarge()) {
-    File.cancelWriting();
+    File.Discard();
     Why = Download->Error();
     return false;
   }
@@ -250,7 +297,7 @@ bool TWebFileInfo::DownloadTo(const QUrl& Url, const QString& Path, QString& Why
           ? QStringLiteral("its SHA-256 checksum is not the one the maker published")
           : QString();
   if (!Reason.isEmpty()) {
-    File.cancelWriting();
+    File.Discard();
     FLastError = QStringLiteral("the downloaded file is not the published update: ") + Reason;
     Notice(
         QMessageBox::Warning,
@@ -261,18 +308,11 @@ bool TWebFileInfo::DownloadTo(const QUrl& Url, const QString& Path, QString& Why
     return false;
   }
   // The last bytes reach the disk only here; if that fails, nothing replaces Path.
-  if (!File.commit()) {
-    Why = QStringLiteral("could not write %1: %2").arg(QDir::toNativeSeparators(Path), File.errorString());
+  if (!File.Commit()) {
+    Why = File.Error();
     return false;
   }
   return true;
-}
-
-bool TWebFileInfo::IsPublishedFile(const QString& Path) const {
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly) || File.size() != FSize) return false;
-  QCryptographicHash Hash(QCryptographicHash::Sha256);
-  return Hash.addData(&File) && File.atEnd() && Hash.result().toHex() == FSha256.toLatin1();
 }
 
 bool TWebFileInfo::DownloadUpdate() {
@@ -308,17 +348,21 @@ bool TWebFileInfo::DownloadUpdate() {
   if (!FReadMeURL.isEmpty() &&
       Ask(Versions + QStringLiteral("\r\n\r\nWould you like to read about the new version first?"))) {
     const QUrl ReadMeUrl = EncodedUrl(FReadMeURL);
-    const std::unique_ptr<TTransfer> ReadMe = NewTransfer(TTransfer::TransferKind::ReadMe, kMaxInfoPageBytes);
-    if (ReadMeUrl.isValid() && ReadMe->Run(ReadMeUrl)) {
-      QStringDecoder Decoder(QStringDecoder::Utf8);
-      ShowReadMe(Decoder(ReadMe->Body()));
-    } else {
-      Notice(QMessageBox::Warning,
-             QStringLiteral("The read-me could not be read:\r\n") +
-                 (ReadMeUrl.isValid()
-                      ? ReadMe->Error()
-                      : QStringLiteral("%1 is not a valid address").arg(ReadableText(FReadMeURL))));
-    }
+    const std::unique_ptr<TTransfer> ReadMe =
+        NewTransfer(TTransfer::TransferKind::ReadMe, kMaxInfoPageBytes, ReadMeUrl);
+    // The read-me is not signed: it comes only from where the update itself comes from.
+    QString Why;
+    if (!ReadMeUrl.isValid())
+      Why = QStringLiteral("%1 is not a valid address").arg(ReadableText(FReadMeURL));
+    else if (ReadMeUrl.host().compare(DownloadHost, Qt::CaseInsensitive) != 0)
+      Why = QStringLiteral("%1 is not on %2, where the update comes from")
+                .arg(ReadableText(ReadMeUrl.toDisplayString()), DownloadHost);
+    else if (ReadMe->Run(ReadMeUrl))
+      ShowReadMe(QStringDecoder(QStringDecoder::Utf8)(ReadMe->Body()));
+    else
+      Why = ReadMe->Error();
+    if (!Why.isEmpty())
+      Notice(QMessageBox::Warning, QStringLiteral("The read-me could not be read:\r\n") + Why);
   }
   if (!Ask(Versions + QStringLiteral("\r\n\r\nDo you want to download the update now?"))) return false;
 
@@ -336,9 +380,17 @@ bool TWebFileInfo::DownloadUpdate() {
     return Notice(
         QMessageBox::Warning,
         QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(Target.absolutePath())));
-  if (Target.exists() && !Ask(QStringLiteral("%1 already exists.\r\nDo you want to replace it?")
-                                  .arg(QDir::toNativeSeparators(Path))))
-    return false;
+  // A link is replaced itself, never followed: the user chose this name, not its target.
+  if (const EntryAtPath Entry = EntryAt(Path); Entry.Exists) {
+    const QString Shown = QDir::toNativeSeparators(Path);
+    const QString Question =
+        Entry.IsLink ? QStringLiteral(
+                           "%1 already exists: it is a link to %2.\r\nDo you want to replace the "
+                           "link? %2 itself is left as it is.")
+                           .arg(Shown, QDir::toNativeSeparators(Entry.LinkTarget))
+                     : QStringLiteral("%1 already exists.\r\nDo you want to replace it?").arg(Shown);
+    if (!Ask(Question)) return false;
+  }
 
   QString Why;
   if (!DownloadTo(Url, Path, Why)) {
@@ -352,22 +404,37 @@ bool TWebFileInfo::DownloadUpdate() {
   if (Ask(QStringLiteral("The update has been downloaded to\r\n%1\r\n\r\nDo you want to install it now? "
                          "This closes %2.")
               .arg(QDir::toNativeSeparators(Path), Program))) {
-    // The file is opened by its name, and it may have been swapped while the question was
-    // up: it must still be the one that was checked.
-    if (!IsPublishedFile(Path)) {
-      FLastError = QStringLiteral("%1 has changed since it was checked").arg(QDir::toNativeSeparators(Path));
-      Notice(QMessageBox::Warning,
-             QStringLiteral("The update\r\n%1\r\nhas changed since it was downloaded and checked. "
-                            "It will not be opened.")
-                 .arg(QDir::toNativeSeparators(Path)));
+    // The opener reads the file later, in a process of its own, and the saved file may be
+    // changed meanwhile by whoever else can write its folder: it gets a copy no one else
+    // can reach, checked once it stands there. The earlier installs' openers are done.
+    PrivateCopy::RemoveEarlierCopies();
+    PrivateCopy Copy;
+    QString Why;
+    if (!Copy.Make(Path, FSize, FSha256.toLatin1(), Why)) {
+      const QString Shown = QDir::toNativeSeparators(Path);
+      if (Why.isEmpty()) {
+        FLastError = QStringLiteral("%1 has changed since it was checked").arg(Shown);
+        Notice(QMessageBox::Warning,
+               QStringLiteral("The update\r\n%1\r\nhas changed since it was downloaded and checked. "
+                              "It will not be opened.")
+                   .arg(Shown));
+      } else {
+        FLastError = Why;
+        Notice(
+            QMessageBox::Warning,
+            QStringLiteral("The update\r\n%1\r\ncannot be made ready to be opened:\r\n%2").arg(Shown, Why));
+      }
       return false;
     }
-    if (!OpenFile(Path, FRunParams)) {
+    if (!OpenFile(Copy.Path(), FRunParams)) {
+      Copy.Remove();
       FLastError = QStringLiteral("%1 cannot be started").arg(QDir::toNativeSeparators(Path));
       Notice(QMessageBox::Warning,
              QStringLiteral("The update %1 cannot be started.").arg(QDir::toNativeSeparators(Path)));
       return true;
     }
+    // The copy stays for the opener; the next install, or the end of the session (the
+    // runtime folder), removes it.
     ExitProgram();
   }
   return true;

@@ -1,6 +1,6 @@
 // Reads the maker's product information page, holds what it found for the rest of the
-// run, and fetches and starts a newer version when the user asks for it. The page format
-// and its signature are described in infopage.h.
+// run, and fetches and starts a newer version when the user asks for it. The page format,
+// its signature and its sequence number are described in infopage.h.
 #pragma once
 
 #include <QLatin1String>
@@ -34,7 +34,7 @@ class TWebFileInfo : public QObject {
   QString PublicKeyHex;
   // The only host downloads may come from.
   QString DownloadHost;
-  // Empty: no proxy at all (not even the system's).
+  // An HTTP proxy for every transfer. Empty: the system's proxy settings (see proxy.h).
   QString ProxyHost;
   quint16 ProxyPort = 0;
   // A transfer that receives nothing for this long fails.
@@ -56,6 +56,12 @@ class TWebFileInfo : public QObject {
   std::function<SaveChoice(const QString& DefaultName)> AskSaveFile;
   // Shows the downloaded read-me text.
   std::function<void(const QString& Text)> ShowReadMe;
+  // The highest sequence number of a page taken so far, kept between runs by the owner
+  // (the main window keeps it in its settings file): read at every check, handed back
+  // whenever a page with a higher one is taken. Unset: no page is refused as older (a
+  // check that succeeds is held for the rest of the run anyway).
+  std::function<qint64()> ReadHighestSequence;
+  std::function<void(qint64 Sequence)> KeepHighestSequence;
 
   // Held information.
   bool Active() const { return FActive; }
@@ -92,17 +98,15 @@ class TWebFileInfo : public QObject {
   static constexpr QLatin1String Sha256Tag{"sha256"};
   static constexpr QLatin1String SizeTag{"size"};
   static constexpr QLatin1String SignatureTag{"signature"};
+  static constexpr QLatin1String SequenceTag{"sequence"};
 
-  // A transfer with the component's proxy, user agent and time limits.
-  std::unique_ptr<TTransfer> NewTransfer(TTransfer::TransferKind Kind, qint64 MaxBytes);
-  bool FetchPage(const QUrl& Url, QByteArray& Body, QUrl& FinalUrl);
-  bool ReadPage(const QByteArray& Body, const QUrl& PageUrl);
+  // A transfer of Url with the component's proxy for it, user agent and time limits.
+  std::unique_ptr<TTransfer> NewTransfer(TTransfer::TransferKind Kind, qint64 MaxBytes, const QUrl& Url);
+  bool FetchPage(const QUrl& Url, QByteArray& Body);
   bool Notice(int Icon, const QString& Text);
   bool Ask(const QString& Text);
   QWidget* DialogParent() const;
   bool DownloadTo(const QUrl& Url, const QString& Path, QString& Why);
-  // Whether the file at Path has the published size and checksum.
-  bool IsPublishedFile(const QString& Path) const;
 
   bool FActive = false;
   QString FLastError;

@@ -2,6 +2,7 @@
 // and check the order in which a calculator writes.
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,33 +38,56 @@ class RecordingView : public SpreadView {
   bool NothingWritten() const { return Events.empty(); }
 
   int CalculateIndex() const override { return Calculate; }
-  int LoanStepIndex() const override { return LoanStep; }
-  int RateStepIndex() const override { return RateStep; }
-  int PaymentStepIndex() const override { return PaymentStep; }
-  long double LoanValue() const override { return Loan; }
-  long double PaymentValue() const override { return Payment; }
-  std::string InterestText() const override { return Interest; }
-  std::string TermText() const override { return Term; }
+  int StepIndex(Quantity Which) const override {
+    switch (Which) {
+      case Quantity::Loan:
+        return LoanStep;
+      case Quantity::Rate:
+        return RateStep;
+      case Quantity::Payment:
+        return PaymentStep;
+      case Quantity::Term:
+        break;
+    }
+    return -1;
+  }
+  // The calculators read the loan and the payment by value, the rate and the term by
+  // text; the other readings give what no test expects.
+  long double Value(Quantity Which) const override {
+    if (Which == Quantity::Loan) return Loan;
+    if (Which == Quantity::Payment) return Payment;
+    return std::numeric_limits<long double>::quiet_NaN();
+  }
+  std::string Text(Quantity Which) const override {
+    if (Which == Quantity::Rate) return Interest;
+    if (Which == Quantity::Term) return Term;
+    return "not read";
+  }
 
   void SetCell(int Col, int Row, std::string_view Text) override {
     Cells[Col][Row] = Text;
     Events.push_back("cell " + std::to_string(Col) + "," + std::to_string(Row));
   }
-  void SetLoanValue(long double Value) override {
-    NewLoan = Value;
-    Events.push_back("loan");
-  }
-  void SetPaymentValue(long double Value) override {
-    NewPayment = Value;
-    Events.push_back("payment");
-  }
-  void SetInterestValue(double Value) override {
-    NewInterest = Value;
-    Events.push_back("interest");
-  }
-  void SetTermValue(double Value) override {
-    NewTerm = Value;
-    Events.push_back("term");
+  void SetValue(Quantity Which, long double Value) override {
+    switch (Which) {
+      case Quantity::Loan:
+        NewLoan = Value;
+        Events.push_back("loan");
+        break;
+      case Quantity::Payment:
+        NewPayment = Value;
+        Events.push_back("payment");
+        break;
+      // The rate and the term fields keep doubles.
+      case Quantity::Rate:
+        NewInterest = static_cast<double>(Value);
+        Events.push_back("interest");
+        break;
+      case Quantity::Term:
+        NewTerm = static_cast<double>(Value);
+        Events.push_back("term");
+        break;
+    }
   }
   void SetTotalPaid(long double Value) override {
     TotalPaid = Value;

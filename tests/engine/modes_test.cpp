@@ -175,7 +175,7 @@ TEST(CellCase, OnlyACompleteRunCounts) {
   CalcState State = Calculate({Mode::Payment});
   RecordingView Failing;
   Failing.Interest = "-1199.000";
-  EXPECT_THROW(PaymentSpread(State, Failing, kUs), EMathError);
+  EXPECT_THROW(RunSpread(Mode::Payment, State, Failing, kUs), EMathError);
   EXPECT_FALSE(CellCase(State.LastRun, 4, 6));
 
   // A bad text fails before the grid changes: the grid still shows the last run.
@@ -183,7 +183,7 @@ TEST(CellCase, OnlyACompleteRunCounts) {
   RecordingView BadTerm;
   BadTerm.Term = "3000000000";
   BadTerm.Loan = 50000;
-  EXPECT_THROW(PaymentSpread(State, BadTerm, kUs), EConvertError);
+  EXPECT_THROW(RunSpread(Mode::Payment, State, BadTerm, kUs), EConvertError);
   const std::optional<LoanCase> Kept = CellCase(State.LastRun, 4, 6);
   ASSERT_TRUE(Kept);
   EXPECT_EQ(Kept->Loan, 100000);
@@ -193,7 +193,7 @@ TEST(CellCase, NumbersThatAreNotFiniteMakeNoCase) {
   SpreadRun Run;
   Run.Complete = true;
   Run.Of = Mode::Payment;
-  Run.Term = 360;
+  Run.Inputs.Term = 360;
   Run.Rows[2] = 1000;
   Run.Columns[3] = 5;
   Run.Cells[3][2] = 20;
@@ -212,7 +212,7 @@ TEST(CellCase, NumbersThatAreNotFiniteMakeNoCase) {
   // The term mode's cell is left out of the case but must still be a term.
   SpreadRun Term = Run;
   Term.Of = Mode::Term;
-  Term.Rate = 8.75;
+  Term.Inputs.Rate = 8.75;
   Term.Cells[3][2] = std::numeric_limits<double>::infinity();
   EXPECT_FALSE(CellCase(Term, 3, 2));
   Term.Cells[3][2] = 57.5;

@@ -77,15 +77,14 @@ struct EdgeCase {
   std::function<void(const RecordingView&, const CalcState&)> Expect;
 };
 
-void RunEdgeCases(void (*Calculator)(CalcState&, SpreadView&, const NumberLocale&), int Mode,
-                  std::initializer_list<EdgeCase> Cases) {
+void RunEdgeCases(Mode Which, std::initializer_list<EdgeCase> Cases) {
   for (const EdgeCase& C : Cases) {
     SCOPED_TRACE(C.Name);
     RecordingView View;
-    View.Calculate = Mode;
+    View.Calculate = static_cast<int>(Which);
     CalcState State;
     C.Set(View, State);
-    Calculator(State, View, kUs);
+    RunSpread(Which, State, View, kUs);
     C.Expect(View, State);
   }
 }
@@ -97,9 +96,9 @@ TEST(PaymentSpread, WorkedExample) {
   View.Payment = 786.7L;
   CalcState State;
   State.PaymentStepText = "$125";
-  PaymentSpread(State, View, kUs);
+  RunSpread(Mode::Payment, State, View, kUs);
 
-  EXPECT_EQ(State.CalcMode, 0);
+  EXPECT_EQ(State.CalcMode, Mode::Payment);
   EXPECT_EQ(State.LastLoan, 100000);
   EXPECT_EQ(State.LastInterest, 8.75);
   EXPECT_EQ(State.LastTerm, 360);
@@ -133,7 +132,7 @@ TEST(PaymentSpread, WorkedExample) {
 }
 
 TEST(PaymentSpread, EdgeCases) {
-  RunEdgeCases(PaymentSpread, 0,
+  RunEdgeCases(Mode::Payment,
                {{"term 0", [](RecordingView& View, CalcState&) { View.Term = "0"; },
                  [](const RecordingView& View, const CalcState&) {
                    ExpectAllData(View, " $0.00");
@@ -186,9 +185,9 @@ TEST(LoanAmountSpread, WorkedExample) {
   View.Calculate = 1;
   CalcState State;
   State.LoanStepText = "$5000";
-  LoanAmountSpread(State, View, kUs);
+  RunSpread(Mode::LoanAmount, State, View, kUs);
 
-  EXPECT_EQ(State.CalcMode, 1);
+  EXPECT_EQ(State.CalcMode, Mode::LoanAmount);
   EXPECT_EQ(State.PaymentStepText, "$75");
   EXPECT_EQ(State.RateStepText, "1/2%");
   EXPECT_EQ(State.LoanStepText, "$5000");
@@ -216,13 +215,13 @@ TEST(LoanAmountSpread, WorkedExample) {
   RecordingView Exact;
   Exact.Calculate = 1;
   Exact.Payment = MonthlyPayment(360, 100000, 8.75 / 1200);
-  LoanAmountSpread(State, Exact, kUs);
+  RunSpread(Mode::LoanAmount, State, Exact, kUs);
   EXPECT_NEAR(static_cast<double>(*Exact.NewLoan), 100000, kSeventh);
 }
 
 TEST(LoanAmountSpread, EdgeCases) {
   RunEdgeCases(
-      LoanAmountSpread, 1,
+      Mode::LoanAmount,
       {{"a zero rate column", [](RecordingView& View, CalcState&) { View.Interest = "1.500"; },
         [](const RecordingView& View, const CalcState&) {
           EXPECT_EQ(View.Cell(1, 0), "  0%");
@@ -250,7 +249,7 @@ TEST(InterestRateSpread, WorkedExample) {
   View.Calculate = 2;
   CalcState State;
   State.RateStepText = "3/4%";
-  InterestRateSpread(State, View, kUs);
+  RunSpread(Mode::InterestRate, State, View, kUs);
 
   EXPECT_EQ(State.LoanStepText, "$1000");
   EXPECT_EQ(State.PaymentStepText, "$75");
@@ -276,7 +275,7 @@ TEST(InterestRateSpread, WorkedExample) {
 
 TEST(InterestRateSpread, EdgeCases) {
   RunEdgeCases(
-      InterestRateSpread, 2,
+      Mode::InterestRate,
       {{"term 12",
         [](RecordingView& View, CalcState&) {
           View.Term = "12";
@@ -341,7 +340,7 @@ TEST(TermSpread, WorkedExample) {
   View.Term = "999";
   CalcState State;
   State.RateStepText = "1%";
-  TermSpread(State, View, kUs);
+  RunSpread(Mode::Term, State, View, kUs);
 
   EXPECT_EQ(State.LastTerm, 999);  // the term before this run
   EXPECT_EQ(State.LoanStepText, "$1000");
@@ -369,7 +368,7 @@ TEST(TermSpread, WorkedExample) {
 }
 
 TEST(TermSpread, EdgeCases) {
-  RunEdgeCases(TermSpread, 3,
+  RunEdgeCases(Mode::Term,
                {{"rate 0", [](RecordingView& View, CalcState&) { View.Interest = "0.000"; },
                  [](const RecordingView& View, const CalcState&) { EXPECT_EQ(View.Cell(4, 6), " 127.11"); }},
                 {"a zero payment column",
@@ -402,9 +401,6 @@ TEST(TermSpread, EdgeCases) {
 
 // ---- Failures ------------------------------------------------------------------------
 
-using Calculator = void (*)(CalcState&, SpreadView&, const NumberLocale&);
-const Calculator kCalculators[] = {PaymentSpread, LoanAmountSpread, InterestRateSpread, TermSpread};
-
 TEST(SpreadFailures, ConversionErrorsWriteNoCaptionAndNoCell) {
   struct Case {
     const char* Name;
@@ -435,12 +431,12 @@ TEST(SpreadFailures, ConversionErrorsWriteNoCaptionAndNoCell) {
       CalcState State;
       State.LastInterest = State.LastTerm = State.LastPayment = -1;
       try {
-        kCalculators[Mode](State, View, kUs);
+        RunSpread(static_cast<quorbel::Mode>(Mode), State, View, kUs);
         ADD_FAILURE() << "no error";
       } catch (const EConvertError& E) {
         EXPECT_EQ(E.what(), std::string(C.Message));
       }
-      EXPECT_EQ(State.CalcMode, Mode);
+      EXPECT_EQ(State.CalcMode, static_cast<quorbel::Mode>(Mode));
       EXPECT_EQ(State.LastLoan, 1234);
       EXPECT_EQ(State.LastInterest, C.LastInterestNew ? 8.75 : -1);
       EXPECT_EQ(State.LastTerm == -1, !C.LastTermNew);
@@ -474,7 +470,7 @@ void RunMathFailure(const MathFailure& F) {
   View.Payment = F.Payment;
   View.RateStep = F.RateStep;
   CalcState State;
-  EXPECT_THROW(kCalculators[F.Mode](State, View, kUs), EMathError);
+  EXPECT_THROW(RunSpread(static_cast<Mode>(F.Mode), State, View, kUs), EMathError);
   EXPECT_EQ(State.LastLoan, static_cast<double>(F.Loan));  // steps 1 and 2 stay
   for (int C = 1; C <= 7; ++C) EXPECT_NE(View.Cell(C, 0), kOld) << C;
   for (int R = 1; R <= 11; ++R) EXPECT_NE(View.Cell(0, R), kOld) << R;

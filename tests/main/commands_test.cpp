@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,8 +24,10 @@
 #include "report/chartprinting.h"
 #include "report/frmpreview.h"
 #include "report/paymentchart.h"
+#if QUORBEL_UPDATE_CHECK
 #include "update/frmupdate.h"
 #include "update/webfileinfo.h"
+#endif
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
 #include "widgets/picturebutton.h"
@@ -130,9 +133,14 @@ class CommandsTest : public QObject {
   void printTakesTheFieldBeingEdited_data();
   void printTakesTheFieldBeingEdited();
   void aboutAndDisclaimerOpen();
+  void textsFollowTheBuildSettings();
+  void updateCommandsFollowTheBuild();
+#if QUORBEL_UPDATE_CHECK
   void updateWizardOpensOverTheWindow();
+  void updateSequenceIsKeptBesideTheValues();
   // Last: it asks the application to exit, which ends any event loop started after it.
   void endingForAnUpdateSavesNothing();
+#endif
 };
 
 void CommandsTest::helpCommandsAsk() {
@@ -240,22 +248,24 @@ void CommandsTest::printTakesTheFieldBeingEdited_data() {
   QTest::addColumn<QString>("Field");
   QTest::addColumn<QString>("Typed");
   QTest::addColumn<bool>("Prints");
-  QTest::newRow("rate") << 0 << "edtInterest"
-                        << "9.25" << true;
-  QTest::newRow("term") << 0 << "edtTerm"
-                        << "240" << true;
-  QTest::newRow("amount") << 0 << "edtLoan"
-                          << "150000" << true;
-  QTest::newRow("payment, calculating loans") << 1 << "edtPayment"
-                                              << "900" << true;
-  QTest::newRow("rate, calculating terms") << 3 << "edtInterest"
-                                           << "7.5" << true;
-  QTest::newRow("term out of bounds") << 0 << "edtTerm"
-                                      << "1000" << false;
-  QTest::newRow("badly typed amount") << 0 << "edtLoan"
-                                      << "12,34" << false;
-  QTest::newRow("no result for the values") << 1 << "edtTerm"
-                                            << "200000" << false;
+  struct Case {
+    const char* Name;
+    int Mode;
+    const char *Field, *Typed;
+    bool Prints;
+  };
+  const Case Cases[] = {
+      {"rate", 0, "edtInterest", "9.25", true},
+      {"term", 0, "edtTerm", "240", true},
+      {"amount", 0, "edtLoan", "150000", true},
+      {"payment, calculating loans", 1, "edtPayment", "900", true},
+      {"rate, calculating terms", 3, "edtInterest", "7.5", true},
+      {"term out of bounds", 0, "edtTerm", "1000", false},
+      {"badly typed amount", 0, "edtLoan", "12,34", false},
+      {"no result for the values", 1, "edtTerm", "200000", false},
+  };
+  for (const Case& C : Cases)
+    QTest::newRow(C.Name) << C.Mode << QString(C.Field) << QString(C.Typed) << C.Prints;
 }
 
 void CommandsTest::printTakesTheFieldBeingEdited() {
@@ -325,6 +335,37 @@ void CommandsTest::aboutAndDisclaimerOpen() {
   QCOMPARE(Caption, QStringLiteral("Disclaimer"));
 }
 
+// The program's name and maker are build settings; the texts that name them follow them.
+void CommandsTest::textsFollowTheBuildSettings() {
+  Fixture F;
+  const QString Title = config::Text(config::Title), Maker = config::Text(config::Maker);
+  QCOMPARE(F.W->StatusText(), QStringLiteral(" Welcome to %1 by %2!").arg(Title, Maker));
+#if QUORBEL_UPDATE_CHECK
+  TfrmUpdate Wizard(F.W->WebFileInfo());
+  QCOMPARE(Wizard.windowTitle(), config::Text(config::MakerShort) + QStringLiteral("'s Update Wizard"));
+  QVERIFY(!config::MakerShort.empty() && Maker.startsWith(config::Text(config::MakerShort)));
+#endif
+}
+
+// A build without the update check shows none of its commands, and its toolbar closes up.
+void CommandsTest::updateCommandsFollowTheBuild() {
+  Fixture F;
+  for (const char* Name : {"mnuInternetUpdate", "mnuHelpUpdate", "N11", "N9"})
+    QVERIFY2(F.Action(QString::fromLatin1(Name))->isVisible() == bool(QUORBEL_UPDATE_CHECK), Name);
+  QCOMPARE(F.Control("btnUpdate")->isVisible(), bool(QUORBEL_UPDATE_CHECK));
+  QCOMPARE(F.Control("btnHelp")->x(), QUORBEL_UPDATE_CHECK ? 109 : 83);
+  QCOMPARE(F.Control("btnSchedule")->x() - F.Control("btnHelp")->x(), 26);
+  // The window's own menus never end in a separator.
+  for (const char* Menu : {"Internet1", "Help1"}) {
+    const QList<QAction*> Actions = F.W->findChild<QMenu*>(QString::fromLatin1(Menu))->actions();
+    QAction* Last = nullptr;
+    for (QAction* A : Actions)
+      if (A->isVisible()) Last = A;
+    QVERIFY2(Last && !Last->isSeparator(), Menu);
+  }
+}
+
+#if QUORBEL_UPDATE_CHECK
 void CommandsTest::updateWizardOpensOverTheWindow() {
   Fixture F;
   // No address: the check fails at once without touching the network.
@@ -354,6 +395,30 @@ void CommandsTest::endingForAnUpdateSavesNothing() {
   F.W.reset();
   QVERIFY(!QFile::exists(Ini));
 }
+
+// The update check's guard against old pages is kept in the settings file, beside the last
+// values, and neither write loses the other's lines.
+void CommandsTest::updateSequenceIsKeptBesideTheValues() {
+  auto F = std::make_unique<Fixture>();
+  const QString Ini = F->W->AppDir() + QStringLiteral("Vemtar.ini");
+  {
+    QFile File(Ini);
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    File.write("; my own note\n[LastValues]\nLoan=5000\n");
+  }
+  TWebFileInfo& Info = F->W->WebFileInfo();
+  QCOMPARE(Info.ReadHighestSequence(), qint64(0));
+  Info.KeepHighestSequence(1700000000);
+  QCOMPARE(Info.ReadHighestSequence(), qint64(1700000000));
+  F->W->close();
+  F->W.reset();
+  QFile File(Ini);
+  QVERIFY(File.open(QIODevice::ReadOnly));
+  const QByteArray Text = File.readAll();
+  QVERIFY2(Text.startsWith("; my own note\n[LastValues]\nLoan=100000\n"), Text.constData());
+  QVERIFY2(Text.contains("\n[Update]\nSequence=1700000000\n"), Text.constData());
+}
+#endif
 
 QTEST_MAIN(CommandsTest)
 #include "commands_test.moc"

@@ -134,6 +134,8 @@ class DataFilesTest : public QObject {
   void writableFolderKeepsTheValuesBeside();
   void readOnlyCopyKeepsTheValuesInTheConfigFolder_data();
   void readOnlyCopyKeepsTheValuesInTheConfigFolder();
+  void installedCopyKeepsTheValuesInTheConfigFolderWhereverItMayWrite_data();
+  void installedCopyKeepsTheValuesInTheConfigFolderWhereverItMayWrite();
   void installedWindowFindsItsHelpAndSavesWithoutComplaint();
 };
 
@@ -231,6 +233,38 @@ void DataFilesTest::readOnlyCopyKeepsTheValuesInTheConfigFolder() {
   // ...which the next run reads, while the file beside the executable stays as it was.
   QCOMPARE(ReadLastValues(LastValuesReadFolder(L.Bin), kUs).Values.Loan, 3.0);
   QCOMPARE(ReadFile(Beside), BesideMode ? Values(2) : QByteArray("<missing>"));
+}
+
+void DataFilesTest::installedCopyKeepsTheValuesInTheConfigFolderWhereverItMayWrite_data() {
+  QTest::addColumn<bool>("HelpBeside");
+  QTest::addColumn<bool>("FileBeside");  // values an earlier run left beside the executable
+  QTest::addColumn<bool>("Installed");   // where the values are expected
+  // Root may write to /usr/bin, a user to a copy installed into the home folder: the file
+  // would be one that no package owns.
+  QTest::newRow("installed, folder writable") << false << false << true;
+  QTest::newRow("installed, a file beside from an earlier run") << false << true << true;
+  // A help file of its own makes a copy portable, whatever lies next to it.
+  QTest::newRow("portable copy beside an install's data") << true << false << false;
+}
+
+void DataFilesTest::installedCopyKeepsTheValuesInTheConfigFolderWhereverItMayWrite() {
+  QFETCH(bool, HelpBeside);
+  QFETCH(bool, FileBeside);
+  QFETCH(bool, Installed);
+  Layout L;
+  L.Write(QStringLiteral("share/quorbel/vemtar.hlp"), ".title Help\n");
+  if (HelpBeside) L.Write(QStringLiteral("bin/vemtar.hlp"), ".title Help\n");
+  if (FileBeside) L.Write(QStringLiteral("bin/Vemtar.ini"), Values(2));
+  const QString Beside = L.Bin + QStringLiteral("Vemtar.ini");
+  const QString InConfig = L.ConfigFolder() + QStringLiteral("Vemtar.ini");
+
+  QCOMPARE(LastValuesSaveFolder(L.Bin), Installed ? L.ConfigFolder() : L.Bin);
+  // Values left beside are carried over on the first run, and left where they are.
+  QCOMPARE(ReadLastValues(LastValuesReadFolder(L.Bin), kUs).Values.Loan, FileBeside ? 2.0 : 100000.0);
+  QCOMPARE(SaveLastValues(LastValuesSaveFolder(L.Bin), Make(3), kUs), QString());
+  QCOMPARE(ReadFile(Installed ? InConfig : Beside), Values(3));
+  QCOMPARE(ReadFile(Installed ? Beside : InConfig), FileBeside ? Values(2) : QByteArray("<missing>"));
+  QCOMPARE(ReadLastValues(LastValuesReadFolder(L.Bin), kUs).Values.Loan, 3.0);
 }
 
 void DataFilesTest::installedWindowFindsItsHelpAndSavesWithoutComplaint() {

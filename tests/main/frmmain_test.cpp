@@ -105,6 +105,18 @@ struct Fixture {
     QCoreApplication::processEvents();
   }
   void Mode(int Index) { Choose(Group("rgCalculate"), Index); }
+  // Another window of the program takes the activation and closes; the window takes it
+  // back.
+  void VisitAnotherWindow(Qt::WindowModality Modality) {
+    {
+      QWidget Other;
+      Other.setWindowModality(Modality);
+      Other.show();
+      QVERIFY(QTest::qWaitForWindowActive(&Other));
+    }
+    W->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(W.get()));
+  }
 
   bool PrintingEnabled() const {
     const bool A = Find<QWidget>("btnPrint")->isEnabled();
@@ -118,6 +130,26 @@ struct Fixture {
     for (const MessageRequest& R : Boxes.Shown) T << R.Text;
     return T;
   }
+};
+
+// A table of cases as _data() rows: each row holds its case's index and has its name.
+template <class Case, size_t N>
+void CaseRows(const Case (&Cases)[N]) {
+  QTest::addColumn<int>("Case");
+  for (size_t I = 0; I < N; ++I) QTest::newRow(Cases[I].Name) << static_cast<int>(I);
+}
+
+// Every case twice: with the boxes only recorded, and with each box taking the
+// activation while it is open and handing it back when it closes, as on a desktop.
+void BoxKindRows() {
+  QTest::addColumn<bool>("Desktop");
+  QTest::newRow("boxes") << false;
+  QTest::newRow("boxes taking the activation") << true;
+}
+
+struct CellText {
+  int Col, Row;
+  const char* Text;
 };
 
 QColor Base(const QWidget* W) { return W->palette().color(QPalette::Base); }
@@ -167,7 +199,7 @@ class FrmMainTest : public QObject {
   void activationFromAnotherWindowMovesTheFocus();
   void mathErrorResetsAndRecalculates_data();
   void mathErrorResetsAndRecalculates();
-  void conversionErrorOnlyReports_data() { mathErrorResetsAndRecalculates_data(); }
+  void conversionErrorOnlyReports_data() { BoxKindRows(); }
   void conversionErrorOnlyReports();
   void mathErrorInFirstCalculation();
   void settingsProblemsAreToldOnceAndClosingSaves();
@@ -203,7 +235,7 @@ void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
   QCOMPARE(F.W->StatusText(), QStringLiteral(" Welcome to Quorbel by Harrowind Software, LLC!"));
 
   const CalcState& S = F.W->State();
-  QCOMPARE(S.CalcMode, 0);
+  QCOMPARE(S.CalcMode, quorbel::Mode::Payment);
   QCOMPARE(S.LastLoan, 100000.0);
   QCOMPARE(S.LastInterest, 8.75);
   QCOMPARE(S.LastTerm, 360.0);
@@ -286,11 +318,24 @@ void FrmMainTest::windowCarriesItsMenusAndControls() {
     auto* A = F.Find<QAction>(Sep);
     QVERIFY2(A && A->isSeparator(), Sep);
   }
-  QMenu* Help = F.Find<QMenu>("Help1");
-  QStringList HelpItems;
-  for (QAction* A : Help->actions()) HelpItems << (A->isSeparator() ? QStringLiteral("-") : A->objectName());
-  QCOMPARE(HelpItems, QStringList({"Contents1", "-", "SearchforHelpOn1", "HowtoUseHelp1", "-",
-                                   "ContactTechSupportbyEmail1", "-", "mnuHelpUpdate", "-", "About1"}));
+  // Each menu's items in their order, "-" a separator.
+  const std::pair<const char*, QStringList> Menus[] = {
+      {"File1",
+       {"mnuFilePrintSetup", "mnuFilePrint", "-", "mnuFileSchedule", "mnuFileExportGrid", "-",
+        "mnuFileExit"}},
+      {"Internet1",
+       {"HarrowindontheWeb1", "ContactHarrowindbyEmail1", "mnuInternetDownload", "-", "mnuInternetUpdate"}},
+      {"Help1",
+       {"Contents1", "-", "SearchforHelpOn1", "HowtoUseHelp1", "-", "ContactTechSupportbyEmail1", "-",
+        "mnuHelpUpdate", "-", "About1"}},
+      {"mnuPop", {"mnuPopSchedule", "mnuPopCopy", "-", "mnuPopPrint", "mnuPopAbout", "-", "mnuPopExit"}},
+  };
+  for (const auto& [Name, Expected] : Menus) {
+    QStringList Items;
+    for (QAction* A : F.Find<QMenu>(Name)->actions())
+      Items << (A->isSeparator() ? QStringLiteral("-") : A->objectName());
+    QCOMPARE(Items, Expected);
+  }
   QMenu* Support = F.Find<QMenu>("ContactTechSupportbyEmail1");
   QCOMPARE(Support->actions().size(), 1);
   QVERIFY(Support->actions()[0]->text().contains(QLatin1Char('@')));
@@ -318,77 +363,120 @@ void FrmMainTest::windowCarriesItsMenusAndControls() {
   QVERIFY(!F.W->isVisible());
 }
 
-void FrmMainTest::workedExamples_data() {
-  QTest::addColumn<int>("Mode");
-  QTest::addColumn<QString>("Loan");
-  QTest::addColumn<QString>("Rate");
-  QTest::addColumn<QString>("Term");
-  QTest::addColumn<QString>("Payment");
-  // Cells (col, row, text) and edit texts.
-  QTest::addColumn<QStringList>("Cells");
-  QTest::addColumn<QString>("ResultName");
-  QTest::addColumn<QString>("ResultText");
-  QTest::addColumn<double>("TotalPaid");
-  QTest::addColumn<double>("InterestPaid");
+// The worked examples: what is typed (and left) into each field, where empty nothing, then
+// cells of the grid, the result field and the two totals.
+struct WorkedExample {
+  const char* Name;
+  int Mode;
+  const char *Loan, *Rate, *Term, *Payment;
+  std::vector<CellText> Cells;
+  const char* ResultName;
+  const char* ResultText;
+  double TotalPaid, InterestPaid;
+};
+const WorkedExample kWorkedExamples[] = {
+    {"payments",
+     0,
+     "",
+     "",
+     "",
+     "",
+     {{0, 0, " Loan / Rate"},
+      {1, 0, "  7.25%"},
+      {7, 0, "  10.25%"},
+      {0, 1, " $95,000"},
+      {0, 11, " $105,000"},
+      {1, 1, " $648.07"},
+      {7, 1, " $851.30"},
+      {4, 6, " $786.70"},
+      {1, 11, " $716.29"},
+      {7, 11, " $940.91"},
+      {4, 1, " $747.37"},
+      {4, 11, " $826.04"}},
+     "edtPayment",
+     "$786.70",
+     283212.1460208,
+     183212.1460208},
+    {"loan amounts",
+     1,
+     "",
+     "",
+     "",
+     "786.70",
+     {{0, 0, " Pmt / Rate"},
+      {0, 1, " $411.70"},
+      {0, 6, " $786.70"},
+      {0, 11, " $1,161.70"},
+      {1, 1, " $60,351"},
+      {7, 1, " $45,943"},
+      {4, 6, " $100,000"},
+      {1, 11, " $170,293"},
+      {7, 11, " $129,639"},
+      {4, 1, " $52,333"},
+      {4, 11, " $147,667"}},
+     "edtLoan",
+     "$99,999.95",
+     283212.0,
+     183212.0515588},
+    {"rates",
+     2,
+     "100000",
+     "",
+     "360",
+     "786.70",
+     {{0, 0, " Loan / Pmt"},
+      {1, 0, "  $561.70"},
+      {7, 0, "  $1,011.70"},
+      {0, 1, " $95,000"},
+      {1, 1, " 5.871%"},
+      {7, 1, " 12.470%"},
+      {4, 6, " 8.750%"},
+      {1, 11, " 4.969%"},
+      {7, 11, " 11.148%"},
+      {4, 1, " 9.325%"},
+      {4, 11, " 8.221%"}},
+     "edtInterest",
+     "8.750",
+     283212.0,
+     183212.0},
+    {"terms",
+     3,
+     "100000",
+     "8.75",
+     "",
+     "786.70",
+     {{0, 0, " Loan / Pmt"},
+      {1, 0, "  $561.70"},
+      {1, 1, "0.00"},
+      {1, 11, "0.00"},
+      {2, 5, " 0.00"},
+      {3, 1, " 498.77"},
+      {3, 3, " 699.80"},
+      {3, 4, " 0.00"},
+      {7, 1, " 158.87"},
+      {4, 6, " 360.00"},
+      {7, 11, " 194.59"},
+      {4, 1, " 292.44"},
+      {4, 11, " 498.23"}},
+     "edtTerm",
+     "360",
+     283212.7075704,
+     183212.7075704},
+};
 
-  QTest::newRow("payments") << 0 << ""
-                            << ""
-                            << ""
-                            << "" << QStringList{"0,0| Loan / Rate", "1,0|  7.25%",    "7,0|  10.25%",
-                                                 "0,1| $95,000",     "0,11| $105,000", "1,1| $648.07",
-                                                 "7,1| $851.30",     "4,6| $786.70",   "1,11| $716.29",
-                                                 "7,11| $940.91",    "4,1| $747.37",   "4,11| $826.04"}
-                            << "edtPayment"
-                            << "$786.70" << 283212.1460208 << 183212.1460208;
-  QTest::newRow("loan amounts") << 1 << ""
-                                << ""
-                                << ""
-                                << "786.70"
-                                << QStringList{"0,0| Pmt / Rate", "0,1| $411.70",   "0,6| $786.70",
-                                               "0,11| $1,161.70", "1,1| $60,351",   "7,1| $45,943",
-                                               "4,6| $100,000",   "1,11| $170,293", "7,11| $129,639",
-                                               "4,1| $52,333",    "4,11| $147,667"}
-                                << "edtLoan"
-                                << "$99,999.95" << 283212.0 << 183212.0515588;
-  QTest::newRow("rates") << 2 << "100000"
-                         << ""
-                         << "360"
-                         << "786.70"
-                         << QStringList{"0,0| Loan / Pmt", "1,0|  $561.70", "7,0|  $1,011.70", "0,1| $95,000",
-                                        "1,1| 5.871%",     "7,1| 12.470%",  "4,6| 8.750%",     "1,11| 4.969%",
-                                        "7,11| 11.148%",   "4,1| 9.325%",   "4,11| 8.221%"}
-                         << "edtInterest"
-                         << "8.750" << 283212.0 << 183212.0;
-  QTest::newRow("terms") << 3 << "100000"
-                         << "8.75"
-                         << ""
-                         << "786.70"
-                         << QStringList{"0,0| Loan / Pmt", "1,0|  $561.70", "1,1|0.00",     "1,11|0.00",
-                                        "2,5| 0.00",       "3,1| 498.77",   "3,3| 699.80",  "3,4| 0.00",
-                                        "7,1| 158.87",     "4,6| 360.00",   "7,11| 194.59", "4,1| 292.44",
-                                        "4,11| 498.23"}
-                         << "edtTerm"
-                         << "360" << 283212.7075704 << 183212.7075704;
-}
+void FrmMainTest::workedExamples_data() { CaseRows(kWorkedExamples); }
 
 void FrmMainTest::workedExamples() {
-  QFETCH(int, Mode);
-  QFETCH(QString, Loan);
-  QFETCH(QString, Rate);
-  QFETCH(QString, Term);
-  QFETCH(QString, Payment);
-  QFETCH(QStringList, Cells);
-  QFETCH(QString, ResultName);
-  QFETCH(QString, ResultText);
-  QFETCH(double, TotalPaid);
-  QFETCH(double, InterestPaid);
-
+  QFETCH(int, Case);
+  const WorkedExample& E = kWorkedExamples[Case];
   Fixture F;
-  if (Mode != 0) F.Mode(Mode);
-  if (!Loan.isEmpty()) F.Type(F.Num("edtLoan"), Loan);
-  if (!Rate.isEmpty()) F.Type(F.Fnp("edtInterest"), Rate);
-  if (!Term.isEmpty()) F.Type(F.Fnp("edtTerm"), Term);
-  if (!Payment.isEmpty()) F.Type(F.Num("edtPayment"), Payment);
+  if (E.Mode != 0) F.Mode(E.Mode);
+  const std::pair<QLineEdit*, const char*> Typed[] = {{F.Num("edtLoan"), E.Loan},
+                                                      {F.Fnp("edtInterest"), E.Rate},
+                                                      {F.Fnp("edtTerm"), E.Term},
+                                                      {F.Num("edtPayment"), E.Payment}};
+  for (const auto& [Field, Text] : Typed)
+    if (*Text) F.Type(Field, QString::fromLatin1(Text));
   QCOMPARE(F.Texts(), QStringList());
   if (qEnvironmentVariableIsSet("DUMPGRID"))
     for (int R = 0; R < 12; ++R) {
@@ -397,85 +485,47 @@ void FrmMainTest::workedExamples() {
       qDebug() << L;
     }
 
-  for (const QString& C : Cells) {
-    const QStringList Parts = C.split(QLatin1Char('|'));
-    const QStringList At = Parts[0].split(QLatin1Char(','));
-    QCOMPARE(F.Cell(At[0].toInt(), At[1].toInt()), Parts[1]);
-  }
-  QCOMPARE(F.W->findChild<QLineEdit*>(ResultName)->text(), ResultText);
-  QCOMPARE(qRound64(double(F.Num("edtTotalPaid")->Value()) * 1e6), qRound64(TotalPaid * 1e6));
-  QCOMPARE(qRound64(double(F.Num("edtInterestPaid")->Value()) * 1e6), qRound64(InterestPaid * 1e6));
+  for (const CellText& C : E.Cells) QCOMPARE(F.Cell(C.Col, C.Row), QString::fromUtf8(C.Text));
+  QCOMPARE(F.W->findChild<QLineEdit*>(E.ResultName)->text(), QString::fromUtf8(E.ResultText));
+  QCOMPARE(qRound64(double(F.Num("edtTotalPaid")->Value()) * 1e6), qRound64(E.TotalPaid * 1e6));
+  QCOMPARE(qRound64(double(F.Num("edtInterestPaid")->Value()) * 1e6), qRound64(E.InterestPaid * 1e6));
   QVERIFY(F.PrintingEnabled());
-  QCOMPARE(F.W->State().CalcMode, Mode);
+  QCOMPARE(F.W->State().CalcMode, static_cast<quorbel::Mode>(E.Mode));
   QCOMPARE(F.Grid()->SelectedCol(), 4);
   QCOMPARE(F.Grid()->SelectedRow(), 6);
 }
 
-void FrmMainTest::modeChangesRelabelAndRecolour_data() {
-  QTest::addColumn<int>("Mode");
-  QTest::addColumn<QString>("Result");
-  QTest::addColumn<QString>("Hidden");
-  QTest::addColumn<QString>("Left");
-  QTest::addColumn<QString>("Right");
-  QTest::addColumn<QString>("LeftCaption");
-  QTest::addColumn<QString>("RightCaption");
-  QTest::addColumn<QString>("Focus");
-  QTest::addColumn<QString>("Corner");
-  QTest::addColumn<QString>("GridHint");
-  QTest::newRow("loans") << 1 << "edtLoan"
-                         << "rgLoan"
-                         << "rgPayments"
-                         << "rgInterest"
-                         << "Increment Payments By"
-                         << "Increment Interest Rates By"
-                         << "edtTerm"
-                         << " Pmt / Rate"
-                         << " Grid is displaying Loan Amounts";
-  QTest::newRow("rates") << 2 << "edtInterest"
-                         << "rgInterest"
-                         << "rgLoan"
-                         << "rgPayments"
-                         << "Increment Loan Amounts By"
-                         << "Increment Payments By"
-                         << "edtLoan"
-                         << " Loan / Pmt"
-                         << " Grid is displaying Interest Rates";
-  QTest::newRow("terms") << 3 << "edtTerm"
-                         << "rgInterest"
-                         << "rgLoan"
-                         << "rgPayments"
-                         << "Increment Loan Amounts By"
-                         << "Increment Payments By"
-                         << "edtLoan"
-                         << " Loan / Pmt"
-                         << " Grid is displaying Term in Months";
-  QTest::newRow("payments again") << 0 << "edtPayment"
-                                  << "rgPayments"
-                                  << "rgLoan"
-                                  << "rgInterest"
-                                  << "Increment Loan Amounts By"
-                                  << "Increment Interest Rates By"
-                                  << "edtLoan"
-                                  << " Loan / Rate"
-                                  << " Grid is displaying Payment Amounts";
-}
+// What a mode change shows: the result field, the hidden group and the two shown under
+// their captions, where the focus goes, the corner and the grid's hint.
+struct ModeLook {
+  const char* Name;
+  int Mode;
+  const char *Result, *Hidden, *Left, *Right;
+  const char *LeftCaption, *RightCaption;
+  const char *Focus, *Corner, *GridHint;
+};
+const ModeLook kModeLooks[] = {
+    {"loans", 1, "edtLoan", "rgLoan", "rgPayments", "rgInterest", "Increment Payments By",
+     "Increment Interest Rates By", "edtTerm", " Pmt / Rate", " Grid is displaying Loan Amounts"},
+    {"rates", 2, "edtInterest", "rgInterest", "rgLoan", "rgPayments", "Increment Loan Amounts By",
+     "Increment Payments By", "edtLoan", " Loan / Pmt", " Grid is displaying Interest Rates"},
+    {"terms", 3, "edtTerm", "rgInterest", "rgLoan", "rgPayments", "Increment Loan Amounts By",
+     "Increment Payments By", "edtLoan", " Loan / Pmt", " Grid is displaying Term in Months"},
+    {"payments again", 0, "edtPayment", "rgPayments", "rgLoan", "rgInterest", "Increment Loan Amounts By",
+     "Increment Interest Rates By", "edtLoan", " Loan / Rate", " Grid is displaying Payment Amounts"},
+};
+
+void FrmMainTest::modeChangesRelabelAndRecolour_data() { CaseRows(kModeLooks); }
 
 void FrmMainTest::modeChangesRelabelAndRecolour() {
-  QFETCH(int, Mode);
-  QFETCH(QString, Result);
-  QFETCH(QString, Hidden);
-  QFETCH(QString, Left);
-  QFETCH(QString, Right);
-  QFETCH(QString, LeftCaption);
-  QFETCH(QString, RightCaption);
-  QFETCH(QString, Focus);
-  QFETCH(QString, Corner);
-  QFETCH(QString, GridHint);
-
+  QFETCH(int, Case);
+  const ModeLook& L = kModeLooks[Case];
+  const int Mode = L.Mode;
+  const QString Result = QString::fromLatin1(L.Result);
   Fixture F;
   if (Mode == 0) F.Mode(2);  // mode 0 again, after another mode
   F.Mode(Mode);
-  QCOMPARE(F.W->State().CalcMode, Mode);
+  QCOMPARE(F.W->State().CalcMode, static_cast<quorbel::Mode>(Mode));
 
   struct Field {
     const char* Name;
@@ -495,25 +545,25 @@ void FrmMainTest::modeChangesRelabelAndRecolour() {
     QCOMPARE(E->property("quorbelHint").toString(),
              QString::fromLatin1(IsResult ? Fd.ResultHint : Fd.InputHint));
   }
-  QVERIFY(F.Group(Hidden.toLatin1())->isHidden());
-  QVERIFY(F.Group(Left.toLatin1())->isVisible());
-  QVERIFY(F.Group(Right.toLatin1())->isVisible());
-  QCOMPARE(F.Find<QLabel>("lblLeft")->text(), LeftCaption);
-  QCOMPARE(F.Find<QLabel>("lblRight")->text(), RightCaption);
+  QVERIFY(F.Group(L.Hidden)->isHidden());
+  QVERIFY(F.Group(L.Left)->isVisible());
+  QVERIFY(F.Group(L.Right)->isVisible());
+  QCOMPARE(F.Find<QLabel>("lblLeft")->text(), QString::fromLatin1(L.LeftCaption));
+  QCOMPARE(F.Find<QLabel>("lblRight")->text(), QString::fromLatin1(L.RightCaption));
   // Each group under its caption, the two side by side and clear of the mode group.
-  QVERIFY(StandsOver(F.Find<QLabel>("lblLeft"), F.Group(Left.toLatin1())));
-  QVERIFY(StandsOver(F.Find<QLabel>("lblRight"), F.Group(Right.toLatin1())));
-  QVERIFY(F.Group(Left.toLatin1())->x() < F.Group(Right.toLatin1())->x());
-  QVERIFY(LaidOut({F.Group("rgCalculate"), F.Group(Left.toLatin1()), F.Group(Right.toLatin1())}));
+  QVERIFY(StandsOver(F.Find<QLabel>("lblLeft"), F.Group(L.Left)));
+  QVERIFY(StandsOver(F.Find<QLabel>("lblRight"), F.Group(L.Right)));
+  QVERIFY(F.Group(L.Left)->x() < F.Group(L.Right)->x());
+  QVERIFY(LaidOut({F.Group("rgCalculate"), F.Group(L.Left), F.Group(L.Right)}));
   QVERIFY(LaidOut({F.Find<QLabel>("lblLeft"), F.Find<QLabel>("lblRight")}));
-  QVERIFY(F.W->findChild<QWidget*>(Focus)->hasFocus());
-  QCOMPARE(F.Cell(0, 0), Corner);
+  QVERIFY(F.W->findChild<QWidget*>(L.Focus)->hasFocus());
+  QCOMPARE(F.Cell(0, 0), QString::fromLatin1(L.Corner));
   QVERIFY(F.PrintingEnabled());
 
   // The grid names what it shows, in its own hint and in the status bar.
   F.Hover(F.Grid(), F.Grid()->CellRect(3, 3).center());
-  QCOMPARE(F.W->StatusText(), GridHint);
-  QCOMPARE(F.Grid()->property("quorbelHint").toString(), GridHint);
+  QCOMPARE(F.W->StatusText(), QString::fromLatin1(L.GridHint));
+  QCOMPARE(F.Grid()->property("quorbelHint").toString(), QString::fromLatin1(L.GridHint));
 }
 
 void FrmMainTest::modeKeepsHiddenSelectionAndIgnoresReselect() {
@@ -545,7 +595,7 @@ void FrmMainTest::modeChosenByKeyboardMovesTheFocus() {
   for (int I = 0; I < 4; ++I) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QVERIFY(Payments->hasFocus());
   QTest::keyClick(Payments, Qt::Key_Down);
-  QCOMPARE(F.W->State().CalcMode, 1);
+  QCOMPARE(F.W->State().CalcMode, quorbel::Mode::LoanAmount);
   QVERIFY(F.Fnp("edtTerm")->hasFocus());
   QCOMPARE(F.Cell(0, 0), QStringLiteral(" Pmt / Rate"));
 }
@@ -592,14 +642,7 @@ void FrmMainTest::hintsReachTheStatusBar() {
   // A modal box over the window, then gone: the pointer still rests on the loan field.
   QTest::mouseMove(F.Num("edtLoan"), QPoint(5, 5));
   QTRY_COMPARE(F.W->StatusText(), QStringLiteral(" Enter the amount of the loan"));
-  {
-    QWidget Box;
-    Box.setWindowModality(Qt::ApplicationModal);
-    Box.show();
-    QVERIFY(QTest::qWaitForWindowActive(&Box));
-  }
-  F.W->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(F.W.get()));
+  F.VisitAnotherWindow(Qt::ApplicationModal);
   QTRY_COMPARE(F.W->StatusText(), QStringLiteral(" Enter the amount of the loan"));
   // Only the grid pops its hint up.
   QVERIFY(F.Grid()->ShowHint());
@@ -613,14 +656,7 @@ void FrmMainTest::activationFromAnotherWindowMovesTheFocus() {
   F.Mode(1);
   QVERIFY(F.Fnp("edtTerm")->hasFocus());
   // Back from a modal window: the focus stays where it was.
-  {
-    QWidget Modal;
-    Modal.setWindowModality(Qt::ApplicationModal);
-    Modal.show();
-    QVERIFY(QTest::qWaitForWindowActive(&Modal));
-  }
-  F.W->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(F.W.get()));
+  F.VisitAnotherWindow(Qt::ApplicationModal);
   QVERIFY(F.Fnp("edtTerm")->hasFocus());
   // Back from the help viewer, which stands for a help program of its own: the same.
   F.W->Help().Contents();
@@ -633,25 +669,16 @@ void FrmMainTest::activationFromAnotherWindowMovesTheFocus() {
   QVERIFY(F.Fnp("edtTerm")->hasFocus());
   F.W->Help().Quit();
   // Back from a non-modal window of the program (the splash): the mode's field.
-  {
-    QWidget Other;
-    Other.show();
-    QVERIFY(QTest::qWaitForWindowActive(&Other));
-  }
-  F.W->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(F.W.get()));
+  F.VisitAnotherWindow(Qt::NonModal);
   QTRY_VERIFY(F.Num("edtPayment")->hasFocus());
 }
 
-void FrmMainTest::mathErrorResetsAndRecalculates_data() {
-  QTest::addColumn<bool>("Desktop");
-  QTest::newRow("boxes") << false;
-  // Closing the bounds box hands the focus back to the field Tab was moving to; that
-  // field was never entered and leaving it again must not recalculate.
-  QTest::newRow("boxes taking the activation") << true;
-}
+void FrmMainTest::mathErrorResetsAndRecalculates_data() { BoxKindRows(); }
 
 void FrmMainTest::mathErrorResetsAndRecalculates() {
+  // With boxes taking the activation, closing the bounds box hands the focus back to the
+  // field Tab was moving to; that field was never entered and leaving it again must not
+  // recalculate.
   QFETCH(bool, Desktop);
   Fixture F;
   F.Boxes.Desktop = Desktop;
@@ -760,53 +787,47 @@ void FrmMainTest::cellCasesFollowTheGrid() {
   QVERIFY(!CellCase(F.W->State().LastRun, 4, 6));
 }
 
+// A box comes up after the term is typed and left; the field that has the focus once it
+// is gone takes the next text in place of its own.
+struct RetypeCase {
+  const char* Name;
+  int Mode;
+  const char* Term;    // typed and left with Tab
+  const char* Focus;   // where the focus is after the boxes
+  const char* Retype;  // typed there next, and then the field's whole text
+};
+const RetypeCase kRetypeCases[] = {
+    {"term out of bounds", 0, "1000", "edtTerm", "360"},
+    {"math error", 1, "200000", "edtPayment", "900"},
+    {"other error", 0, "3000000000", "edtTerm", "240"},
+};
+
 void FrmMainTest::typingAfterAnErrorBoxReplacesTheText_data() {
   QTest::addColumn<bool>("Desktop");
-  QTest::addColumn<int>("Mode");
-  QTest::addColumn<QString>("Term");    // typed and left with Tab
-  QTest::addColumn<QString>("Focus");   // where the focus is after the boxes
-  QTest::addColumn<QString>("Retype");  // typed there next
-  QTest::addColumn<QString>("Shown");
-  for (bool Desktop : {false, true}) {
-    const char* Kind = Desktop ? " (boxes taking the activation)" : "";
-    QTest::newRow(qPrintable(QStringLiteral("term out of bounds%1").arg(Kind))) << Desktop << 0 << "1000"
-                                                                                << "edtTerm"
-                                                                                << "360"
-                                                                                << "360";
-    QTest::newRow(qPrintable(QStringLiteral("math error%1").arg(Kind))) << Desktop << 1 << "200000"
-                                                                        << "edtPayment"
-                                                                        << "900"
-                                                                        << "900";
-    QTest::newRow(qPrintable(QStringLiteral("other error%1").arg(Kind))) << Desktop << 0 << "3000000000"
-                                                                         << "edtTerm"
-                                                                         << "240"
-                                                                         << "240";
-  }
+  QTest::addColumn<int>("Case");
+  for (bool Desktop : {false, true})
+    for (int I = 0; I < int(std::size(kRetypeCases)); ++I)
+      QTest::newRow(qPrintable(QString::fromLatin1(kRetypeCases[I].Name) +
+                               QLatin1String(Desktop ? " (boxes taking the activation)" : "")))
+          << Desktop << I;
 }
 
 void FrmMainTest::typingAfterAnErrorBoxReplacesTheText() {
   QFETCH(bool, Desktop);
-  QFETCH(int, Mode);
-  QFETCH(QString, Term);
-  QFETCH(QString, Focus);
-  QFETCH(QString, Retype);
-  QFETCH(QString, Shown);
+  QFETCH(int, Case);
+  const RetypeCase& C = kRetypeCases[Case];
   Fixture F;
   F.Boxes.Desktop = Desktop;
-  if (Mode != 0) F.Mode(Mode);
-  F.Type(F.Fnp("edtTerm"), Term);
+  if (C.Mode != 0) F.Mode(C.Mode);
+  F.Type(F.Fnp("edtTerm"), QString::fromLatin1(C.Term));
   QVERIFY(!F.Boxes.Shown.empty());
-  auto* Field = F.W->findChild<QLineEdit*>(Focus);
+  auto* Field = F.W->findChild<QLineEdit*>(C.Focus);
   QTRY_VERIFY(Field->hasFocus());
-  QTest::keyClicks(Field, Retype);
-  QCOMPARE(Field->text(), Shown);
+  QTest::keyClicks(Field, QString::fromLatin1(C.Retype));
+  QCOMPARE(Field->text(), QString::fromLatin1(C.Retype));
 }
 
-void FrmMainTest::clickInterruptedByABoxLeavesNoButtonPressed_data() {
-  QTest::addColumn<bool>("Desktop");
-  QTest::newRow("box") << false;
-  QTest::newRow("box taking the activation") << true;
-}
+void FrmMainTest::clickInterruptedByABoxLeavesNoButtonPressed_data() { BoxKindRows(); }
 
 void FrmMainTest::clickInterruptedByABoxLeavesNoButtonPressed() {
   // Pressing an increment while the term is out of bounds: the term box comes up before

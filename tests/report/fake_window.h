@@ -22,39 +22,66 @@ class FakeWindow : public ChartSource, public SpreadView {
 
   // Fills the grid and the fields for Mode with the engine's calculator.
   void Calculate() {
-    State.CalcMode = Mode;
+    State.CalcMode = static_cast<quorbel::Mode>(Mode);
     if (const ModeRow* M = FindMode(Mode)) RunSpread(M->Id, State, *this, Numbers);
   }
 
-  // ChartSource
+  // ChartSource and SpreadView
   int CalculateIndex() const override { return Mode; }
+  long double Value(Quantity Which) const override {
+    switch (Which) {
+      case Quantity::Loan:
+        return Loan;
+      case Quantity::Rate:
+        return Interest;
+      case Quantity::Term:
+        return Term;
+      case Quantity::Payment:
+        break;
+    }
+    return Payment;
+  }
+
+  // ChartSource
   int GridRowCount() const override { return 12; }
   QString GridCell(int Col, int Row) const override { return Cells[Col][Row]; }
-  long double LoanValue() const override { return Loan; }
-  long double InterestValue() const override { return Interest; }
-  long double TermValue() const override { return Term; }
-  long double PaymentValue() const override { return Payment; }
   long double TotalPaidValue() const override { return TotalPaid; }
   long double InterestPaidValue() const override { return InterestPaid; }
-  QString LoanStepText() const override { return QString::fromStdString(State.LoanStepText); }
-  QString RateStepText() const override { return QString::fromStdString(State.RateStepText); }
-  QString PaymentStepText() const override { return QString::fromStdString(State.PaymentStepText); }
+  QString StepText(Quantity Which) const override {
+    const std::string* Caption = State.StepText(Which);
+    return Caption ? QString::fromStdString(*Caption) : QString();
+  }
   const NumberLocale& Locale() const override { return Numbers; }
 
   // SpreadView
-  int LoanStepIndex() const override { return LoanStep; }
-  int RateStepIndex() const override { return RateStep; }
-  int PaymentStepIndex() const override { return PaymentStep; }
-  std::string InterestText() const override { return FormatFixed(Interest, 15, 3, Numbers); }
-  std::string TermText() const override { return FormatFixed(Term, 15, 0, Numbers); }
+  int StepIndex(Quantity Which) const override {
+    if (Which == Quantity::Loan) return LoanStep;
+    if (Which == Quantity::Rate) return RateStep;
+    return Which == Quantity::Payment ? PaymentStep : -1;
+  }
+  std::string Text(Quantity Which) const override {
+    return FormatFixed(Value(Which), 15, Which == Quantity::Rate ? 3 : 0, Numbers);
+  }
   void SetCell(int Col, int Row, std::string_view Text) override {
     Cells[Col][Row] = QString::fromUtf8(Text);
   }
-  void SetLoanValue(long double Value) override { Loan = Value; }
-  void SetPaymentValue(long double Value) override { Payment = Value; }
   // The edits keep the rate to 3 decimals and the term in whole months.
-  void SetInterestValue(double Value) override { Interest = std::round(Value * 1000) / 1000; }
-  void SetTermValue(double Value) override { Term = std::round(Value); }
+  void SetValue(Quantity Which, long double Value) override {
+    switch (Which) {
+      case Quantity::Loan:
+        Loan = Value;
+        break;
+      case Quantity::Rate:
+        Interest = std::round(static_cast<double>(Value) * 1000) / 1000;
+        break;
+      case Quantity::Term:
+        Term = std::round(static_cast<double>(Value));
+        break;
+      case Quantity::Payment:
+        Payment = Value;
+        break;
+    }
+  }
   void SetTotalPaid(long double Value) override { TotalPaid = Value; }
   void SetInterestPaid(long double Value) override { InterestPaid = Value; }
   void HighlightCentre() override {}

@@ -111,6 +111,26 @@ PreparedPages ThreePages(TQRPaymentChart& Chart, FakeWindow& Window) {
   return Pages;
 }
 
+// The worked example's chart shown in a preview: one letter page, or three short ones.
+struct ShownPreview {
+  enum Paper { kLetter, kThreePages };
+  FakeWindow Window;
+  TQRPaymentChart Chart;
+  PreparedPages Pages;
+  TfrmPreview Preview;
+
+  explicit ShownPreview(Paper Size) {
+    if (Size == kThreePages) {
+      Pages = ThreePages(Chart, Window);
+    } else {
+      Window.Calculate();
+      Pages = Chart.Prepare(Window, {816, 1056}, kWhen);
+    }
+    Preview.SetPages(&Pages);
+    Preview.show();
+  }
+};
+
 void Key(TfrmPreview& Preview, int KeyCode, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
   QWidget* Target = Preview.focusWidget() ? Preview.focusWidget() : &Preview;
   QTest::keyClick(Target, static_cast<Qt::Key>(KeyCode), Modifiers);
@@ -273,22 +293,18 @@ void ReportTest::footer() {
 void ReportTest::clockTimeFormats_data() {
   QTest::addColumn<QString>("Long");
   QTest::addColumn<QString>("Clock");
-  QTest::newRow("zone last") << "HH:mm:ss t"
-                             << "HH:mm:ss";
-  QTest::newRow("after AM/PM") << "h:mm:ss AP t"
-                               << "h:mm:ss AP";
-  QTest::newRow("zone first") << "t HH:mm:ss"
-                              << "HH:mm:ss";
-  QTest::newRow("no blank") << "H時mm分ss秒 t"
-                            << "H時mm分ss秒";
-  QTest::newRow("in brackets") << "HH:mm:ss (t)"
-                               << "HH:mm:ss";
-  QTest::newRow("long zone name") << "HH:mm:ss tttt"
-                                  << "HH:mm:ss";
-  QTest::newRow("quoted t stays") << "HH 'h' mm 'et' t"
-                                  << "HH 'h' mm 'et'";
-  QTest::newRow("no zone") << "HH.mm.ss"
-                           << "HH.mm.ss";
+  // A long time format and the same without its time zone.
+  const char* const Cases[][3] = {
+      {"zone last", "HH:mm:ss t", "HH:mm:ss"},
+      {"after AM/PM", "h:mm:ss AP t", "h:mm:ss AP"},
+      {"zone first", "t HH:mm:ss", "HH:mm:ss"},
+      {"no blank", "H時mm分ss秒 t", "H時mm分ss秒"},
+      {"in brackets", "HH:mm:ss (t)", "HH:mm:ss"},
+      {"long zone name", "HH:mm:ss tttt", "HH:mm:ss"},
+      {"quoted t stays", "HH 'h' mm 'et' t", "HH 'h' mm 'et'"},
+      {"no zone", "HH.mm.ss", "HH.mm.ss"},
+  };
+  for (const auto& [Name, Long, Clock] : Cases) QTest::newRow(Name) << QString(Long) << QString(Clock);
 }
 
 void ReportTest::clockTimeFormats() {
@@ -407,13 +423,8 @@ void ReportTest::progressWhilePreparing() {
 }
 
 void ReportTest::previewOnePage() {
-  FakeWindow Window;
-  Window.Calculate();
-  TQRPaymentChart Chart;
-  const PreparedPages Pages = Chart.Prepare(Window, {816, 1056}, kWhen);
-  TfrmPreview Preview;
-  Preview.SetPages(&Pages);
-  Preview.show();
+  ShownPreview Shown(ShownPreview::kLetter);
+  TfrmPreview& Preview = Shown.Preview;
   QCOMPARE(Preview.windowTitle(), QString("Print Preview - Quorbel, 1.6.17"));
   QCOMPARE(Preview.Label1->text(), QString("Page 1 of 1"));
   QVERIFY(!Preview.bbPrev->isEnabled());
@@ -465,12 +476,8 @@ void ReportTest::previewKeys() {
   QFETCH(int, KeyCode);
   QFETCH(int, Modifiers);
   QFETCH(int, Page);
-  FakeWindow Window;
-  TQRPaymentChart Chart;
-  const PreparedPages Pages = ThreePages(Chart, Window);
-  TfrmPreview Preview;
-  Preview.SetPages(&Pages);
-  Preview.show();
+  ShownPreview Shown(ShownPreview::kThreePages);
+  TfrmPreview& Preview = Shown.Preview;
   QVERIFY(Preview.bbNext->isEnabled());
   QVERIFY(!Preview.bbPrev->isEnabled());
   for (int i = 1; i < Start; ++i) Preview.bbNext->click();
@@ -484,12 +491,8 @@ void ReportTest::previewKeys() {
 }
 
 void ReportTest::previewKeySeenOnce() {
-  FakeWindow Window;
-  TQRPaymentChart Chart;
-  const PreparedPages Pages = ThreePages(Chart, Window);
-  TfrmPreview Preview;
-  Preview.SetPages(&Pages);
-  Preview.show();
+  ShownPreview Shown(ShownPreview::kThreePages);
+  TfrmPreview& Preview = Shown.Preview;
   // A key typed on a button travels up to the window: it still pages only once.
   for (QWidget* Target :
        {static_cast<QWidget*>(Preview.bbZoomIn), static_cast<QWidget*>(Preview.QRPreview1->viewport()),
@@ -502,12 +505,8 @@ void ReportTest::previewKeySeenOnce() {
 }
 
 void ReportTest::previewButtonsAndClose() {
-  FakeWindow Window;
-  TQRPaymentChart Chart;
-  const PreparedPages Pages = ThreePages(Chart, Window);
-  TfrmPreview Preview;
-  Preview.SetPages(&Pages);
-  Preview.show();
+  ShownPreview Shown(ShownPreview::kThreePages);
+  TfrmPreview& Preview = Shown.Preview;
   Preview.bbNext->click();
   QCOMPARE(Preview.Label1->text(), QString("Page 2 of 3"));
   QVERIFY(Preview.bbPrev->isEnabled() && Preview.bbNext->isEnabled());
@@ -563,13 +562,8 @@ void ReportTest::previewButtonsAndClose() {
 }
 
 void ReportTest::previewZoom() {
-  FakeWindow Window;
-  Window.Calculate();
-  TQRPaymentChart Chart;
-  const PreparedPages Pages = Chart.Prepare(Window, {816, 1056}, kWhen);
-  TfrmPreview Preview;
-  Preview.SetPages(&Pages);
-  Preview.show();
+  ShownPreview Shown(ShownPreview::kLetter);
+  TfrmPreview& Preview = Shown.Preview;
   Preview.setGeometry(0, 0, 900, 700);
   QApplication::processEvents();
   TQRPreview& View = *Preview.QRPreview1;
@@ -604,13 +598,8 @@ void ReportTest::previewZoom() {
 }
 
 void ReportTest::previewArrowKeys() {
-  FakeWindow Window;
-  Window.Calculate();
-  TQRPaymentChart Chart;
-  const PreparedPages Pages = Chart.Prepare(Window, {816, 1056}, kWhen);
-  TfrmPreview Preview;
-  Preview.SetPages(&Pages);
-  Preview.show();
+  ShownPreview Shown(ShownPreview::kLetter);
+  TfrmPreview& Preview = Shown.Preview;
   QApplication::processEvents();
   TQRPreview& View = *Preview.QRPreview1;
   View.SetZoom(200);

@@ -41,13 +41,21 @@ class ChartModuleTest : public QObject {
 };
 
 void ChartModuleTest::noModuleNoMaker_data() {
+  QTest::addColumn<QString>("Built");  // a folder holding a module the build made; none: a file of Content
   QTest::addColumn<QByteArray>("Content");  // of the module file; none: no file
   QTest::addColumn<QString>("Problem");     // a part of what the problem says
-  QTest::newRow("missing") << QByteArray() << QStringLiteral("is in none of");
-  QTest::newRow("not a library") << QByteArray("not a library\n") << QStringLiteral("quorbel_charts.so");
+  QTest::newRow("missing") << QString() << QByteArray() << QStringLiteral("is in none of");
+  QTest::newRow("not a library") << QString() << QByteArray("not a library\n")
+                                 << QStringLiteral("quorbel_charts.so");
+  QTest::newRow("without an interface id")
+      << QStringLiteral(QUORBEL_MODULE_WITHOUT_ID_DIR) << QByteArray()
+      << QStringLiteral("is not a module of this program: it has no interface id");
+  QTest::newRow("of another version") << QStringLiteral(QUORBEL_OTHER_VERSION_MODULE_DIR) << QByteArray()
+                                      << QStringLiteral("was built for \"charts 0.0.1 ");
 }
 
 void ChartModuleTest::noModuleNoMaker() {
+  QFETCH(QString, Built);
   QFETCH(QByteArray, Content);
   QFETCH(QString, Problem);
   QTemporaryDir Empty, Folder;
@@ -57,7 +65,7 @@ void ChartModuleTest::noModuleNoMaker() {
     File.write(Content);
   }
   QString Why;
-  QVERIFY(!LoadChartModule({Empty.path(), Folder.path()}, &Why));
+  QVERIFY(!LoadChartModule({Empty.path(), Built.isEmpty() ? Folder.path() : Built}, &Why));
   QVERIFY2(Why.contains(Problem), qPrintable(Why));
 }
 

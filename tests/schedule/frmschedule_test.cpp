@@ -40,6 +40,7 @@
 
 using namespace quorbel;
 using quorbel::testing::Child;
+using quorbel::testing::Type;
 
 namespace {
 
@@ -128,14 +129,6 @@ struct Fixture {
 QString Label(const QWidget* W, const char* Name) { return Child<QLabel>(W, Name)->text(); }
 
 // Types into a field as a user does; Leave then tabs out of it.
-void Type(QLineEdit* Edit, const QString& Text, bool Leave = true) {
-  Edit->setFocus();
-  Edit->selectAll();
-  QTest::keyClicks(Edit, Text);
-  if (Leave) QTest::keyClick(Edit, Qt::Key_Tab);
-  QCoreApplication::processEvents();
-}
-
 // RFC 4180 as a spreadsheet reads it: fields, quotes doubled inside quoted fields, CR LF.
 std::vector<QStringList> ReadCsv(const QByteArray& Bytes) {
   const QString Text = QString::fromUtf8(Bytes);
@@ -999,7 +992,7 @@ void FrmScheduleTest::closingTheMainWindowClosesSchedules() {
   F.DoubleClick(3, 3);
   QPointer<TfrmSchedule> A = F.Windows()[0], B = F.Windows()[1];
   // Closing one leaves the other.
-  Child<QPushButton>(A, "bbClose")->click();
+  Child<QPushButton>(A, "btnClose")->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(!A);
   QVERIFY(B && B->isVisible());

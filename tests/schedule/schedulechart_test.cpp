@@ -14,7 +14,9 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPicture>
+#include <QPointer>
 #include <QPushButton>
+#include <QStackedBarSeries>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -34,16 +36,9 @@
 using namespace quorbel;
 using quorbel::testing::Child;
 using quorbel::testing::kMortgage;
+using quorbel::testing::Type;
 
 namespace {
-
-void Type(QLineEdit* Edit, const QString& Text) {
-  Edit->setFocus();
-  Edit->selectAll();
-  QTest::keyClicks(Edit, Text);
-  QTest::keyClick(Edit, Qt::Key_Tab);
-  QCoreApplication::processEvents();
-}
 
 ScheduleTerms Terms(int64_t Loan, double Rate, int64_t Payment, int32_t Term, int64_t Extra = 0,
                     std::vector<LumpSum> Lumps = {}) {
@@ -137,6 +132,7 @@ class ScheduleChartTest : public QObject {
   void everySeriesIsDrawn_data();
   void everySeriesIsDrawn();
   void noScheduleLeavesNoChart();
+  void chartsFreeEverySeries();
   void chartSavesAsPngAndSvg();
   void chartPrintsAboveTheTable();
 };
@@ -401,6 +397,26 @@ void ScheduleChartTest::noScheduleLeavesNoChart() {
     for (const QColor& Colour : {Paper.Balance, Paper.PlainBalance, Paper.Principal, Paper.Interest})
       QCOMPARE(Pixels(After, After.rect(), Colour), 0);
   }
+}
+
+// Every window, saved picture and printed page makes a pair of charts: nothing of them may
+// outlive it, the lines that bound the shaded gap included.
+void ScheduleChartTest::chartsFreeEverySeries() {
+  std::vector<QPointer<QObject>> Parts;
+  {
+    const NumberLocale Locale;
+    ScheduleCharts C(Locale);
+    C.Fill(ScheduleFigures::Of(Amortize(Terms(10000000, 8.75, 78670, 360, 10000)),
+                               Amortize(Terms(10000000, 8.75, 78670, 360)), QDate(2027, 1, 1)));
+    for (QObject* Part : std::initializer_list<QObject*>{
+             C.Balance(), C.Years(), C.srsBalance, C.srsPlainBalance, C.srsSaving, C.srsSaving->upperSeries(),
+             C.srsSaving->lowerSeries(), C.srsYears, C.setPrincipal, C.setInterest, C.srsInterestSoFar}) {
+      QVERIFY(Part);
+      Parts.emplace_back(Part);
+    }
+  }
+  for (const QPointer<QObject>& Part : Parts)
+    QVERIFY2(Part.isNull(), Part ? Part->metaObject()->className() : "");
 }
 
 void ScheduleChartTest::chartSavesAsPngAndSvg() {

@@ -16,6 +16,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <atomic>
 #include <memory>
 
@@ -50,8 +51,11 @@ inline Route Answer(int Status, const QByteArray& Reason, const QByteArray& Body
 
 class TestServer : public QObject {
  public:
-  // With Tls, an HTTPS server with that certificate and key.
-  explicit TestServer(const QSslConfiguration* Tls = nullptr) {
+  // With Tls, an HTTPS server with that certificate and key. On 127.0.0.1 unless another
+  // loopback address is given: a host of its own ("127.0.0.2").
+  explicit TestServer(const QSslConfiguration* Tls = nullptr,
+                      const QString& Address = QStringLiteral("127.0.0.1"))
+      : Host(Address) {
     if (Tls) {
       auto* Secure = new QSslServer(this);
       Secure->setSslConfiguration(*Tls);
@@ -67,11 +71,11 @@ class TestServer : public QObject {
         if (Socket->bytesAvailable()) Serve(Socket);
       }
     });
-    if (!Server->listen(QHostAddress::LocalHost)) qFatal("cannot listen on 127.0.0.1");
+    if (!Server->listen(QHostAddress(Host))) qFatal("cannot listen on %s", qPrintable(Host));
   }
   QString Url(const QString& Path) const {
-    return QStringLiteral("%1://127.0.0.1:%2%3")
-        .arg(qobject_cast<QSslServer*>(Server) ? "https" : "http")
+    return QStringLiteral("%1://%2:%3%4")
+        .arg(qobject_cast<QSslServer*>(Server) ? "https" : "http", Host)
         .arg(Server->serverPort())
         .arg(Path);
   }
@@ -144,6 +148,7 @@ class TestServer : public QObject {
     if (R.Mode != Route::Kind::Stalled) Socket->disconnectFromHost();
   }
 
+  const QString Host;
   QTcpServer* Server;
   QHash<QTcpSocket*, QByteArray> Pending;
 };
@@ -220,6 +225,68 @@ class FloodServer {
   Worker Context{&Thread};
   quint16 Port = 0;
   std::atomic<qint64> FSent{0};
+};
+
+// An HTTP proxy on 127.0.0.1: opens a CONNECT tunnel, or passes on a GET of a whole address,
+// and keeps the head of every request it was sent.
+class ProxyServer : public QObject {
+ public:
+  ProxyServer() {
+    connect(&Server, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* Client = Server.nextPendingConnection()) {
+        Client->setParent(this);
+        auto Head = std::make_shared<QByteArray>();
+        connect(Client, &QTcpSocket::readyRead, this, [this, Client, Head] {
+          if (Head->endsWith("\r\n\r\n")) return;  // the tunnel's own bytes are piped
+          *Head += Client->readAll();
+          if (Head->indexOf("\r\n\r\n") >= 0) Serve(Client, *Head);
+        });
+      }
+    });
+    if (!Server.listen(QHostAddress::LocalHost)) qFatal("cannot listen on 127.0.0.1");
+  }
+  QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(Server.serverPort()); }
+
+  QList<QByteArray> Requests;
+  // Answered to every request instead of serving it ("407 Proxy Authentication Required").
+  QByteArray Refusal;
+
+ private:
+  static void Pipe(QTcpSocket* From, QTcpSocket* To) {
+    QObject::connect(From, &QTcpSocket::readyRead, To, [From, To] { To->write(From->readAll()); });
+    QObject::connect(From, &QTcpSocket::disconnected, To, [To] { To->disconnectFromHost(); });
+  }
+  void Serve(QTcpSocket* Client, QByteArray Head) {
+    const qsizetype End = Head.indexOf("\r\n\r\n") + 4;
+    const QByteArray Rest = Head.mid(End);
+    Head.truncate(End);
+    Requests << Head;
+    if (!Refusal.isEmpty()) {
+      Client->write("HTTP/1.1 " + Refusal + "\r\nContent-Length: 0\r\n\r\n");
+      Client->disconnectFromHost();
+      return;
+    }
+    const QList<QByteArray> Line = Head.left(Head.indexOf("\r\n")).split(' ');
+    const bool Tunnel = Line.value(0) == "CONNECT";
+    const QUrl Target(Tunnel ? "http://" + Line.value(1) : Line.value(1));
+    auto* Upstream = new QTcpSocket(Client);
+    connect(Upstream, &QTcpSocket::connected, Client, [=, this] {
+      disconnect(Client, &QTcpSocket::readyRead, this, nullptr);
+      Pipe(Client, Upstream);
+      Pipe(Upstream, Client);
+      if (Tunnel) {
+        Client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+      } else {
+        QByteArray Request = Head;
+        Request.replace(Line.value(1), Target.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
+        Upstream->write(Request);
+      }
+      if (!Rest.isEmpty()) Upstream->write(Rest);
+    });
+    Upstream->connectToHost(Target.host(), static_cast<quint16>(Target.port(80)));
+  }
+
+  QTcpServer Server;
 };
 
 // A certificate for 127.0.0.1 signed by itself, so that no one trusts it unless told to,
@@ -310,7 +377,7 @@ inline QByteArray InfoPage(const quorbel::SignedInfo& Info, const SigningKey* Ke
       {"name", &Info.Name},     {"version", &Info.Version},     {"date", &Info.Date},
       {"author", &Info.Author}, {"email", &Info.EMail},         {"url", &Info.Url},
       {"readme", &Info.ReadMe}, {"runparams", &Info.RunParams}, {"sha256", &Info.Sha256},
-      {"size", &Info.Size}};
+      {"size", &Info.Size},     {"sequence", &Info.Sequence}};
   for (const auto& [Tag, Value] : Values)
     if (!Value->isEmpty())
       Page += "<meta name=\"" + QByteArray(Tag) + "\" content=\"" + Escape(*Value) + "\">\n";
@@ -320,6 +387,15 @@ inline QByteArray InfoPage(const quorbel::SignedInfo& Info, const SigningKey* Ke
   if (!Signature.isEmpty()) Page += "<meta name=\"signature\" content=\"" + Signature.toLatin1() + "\">\n";
   Page += "</head><body><h1>Quorbel</h1><p>The newest version of our loan calculator.</p></body></html>\n";
   return Page;
+}
+
+// A page that sends the check to Address, signed by Key (no signature when Key is null).
+inline QByteArray RedirectPage(const QString& Address, const SigningKey* Key) {
+  QByteArray Page = "<html><head><meta name=\"redirect\" content=\"" + Escape(Address) + "\">";
+  if (Key)
+    Page += "<meta name=\"signature\" content=\"" +
+            Key->SignHex(quorbel::CanonicalRedirectText(Address)).toLatin1() + "\">";
+  return Page + "</head></html>";
 }
 
 inline QString Sha256Hex(const QByteArray& Data) {

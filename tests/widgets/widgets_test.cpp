@@ -30,6 +30,23 @@ NumberLocale EnglishNumbersGermanMoney() {
   return L;
 }
 
+// An amount field above a plain one in a window that is shown and active, the focus in
+// the plain one: the amount field is not being edited.
+struct AmountField {
+  QWidget Host;
+  TNumEdit* E;
+  QLineEdit* Other;
+
+  explicit AmountField(const NumberLocale& Locale)
+      : E(new TNumEdit(Locale, &Host)), Other(new QLineEdit(&Host)) {
+    E->setGeometry(0, 0, 100, 22);
+    Other->setGeometry(0, 30, 100, 22);
+    Host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&Host));
+    Other->setFocus();
+  }
+};
+
 }  // namespace
 
 class WidgetsTest : public QObject {
@@ -162,14 +179,9 @@ void WidgetsTest::gridCellTooNarrowKeepsTheNumbersStart() {
 
 void WidgetsTest::numEditShowsCurrencyAndKeepsItsValue() {
   NumberLocale Us = NumberLocale::UnitedStates();
-  QWidget Host;
-  auto* E = new TNumEdit(Us, &Host);
-  auto* Other = new QLineEdit(&Host);
-  E->setGeometry(0, 0, 100, 22);
-  Other->setGeometry(0, 30, 100, 22);
-  Host.show();
-  QVERIFY(QTest::qWaitForWindowActive(&Host));
-  Other->setFocus();
+  AmountField Field(Us);
+  TNumEdit* E = Field.E;
+  QLineEdit* Other = Field.Other;
   E->SetValue(786.7004056L);
   QCOMPARE(E->text(), QStringLiteral("$786.70"));
   E->SetValue(-1234.5L);
@@ -308,14 +320,9 @@ void WidgetsTest::numEditReadsTypedAmounts() {
 void WidgetsTest::numEditEditsAmountsInTheMoneySettings() {
   // What the field shows, while it is edited as well, it reads back.
   const NumberLocale Mixed = EnglishNumbersGermanMoney();
-  QWidget Host;
-  auto* E = new TNumEdit(Mixed, &Host);
-  auto* Other = new QLineEdit(&Host);
-  E->setGeometry(0, 0, 100, 22);
-  Other->setGeometry(0, 30, 100, 22);
-  Host.show();
-  QVERIFY(QTest::qWaitForWindowActive(&Host));
-  Other->setFocus();
+  AmountField Field(Mixed);
+  TNumEdit* E = Field.E;
+  QLineEdit* Other = Field.Other;
   E->SetValue(100000.5L);
   QCOMPARE(E->text(), QStringLiteral("100.000,50 ") + kEuro);
   E->setFocus(Qt::TabFocusReason);

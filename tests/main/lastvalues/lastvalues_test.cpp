@@ -1,31 +1,29 @@
 // The INI editor and the last values file: files in, files out.
 #include "main/lastvalues.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "files/filesaver.h"
 #include "main/inifile.h"
+#include "tests/common/filetest.h"
 
 using namespace quorbel;
+using namespace quorbel::filetest;
 
 // Texts and lists of names read as text in failure messages.
 void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
@@ -33,21 +31,6 @@ void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStd
 namespace {
 
 const QByteArray kFreshFile = "[LastValues]\nLoan=100000\nInterest=8.75\nTerm=360\nPayment=786.7\n";
-
-void WriteFile(const QString& Path, const QByteArray& Bytes) {
-  QFile F(Path);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate)) << Path.toStdString();
-  ASSERT_EQ(F.write(Bytes), Bytes.size());
-}
-
-QByteArray ReadFile(const QString& Path) {
-  QFile F(Path);
-  if (!F.open(QIODevice::ReadOnly)) return "<missing>";
-  return F.readAll();
-}
-
-std::string S(const QByteArray& B) { return B.toStdString(); }
-std::string S(const QString& T) { return T.toStdString(); }
 
 NumberLocale CommaLocale() {
   NumberLocale L = NumberLocale::UnitedStates();
@@ -72,67 +55,36 @@ LastValues Make(double Loan, double Interest, double Term, double Payment) {
   return V;
 }
 
-// The test program itself, to run one of its tests again in a child process.
-std::string ThisProgram() {
-  char Path[4096];
-  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
-  return Length > 0 ? std::string(Path, static_cast<size_t>(Length)) : std::string();
-}
-
-// Runs the current test again in a child: Prefix comes before the program (setpriv), Env
-// is added to its environment. Returns the child's exit status, 0 when the test passed.
-int RunThisTestAgain(const std::vector<std::string>& Prefix, const std::vector<std::string>& Env,
-                     const std::string& Program = ThisProgram()) {
-  const testing::TestInfo* Info = testing::UnitTest::GetInstance()->current_test_info();
-  std::vector<std::string> Args = Prefix;
-  Args.push_back(Program);
-  Args.push_back(std::string("--gtest_filter=") + Info->test_suite_name() + "." + Info->name());
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const pid_t Child = fork();
-  if (Child == 0) {
-    for (const std::string& E : Env) putenv(strdup(E.c_str()));
-    std::vector<char*> Argv;
-    for (std::string& A : Args) Argv.push_back(A.data());
-    Argv.push_back(nullptr);
-    execvp(Argv[0], Argv.data());
-    std::_Exit(127);
-  }
-  int Status = 0;
-  if (Child < 0 || waitpid(Child, &Status, 0) != Child) return -1;
-  return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
-}
-
-// A test whose point is a permission cannot make it as root, who passes every permission
-// check: there it runs again as the unprivileged user, from a copy of the program that
-// user can reach, with Groups (names or numbers) as that user's groups.
-void RunAsNobody(const std::vector<std::string>& Env = {}, const std::string& Groups = {}) {
-  QTemporaryDir Copy(QDir::tempPath() + QStringLiteral("/quorbel-test-XXXXXX"));
-  ASSERT_TRUE(Copy.isValid());
-  const auto Open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                    QFileDevice::ExeOther;
-  ASSERT_TRUE(QFile::setPermissions(Copy.path(), Open));
-  const QString Program = Copy.path() + QStringLiteral("/lastvalues_test");
-  ASSERT_TRUE(QFile::copy(QString::fromStdString(ThisProgram()), Program));
-  ASSERT_TRUE(QFile::setPermissions(Program, Open));
-  EXPECT_EQ(RunThisTestAgain({"setpriv", "--reuid=nobody", "--regid=nogroup",
-                              Groups.empty() ? std::string("--clear-groups") : "--groups=" + Groups},
-                             Env, Program.toStdString()),
-            0)
-      << "the same test as the user nobody";
-}
-
 class LastValuesFile : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(Tmp.isValid()); }
-  void TearDown() override { SetIniSaveBeforeReplaceHook({}); }
+  void TearDown() override { SetSaveBeforeReplaceHook({}); }
 
   QString Dir() const { return Tmp.path() + QLatin1Char('/'); }
   QString Ini() const { return Dir() + QStringLiteral("Vemtar.ini"); }
   QStringList Entries() const {
     return QDir(Tmp.path())
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  // Every entry with what it holds where it is a file, for seeing that nothing changed.
+  QStringList Snapshot() const {
+    QStringList All;
+    for (const QString& E : Entries()) {
+      const QFileInfo Info(Dir() + E);
+      All << E + QLatin1Char(' ') +
+                 (Info.isSymLink() ? QStringLiteral("-> ") + Info.symLinkTarget()
+                  : Info.isFile()  ? QString::fromUtf8(ReadFile(Dir() + E))
+                                   : QStringLiteral("<not a file>"));
+    }
+    return All;
+  }
+  void Clear() const {
+    for (const QString& E : Entries()) {
+      if (QFileInfo(Dir() + E).isDir() && !QFileInfo(Dir() + E).isSymLink())
+        QDir(Dir() + E).removeRecursively();
+      else
+        QFile::remove(Dir() + E);
+    }
   }
 
   QTemporaryDir Tmp;
@@ -414,36 +366,64 @@ TEST_F(LastValuesFile, ARefusedTermIsNeverWrittenBack) {
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
-    QFile::remove(Ini());
+    Clear();
     if (!C.In.isEmpty()) WriteFile(Ini(), C.In);
     EXPECT_EQ(S(SaveLastValues(Dir(), Make(1, 2, C.Term, 4), Us)), "");
     EXPECT_EQ(S(ReadFile(Ini())), S(C.Out));
   }
 }
 
-TEST_F(LastValuesFile, RoundTripToFifteenSignificantDigits) {
-  // Values of up to 15 digits come back exactly.
-  const double Exact[] = {786.7004056, 123456789012345, 0.000123456789012345, -5.5, 0,
-                          1e20,        2.5e-7,          99.9999999999999};
-  for (double X : Exact) {
+TEST_F(LastValuesFile, ValuesAreWrittenToFifteenDigitsAndReadBack) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  struct Case {
+    double Value;
+    const char* Text;  // as written, where it matters
+    bool Exact;        // read back as it was, else agreeing in the first 15 significant digits
+  };
+  const Case Cases[] = {
+      // Values of up to 15 digits come back exactly.
+      {786.7004056, "786.7004056", true},
+      {123456789012345, nullptr, true},
+      {0.000123456789012345, nullptr, true},
+      {-5.5, "-5.5", true},
+      {0, "0", true},
+      {1e20, nullptr, true},
+      {2.5e-7, nullptr, true},
+      {99.9999999999999, nullptr, true},
+      // Others are written to 15 digits, as stored files have them.
+      {1.0 / 3, "0.333333333333333", false},
+      {2.0 / 3 * 1e10, nullptr, false},
+      {786.70040561654123, "786.700405616541", false},
+      {1e-7 / 3, nullptr, false},
+      {-1e20 / 7, nullptr, false},
+      {1e308, "1E308", true},
+      {1.797693134862315e308, "1.79769313486231E308", false},
+      // At the top of the double range 15 digits round past it: as many more as it takes.
+      {kMax, "1.7976931348623157E308", true},
+      {-kMax, "-1.7976931348623157E308", true},
+      {1.7976931348623155e308, "1.7976931348623155E308", true},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Value);
+    const double X = C.Value;
     // The term is held to the months the window takes.
     ASSERT_EQ(S(SaveLastValues(Dir(), Make(X, X, 360, X), Us)), "");
-    const LastValuesRead R = ReadLastValues(Dir(), Us);
-    EXPECT_TRUE(R.Problems.isEmpty()) << X;
-    ExpectValues(R.Values, Make(X, X, 360, X));
-  }
-  // Others agree with the value in their first 15 significant digits.
-  const double Long[] = {1.0 / 3, 2.0 / 3 * 1e10, 786.70040561654123, 1e-7 / 3, -1e20 / 7};
-  for (double X : Long) {
-    ASSERT_EQ(S(SaveLastValues(Dir(), Make(X, 8.75, 360, X), Us)), "");
-    const LastValuesRead R = ReadLastValues(Dir(), Us);
-    char Want[40], Got[40];
-    std::snprintf(Want, sizeof Want, "%.14e", X);
-    std::snprintf(Got, sizeof Got, "%.14e", R.Values.Loan);
-    EXPECT_STREQ(Got, Want);
-    EXPECT_EQ(R.Values.Loan, R.Values.Payment);
-    // A second save of what was read writes the same text.
     const QByteArray First = ReadFile(Ini());
+    if (C.Text) {
+      EXPECT_TRUE(First.contains("\nLoan=" + QByteArray(C.Text) + "\n")) << S(First);
+    }
+    const LastValuesRead R = ReadLastValues(Dir(), Us);
+    EXPECT_TRUE(R.Problems.isEmpty()) << S(R.Problems.join(QLatin1Char('\n')));
+    if (C.Exact) {
+      ExpectValues(R.Values, Make(X, X, 360, X));
+    } else {
+      char Want[40], Got[40];
+      std::snprintf(Want, sizeof Want, "%.14e", X);
+      std::snprintf(Got, sizeof Got, "%.14e", R.Values.Loan);
+      EXPECT_STREQ(Got, Want);
+      EXPECT_EQ(R.Values.Loan, R.Values.Payment);
+    }
+    // A second save of what was read writes the same text.
     ASSERT_EQ(S(SaveLastValues(Dir(), R.Values, Us)), "");
     EXPECT_EQ(S(ReadFile(Ini())), S(First));
   }
@@ -451,7 +431,7 @@ TEST_F(LastValuesFile, RoundTripToFifteenSignificantDigits) {
 
 TEST_F(LastValuesFile, NameInCapitalsIsTheFileReadAndRewritten) {
   for (const QString& Name : {QStringLiteral("VEMTAR.INI"), QStringLiteral("vemtar.Ini")}) {
-    for (const QString& E : Entries()) QFile::remove(Dir() + E);
+    Clear();
     WriteFile(Dir() + Name, "[LASTVALUES]\r\nLOAN=5000\r\n");
     const LastValuesRead R = ReadLastValues(Dir(), Us);
     ExpectValues(R.Values, Make(5000, 8.75, 360, 786.7));
@@ -470,109 +450,6 @@ TEST_F(LastValuesFile, NameInCapitalsIsTheFileReadAndRewritten) {
             "[LASTVALUES]\r\nLOAN=6000\r\nInterest=9\r\nTerm=120\r\nPayment=70\r\n");
 }
 
-TEST_F(LastValuesFile, UnwritableFolderReportsAndTouchesNothing) {
-  // A "folder" that is a regular file cannot hold a file, even for root.
-  const QString NotAFolder = Dir() + QStringLiteral("plain");
-  WriteFile(NotAFolder, "data");
-  const QString AppDir = NotAFolder + QLatin1Char('/');
-  const LastValuesRead R = ReadLastValues(AppDir, Us);
-  ExpectValues(R.Values, Make(100000, 8.75, 360, 786.7));
-  EXPECT_EQ(S(SaveLastValues(AppDir, R.Values, Us)), S("Unable to write to " + AppDir + "Vemtar.ini"));
-  EXPECT_EQ(S(ReadFile(NotAFolder)), "data");
-  EXPECT_EQ(Entries(), QStringList{QStringLiteral("plain")});
-
-  // A folder that does not exist.
-  const QString Gone = Dir() + QStringLiteral("gone/");
-  EXPECT_EQ(S(SaveLastValues(Gone, R.Values, Us)), S("Unable to write to " + Gone + "Vemtar.ini"));
-  EXPECT_FALSE(QFileInfo::exists(Gone));
-}
-
-TEST_F(LastValuesFile, ReadOnlyFolderKeepsTheOldFile) {
-  if (geteuid() == 0) return RunAsNobody();
-  // Neither a new file nor the old one may be written (a writable file in such a folder
-  // is written in place: see SharedFileIsWrittenInPlace).
-  const QByteArray Old = "[LastValues]\nLoan=1\n";
-  WriteFile(Ini(), Old);
-  ASSERT_TRUE(QFile::setPermissions(Ini(), QFileDevice::ReadOwner));
-  ASSERT_TRUE(QFile::setPermissions(Tmp.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-  const QString Message = SaveLastValues(Dir(), Make(2, 2, 2, 2), Us);
-  QFile::setPermissions(Tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  EXPECT_EQ(S(Message), S("Unable to write to " + Ini()));
-  EXPECT_EQ(S(ReadFile(Ini())), S(Old));
-  EXPECT_EQ(Entries(), QStringList{QStringLiteral("Vemtar.ini")});
-}
-
-TEST_F(LastValuesFile, FullDiskKeepsTheOldFile) {
-  // A file size limit makes writes fail as a full disk does, for root as well.
-  const QByteArray Old = "[LastValues]\nLoan=1\n";
-  WriteFile(Ini(), Old);
-  rlimit Saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Saved), 0);
-  const auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit Small = Saved;
-  Small.rlim_cur = 8;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
-  const QString Message = SaveLastValues(Dir(), Make(123456, 7.5, 120, 999.25), Us);
-  setrlimit(RLIMIT_FSIZE, &Saved);
-  std::signal(SIGXFSZ, OldHandler);
-  EXPECT_EQ(S(Message), S("Unable to write to " + Ini()));
-  EXPECT_EQ(S(ReadFile(Ini())), S(Old));
-  EXPECT_EQ(Entries(), QStringList{QStringLiteral("Vemtar.ini")}) << "no temporary file left";
-}
-
-TEST_F(LastValuesFile, FailingSyncOrCloseKeepsTheOldFile) {
-  // On a network folder or over a quota the writes can go through and the error come
-  // only when the new file is synced or closed: the save has failed then.
-  if (!std::getenv("QUORBEL_FAIL_CALL")) {
-    for (const char* Call : {"fsync", "close"}) {
-      EXPECT_EQ(
-          RunThisTestAgain({}, {"LD_PRELOAD=" QUORBEL_FAILSYNC, std::string("QUORBEL_FAIL_CALL=") + Call}), 0)
-          << "with a failing " << Call;
-    }
-    return;
-  }
-  const QByteArray Old = "[LastValues]\nLoan=1\n";
-  WriteFile(Ini(), Old);
-  const QByteArray Folder = QFile::encodeName(QFileInfo(Tmp.path()).canonicalFilePath());
-  setenv("QUORBEL_FAIL_IN", Folder.constData(), 1);
-  const QString Message = SaveLastValues(Dir(), Make(2, 2, 2, 2), Us);
-  unsetenv("QUORBEL_FAIL_IN");
-  EXPECT_EQ(S(Message), S("Unable to write to " + Ini()));
-  EXPECT_EQ(S(ReadFile(Ini())), S(Old));
-  EXPECT_EQ(Entries(), QStringList{QStringLiteral("Vemtar.ini")}) << "no temporary file left";
-}
-
-TEST_F(LastValuesFile, SaveInterruptedBeforeReplaceLeavesTheOldFile) {
-  const QByteArray Old = "; keep me\n[LastValues]\nLoan=1\nInterest=2\nTerm=3\nPayment=4\n";
-  WriteFile(Ini(), Old);
-  const QByteArray New = "; keep me\n[LastValues]\nLoan=5\nInterest=6\nTerm=7\nPayment=8\n";
-
-  // At that moment the new text is complete but elsewhere (in an unnamed or a temporary
-  // file of the same folder) and the old file is still whole.
-  bool Called = false;
-  SetIniSaveBeforeReplaceHook([&] {
-    Called = true;
-    EXPECT_EQ(S(ReadFile(Ini())), S(Old));
-    const QStringList Now = Entries();
-    EXPECT_LE(Now.size(), 2);
-    for (const QString& E : Now) {
-      if (E != QStringLiteral("Vemtar.ini")) {
-        EXPECT_EQ(S(ReadFile(Dir() + E)), S(New));
-      }
-    }
-    return false;
-  });
-  EXPECT_EQ(S(SaveLastValues(Dir(), Make(5, 6, 7, 8), Us)), S("Unable to write to " + Ini()));
-  EXPECT_TRUE(Called);
-  EXPECT_EQ(S(ReadFile(Ini())), S(Old));
-  EXPECT_EQ(Entries(), QStringList{QStringLiteral("Vemtar.ini")}) << "no temporary file left";
-
-  // Without the interruption the same save goes through.
-  SetIniSaveBeforeReplaceHook({});
-  EXPECT_EQ(S(SaveLastValues(Dir(), Make(5, 6, 7, 8), Us)), "");
-  EXPECT_EQ(S(ReadFile(Ini())), S(New));
-}
-
 TEST_F(LastValuesFile, CrashBeforeReplaceLeavesTheOldFile) {
   // Forked in place, so the child saves into this very folder.
   GTEST_FLAG_SET(death_test_style, "fast");
@@ -580,7 +457,7 @@ TEST_F(LastValuesFile, CrashBeforeReplaceLeavesTheOldFile) {
   WriteFile(Ini(), Old);
   EXPECT_EXIT(
       {
-        SetIniSaveBeforeReplaceHook([] {
+        SetSaveBeforeReplaceHook([] {
           std::_Exit(7);
           return true;
         });
@@ -596,74 +473,6 @@ TEST_F(LastValuesFile, CrashBeforeReplaceLeavesTheOldFile) {
   EXPECT_EQ(S(SaveLastValues(Dir(), Make(5, 6, 7, 8), Us)), "");
   EXPECT_EQ(S(ReadFile(Ini())), "[LastValues]\nLoan=5\nInterest=6\nTerm=7\nPayment=8\n");
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("Vemtar.ini")});
-}
-
-TEST_F(LastValuesFile, OnlyLeftoversOfOurOwnEndedSavesAreRemoved) {
-  WriteFile(Ini(), "[LastValues]\nLoan=1\n");
-  // Files a user or another program may keep beside it.
-  const QStringList Theirs = {QStringLiteral("Vemtar.ini.bak"), QStringLiteral("Vemtar.ini.backup"),
-                              QStringLiteral("Vemtar.ini.AbC123"), QStringLiteral(".Vemtar.ini.swp"),
-                              QStringLiteral("Vemtar.ini~")};
-  for (const QString& Name : Theirs) WriteFile(Dir() + Name, "mine");
-  const QStringList Before = Entries();
-
-  // A save still running in another process: its new text waits beside the file.
-  int Ready[2];
-  ASSERT_EQ(pipe(Ready), 0);
-  const pid_t Saving = fork();
-  if (Saving == 0) {
-    close(Ready[0]);
-    SetIniSaveBeforeReplaceHook([&] {
-      const ssize_t Sent = write(Ready[1], "x", 1);
-      static_cast<void>(Sent);
-      for (;;) pause();
-      return true;
-    });
-    SaveLastValues(Dir(), Make(7, 7, 7, 7), Us);
-    std::_Exit(0);
-  }
-  close(Ready[1]);
-  struct SaveEnd {
-    pid_t Pid;
-    int Pipe;
-    void Now() {
-      if (Pid <= 0) return;
-      kill(Pid, SIGKILL);
-      waitpid(Pid, nullptr, 0);
-      close(Pipe);
-      Pid = 0;
-    }
-    ~SaveEnd() { Now(); }
-  } Running{Saving, Ready[0]};
-  char Byte = 0;
-  ASSERT_EQ(read(Ready[0], &Byte, 1), 1);
-  QStringList Waiting = Entries();
-  for (const QString& E : Before) Waiting.removeAll(E);
-
-  // A save that was killed at the same point.
-  GTEST_FLAG_SET(death_test_style, "fast");
-  EXPECT_EXIT(
-      {
-        SetIniSaveBeforeReplaceHook([] {
-          std::_Exit(7);
-          return true;
-        });
-        SaveLastValues(Dir(), Make(8, 8, 8, 8), Us);
-      },
-      testing::ExitedWithCode(7), "");
-
-  // Only the killed save's leftover goes: the running one and the others' files stay.
-  EXPECT_EQ(S(SaveLastValues(Dir(), Make(2, 2, 2, 2), Us)), "");
-  QStringList Want = Before + Waiting;
-  QStringList Got = Entries();
-  Want.sort();
-  Got.sort();
-  EXPECT_EQ(S(Got.join(QLatin1Char(' '))), S(Want.join(QLatin1Char(' '))));
-  // Ended now, it goes with the next save.
-  Running.Now();
-  EXPECT_EQ(S(SaveLastValues(Dir(), Make(3, 3, 3, 3), Us)), "");
-  EXPECT_EQ(Entries(), Before);
-  for (const QString& Name : Theirs) EXPECT_EQ(S(ReadFile(Dir() + Name)), "mine") << S(Name);
 }
 
 TEST_F(LastValuesFile, FilesThatAreNotSettingsAreReportedAndKept) {
@@ -694,7 +503,7 @@ TEST_F(LastValuesFile, FilesThatAreNotSettingsAreReportedAndKept) {
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
-    for (const QString& E : Entries()) QFile::remove(Dir() + E);
+    Clear();
     if (C.KeptAs == Bak1) WriteFile(Bak, "the user's own");
     WriteFile(Ini(), C.In);
     const LastValuesRead R = ReadLastValues(Dir(), Us);
@@ -710,90 +519,62 @@ TEST_F(LastValuesFile, FilesThatAreNotSettingsAreReportedAndKept) {
   }
 }
 
-TEST_F(LastValuesFile, SaveKeepsTheFilesOwnerAndGroup) {
-  if (geteuid() != 0) GTEST_SKIP() << "only root can give the file to another user";
-  const passwd* Nobody = getpwnam("nobody");
-  const group* Nogroup = getgrnam("nogroup");
-  ASSERT_TRUE(Nobody && Nogroup);
-  WriteFile(Ini(), "[LastValues]\nLoan=1\n");
-  ASSERT_EQ(chown(QFile::encodeName(Ini()).constData(), Nobody->pw_uid, Nogroup->gr_gid), 0);
-  ASSERT_EQ(S(SaveLastValues(Dir(), Make(2, 2, 360, 2), Us)), "");
-  struct stat St {};
-  ASSERT_EQ(stat(QFile::encodeName(Ini()).constData(), &St), 0);
-  EXPECT_EQ(St.st_uid, Nobody->pw_uid);
-  EXPECT_EQ(St.st_gid, Nogroup->gr_gid);
-  EXPECT_EQ(S(ReadFile(Ini())), "[LastValues]\nLoan=2\nInterest=2\nTerm=360\nPayment=2\n");
-}
-
-TEST_F(LastValuesFile, SharedFileIsWrittenInPlace) {
-  // A file beside the executable that a group shares: a member may write it but cannot
-  // give a new file its owner, so replacing it would take it from the others. It is
-  // written in place instead, also where the member may not create files in the folder.
-  if (const char* Shared = std::getenv("QUORBEL_SHARED_FILE")) {
-    const QString Folder = QFileInfo(QString::fromLocal8Bit(Shared)).absolutePath() + QLatin1Char('/');
-    EXPECT_EQ(S(SaveLastValues(Folder, Make(2, 2, 360, 2), Us)), "");
-    return;
-  }
-  if (geteuid() != 0) GTEST_SKIP() << "only root can set up a file another user shares";
-  const group* Users = getgrnam("users");
-  ASSERT_TRUE(Users);
-  ASSERT_TRUE(QFile::setPermissions(Tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ExeOwner | QFileDevice::ExeOther));
-  for (const mode_t FolderMode : {mode_t(0775), mode_t(0755)}) {
-    SCOPED_TRACE(FolderMode == 0775 ? "folder the group may write" : "folder only its owner may write");
-    const QString Folder = Dir() + QString::number(FolderMode, 8);
-    ASSERT_TRUE(QDir().mkdir(Folder));
-    const QByteArray Path = QFile::encodeName(Folder + QStringLiteral("/Vemtar.ini"));
-    WriteFile(QFile::decodeName(Path), "; ours\n[LastValues]\nLoan=1\n");
-    ASSERT_EQ(chown(QFile::encodeName(Folder).constData(), 0, Users->gr_gid), 0);
-    ASSERT_EQ(chmod(QFile::encodeName(Folder).constData(), FolderMode), 0);
-    ASSERT_EQ(chown(Path.constData(), 0, Users->gr_gid), 0);
-    ASSERT_EQ(chmod(Path.constData(), 0664), 0);
-    struct stat Before {};
-    ASSERT_EQ(stat(Path.constData(), &Before), 0);
-
-    RunAsNobody({"QUORBEL_SHARED_FILE=" + Path.toStdString()}, std::to_string(Users->gr_gid));
-
-    struct stat After {};
-    ASSERT_EQ(stat(Path.constData(), &After), 0);
-    EXPECT_EQ(After.st_ino, Before.st_ino);
-    EXPECT_EQ(After.st_uid, 0u);
-    EXPECT_EQ(After.st_gid, Users->gr_gid);
-    EXPECT_EQ(After.st_mode & 07777, 0664u);
-    EXPECT_EQ(S(ReadFile(QFile::decodeName(Path))),
-              "; ours\n[LastValues]\nLoan=2\nInterest=2\nTerm=360\nPayment=2\n");
-    EXPECT_EQ(QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("Vemtar.ini")});
-  }
-}
-
-TEST_F(LastValuesFile, AFolderOrPipeOfThatNameIsUnreadableAndNotReplaced) {
-  // Reading a pipe would wait for a writer for ever.
-  for (const char* Kind : {"folder", "pipe"}) {
-    SCOPED_TRACE(Kind);
-    for (const QString& E : Entries()) {
-      if (QFileInfo(Dir() + E).isDir())
-        QDir(Dir() + E).removeRecursively();
-      else
-        QFile::remove(Dir() + E);
-    }
-    const QString Path = Dir() + QStringLiteral("VEMTAR.ini");
-    if (std::string(Kind) == "folder")
-      ASSERT_TRUE(QDir(Tmp.path()).mkdir(QStringLiteral("VEMTAR.ini")));
-    else
-      ASSERT_EQ(mkfifo(QFile::encodeName(Path).constData(), 0644), 0);
-    const LastValuesRead R = ReadLastValues(Dir(), Us);
-    ExpectValues(R.Values, Make(100000, 8.75, 360, 786.7));
-    EXPECT_EQ(R.Problems,
-              QStringList{QStringLiteral("Unable to read %1. The default values are used.").arg(Path)});
-    EXPECT_EQ(S(SaveLastValues(Dir(), R.Values, Us)), S("Unable to write to " + Path));
-    EXPECT_FALSE(QFileInfo(Path).isFile());
-    EXPECT_EQ(Entries(), QStringList{QStringLiteral("VEMTAR.ini")});
+TEST_F(LastValuesFile, ASaveThatCannotBeDoneIsReportedAndTouchesNothing) {
+  const QString Unreadable = QStringLiteral("Unable to read %1. The default values are used.");
+  struct Case {
+    const char* Name;
+    std::function<void()> Make;
+    QString AppDir;
+    QString Problem;  // told at start-up
+    QString Message;  // told at the save
+    bool RootOnly = false;
+    LastValues Read = LastValues();
+  };
+  const QString Plain = Dir() + QStringLiteral("plain/");
+  const QString Gone = Dir() + QStringLiteral("gone/");
+  const QString Capitals = Dir() + QStringLiteral("VEMTAR.ini");
+  const Case Cases[] = {
+      // Not even root can put a file in a regular file or a folder that is not there.
+      {"a file where the folder should be", [&] { WriteFile(Dir() + QStringLiteral("plain"), "data"); },
+       Plain, QString(), QStringLiteral("Unable to write to %1Vemtar.ini: Not a directory").arg(Plain)},
+      {"a folder that is not there", [] {}, Gone, QString(),
+       QStringLiteral("Unable to write to %1Vemtar.ini: No such file or directory").arg(Gone)},
+      // Reading a pipe would wait for a writer for ever.
+      {"a folder of the file's name", [&] { ASSERT_TRUE(QDir().mkdir(Capitals)); }, Dir(),
+       Unreadable.arg(Capitals), QStringLiteral("Unable to write to %1").arg(Capitals)},
+      {"a pipe of the file's name",
+       [&] { ASSERT_EQ(mkfifo(QFile::encodeName(Capitals).constData(), 0644), 0); }, Dir(),
+       Unreadable.arg(Capitals), QStringLiteral("Unable to write to %1").arg(Capitals)},
+      // Planted by another user (daemon here), it would lead to a file of whoever saves.
+      {"a link of another user's",
+       [&] {
+         WriteFile(Dir() + QStringLiteral("secret"), "[LastValues]\nLoan=1\n");
+         ASSERT_EQ(symlink("secret", QFile::encodeName(Ini()).constData()), 0);
+         ASSERT_EQ(lchown(QFile::encodeName(Ini()).constData(), 1, 1), 0);
+       },
+       Dir(), QString(),
+       QStringLiteral("Unable to write to %1: %1 is a symbolic link owned by another user").arg(Ini()), true,
+       Make(1, 8.75, 360, 786.7)},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    if (C.RootOnly && geteuid() != 0) continue;  // only root can plant it
+    Clear();
+    C.Make();
+    const QStringList Before = Snapshot();
+    const LastValuesRead R = ReadLastValues(C.AppDir, Us);
+    ExpectValues(R.Values, C.Read);
+    EXPECT_EQ(S(R.Problems.join(QLatin1Char('\n'))), S(C.Problem));
+    EXPECT_EQ(S(SaveLastValues(C.AppDir, R.Values, Us)), S(C.Message));
+    EXPECT_EQ(Snapshot(), Before);
   }
 }
 
 TEST_F(LastValuesFile, UnreadableFileIsReportedAndNotOverwritten) {
-  if (geteuid() == 0) return RunAsNobody();
+  if (geteuid() == 0) {
+    EXPECT_EQ(RunAsNobody(), 0) << "the same test as the user nobody";
+    return;
+  }
   const QByteArray Old = "[LastValues]\nLoan=1\n[Mine]\nx=1\n";
   WriteFile(Ini(), Old);
   ASSERT_TRUE(QFile::setPermissions(Ini(), QFileDevice::WriteOwner));
@@ -805,13 +586,4 @@ TEST_F(LastValuesFile, UnreadableFileIsReportedAndNotOverwritten) {
             QStringList{QStringLiteral("Unable to read %1. The default values are used.").arg(Ini())});
   EXPECT_EQ(S(Message), S("Unable to write to " + Ini()));
   EXPECT_EQ(S(ReadFile(Ini())), S(Old));
-}
-
-TEST_F(LastValuesFile, SaveKeepsTheFilePermissions) {
-  WriteFile(Ini(), "[LastValues]\nLoan=1\n");
-  const QFileDevice::Permissions Mode =
-      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
-  ASSERT_TRUE(QFile::setPermissions(Ini(), Mode));
-  ASSERT_EQ(S(SaveLastValues(Dir(), Make(2, 2, 2, 2), Us)), "");
-  EXPECT_EQ(QFileInfo(Ini()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), Mode);
 }

@@ -93,7 +93,8 @@ void LastValuesWindowTest::failedSaveIsToldAndTheWindowStillCloses() {
   QVERIFY(!W.isVisible());
   QCOMPARE(Boxes.Shown.size(), size_t(1));
   QCOMPARE(Boxes.Shown[0].Caption, QStringLiteral("Information"));
-  QCOMPARE(Boxes.Shown[0].Text, QStringLiteral("Unable to write to %1/Vemtar.ini").arg(NotAFolder));
+  QCOMPARE(Boxes.Shown[0].Text,
+           QStringLiteral("Unable to write to %1/Vemtar.ini: Not a directory").arg(NotAFolder));
   QCOMPARE(ReadFile(NotAFolder), QByteArray("data"));
 }
 

@@ -1,7 +1,8 @@
 // Loaded into a test with LD_PRELOAD. On a network folder or over a quota a write can go
 // through and the error show only when the file is synced or closed; this makes fsync
-// (and fdatasync) or close of a file written in one folder fail that way.
-// QUORBEL_FAIL_CALL names the call ("fsync" or "close"), QUORBEL_FAIL_IN the folder.
+// (and fdatasync) or close of a file written in one folder fail that way, or its writes
+// fail as on a full disk. QUORBEL_FAIL_CALL names the call ("fsync", "close" or "write"),
+// QUORBEL_FAIL_IN the folder.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -54,6 +55,31 @@ extern "C" int fdatasync(int Fd) {
     return -1;
   }
   return Real<int (*)(int)>("fdatasync")(Fd);
+}
+
+extern "C" ssize_t write(int Fd, const void* Data, size_t Size) {
+  if (Hit("write", Fd)) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return Real<ssize_t (*)(int, const void*, size_t)>("write")(Fd, Data, Size);
+}
+
+extern "C" ssize_t pwrite(int Fd, const void* Data, size_t Size, off_t At) {
+  if (Hit("write", Fd)) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite")(Fd, Data, Size, At);
+}
+
+// The name the call has in a program built with 64-bit file offsets.
+extern "C" ssize_t pwrite64(int Fd, const void* Data, size_t Size, off64_t At) {
+  if (Hit("write", Fd)) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return Real<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64")(Fd, Data, Size, At);
 }
 
 // The descriptor is closed all the same, as the system does.

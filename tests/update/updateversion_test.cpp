@@ -1,14 +1,15 @@
 // Version comparison, the text-to-integer conversion under it, the strict reading of the
-// information page, and which addresses the update check may read.
+// information page, which addresses the update check may read and through which proxy.
 #include <QTest>
 
 #include "update/infopage.h"
+#include "update/proxy.h"
 #include "update/transfer.h"
 #include "update/versioncompare.h"
 
 using namespace quorbel;
 
-class tst_UpdateVersion : public QObject {
+class UpdateVersionTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -196,8 +197,102 @@ class tst_UpdateVersion : public QObject {
     QCOMPARE(CanonicalInfoText(Info),
              QByteArray("quorbel-update-info-v1\nname=Quorbel\nversion=1.6.18\ndate=\nauthor=\n"
                         "email=\nurl=\nreadme=\nrunparams=\nsha256=\nsize=42\n"));
+    Info.Sequence = "7";
+    QCOMPARE(CanonicalInfoText(Info),
+             QByteArray("quorbel-update-info-v2\nname=Quorbel\nversion=1.6.18\ndate=\nauthor=\n"
+                        "email=\nurl=\nreadme=\nrunparams=\nsha256=\nsize=42\nsequence=7\n"));
+    QCOMPARE(CanonicalRedirectText("/real/info.htm"),
+             QByteArray("quorbel-update-redirect-v1\nredirect=/real/info.htm\n"));
+  }
+
+  // What the environment's proxy variables make of an address.
+  void ProxyFromTheEnvironment_data() {
+    QTest::addColumn<QString>("Url");
+    QTest::addColumn<QStringList>("Variables");
+    QTest::addColumn<QString>("Proxy");  // "type host:port user password", "none" or "error: ..."
+    QTest::addColumn<bool>("Named");
+    const QString Site = QStringLiteral("https://www.harrowind.com/Vemtar/Vemtar.htm");
+    const QString Plain = QStringLiteral("http://127.0.0.1:8080/x");
+    QTest::newRow("nothing set") << Site << QStringList() << "none" << false;
+    QTest::newRow("https_proxy") << Site << QStringList{"https_proxy=http://proxy:3128"} << "http proxy:3128"
+                                 << true;
+    QTest::newRow("upper case") << Site << QStringList{"HTTPS_PROXY=proxy:3128"} << "http proxy:3128" << true;
+    QTest::newRow("lower case first")
+        << Site << QStringList{"HTTPS_PROXY=upper:1", "https_proxy=lower:2"} << "http lower:2" << true;
+    QTest::newRow("https before all")
+        << Site << QStringList{"all_proxy=all:1", "https_proxy=secure:2"} << "http secure:2" << true;
+    QTest::newRow("all_proxy before http_proxy")
+        << Site << QStringList{"http_proxy=plain:1", "ALL_PROXY=all:2"} << "http all:2" << true;
+    QTest::newRow("http_proxy for HTTPS too")
+        << Site << QStringList{"http_proxy=plain:1"} << "http plain:1" << true;
+    QTest::newRow("https_proxy not for HTTP")
+        << Plain << QStringList{"https_proxy=secure:2"} << "none" << false;
+    QTest::newRow("http_proxy for HTTP")
+        << Plain << QStringList{"http_proxy=plain:1"} << "http plain:1" << true;
+    QTest::newRow("empty is unset") << Site << QStringList{"https_proxy= ", "http_proxy=plain:1"}
+                                    << "http plain:1" << true;
+    QTest::newRow("default port") << Site << QStringList{"https_proxy=proxy"} << "http proxy:8080" << true;
+    QTest::newRow("SOCKS") << Site << QStringList{"all_proxy=socks5h://tor"} << "socks tor:1080" << true;
+    QTest::newRow("user and password") << Site << QStringList{"https_proxy=http://me:p%40ss@proxy:3128/"}
+                                       << "http proxy:3128 me p@ss" << true;
+    QTest::newRow("a proxy over HTTPS") << Site << QStringList{"https_proxy=https://proxy:443"}
+                                        << "error: https_proxy=https://proxy:443 names no proxy" << true;
+    QTest::newRow("not an address") << Site << QStringList{"https_proxy=http://"}
+                                    << "error: https_proxy=http:// is not a valid address" << true;
+    const QStringList Set = {"https_proxy=proxy:3128"};
+    const auto Without = [&](const char* NoProxy) {
+      return Set + QStringList{QStringLiteral("no_proxy=") + NoProxy};
+    };
+    QTest::newRow("no_proxy: the host") << Site << Without("www.harrowind.com") << "none" << true;
+    QTest::newRow("no_proxy: its domain") << Site << Without("harrowind.com") << "none" << true;
+    QTest::newRow("no_proxy: a leading dot") << Site << Without("localhost,.harrowind.com") << "none" << true;
+    QTest::newRow("no_proxy: a leading star") << Site << Without("*.harrowind.com") << "none" << true;
+    QTest::newRow("no_proxy: everything") << Site << Without("*") << "none" << true;
+    QTest::newRow("no_proxy: upper case name")
+        << Site << (Set + QStringList{"NO_PROXY=HARROWIND.COM"}) << "none" << true;
+    QTest::newRow("no_proxy: another domain's end")
+        << Site << Without("rowind.com") << "http proxy:3128" << true;
+    QTest::newRow("no_proxy: the right port") << Site << Without("harrowind.com:443") << "none" << true;
+    QTest::newRow("no_proxy: another port")
+        << Site << Without("harrowind.com:8443") << "http proxy:3128" << true;
+    QTest::newRow("no_proxy: an address")
+        << Plain << QStringList{"http_proxy=p:1", "no_proxy=127.0.0.1"} << "none" << true;
+    QTest::newRow("no_proxy: a network")
+        << Plain << QStringList{"http_proxy=p:1", "no_proxy=127.0.0.0/8"} << "none" << true;
+    QTest::newRow("no_proxy: another network")
+        << Plain << QStringList{"http_proxy=p:1", "no_proxy=10.0.0.0/8"} << "http p:1" << true;
+    QTest::newRow("no_proxy: an IPv6 address")
+        << "http://[::1]:8080/x" << QStringList{"http_proxy=p:1", "no_proxy=[::1]:8080"} << "none" << true;
+  }
+  void ProxyFromTheEnvironment() {
+    QFETCH(QString, Url);
+    QFETCH(QStringList, Variables);
+    QFETCH(QString, Proxy);
+    QFETCH(bool, Named);
+    QHash<QString, QString> Environment;
+    for (const QString& V : Variables) Environment.insert(V.section(u'=', 0, 0), V.section(u'=', 1));
+    bool WasNamed = false;
+    const ProxyChoice Choice = ProxyFromEnvironment(
+        QUrl(Url), [&](const char* Name) { return Environment.value(QLatin1String(Name)); }, WasNamed);
+    QString Got;
+    if (!Choice.Error.isEmpty())
+      Got = QStringLiteral("error: ") + Choice.Error.section(QStringLiteral("setting "), 1);
+    else if (Choice.Proxy.type() == QNetworkProxy::NoProxy)
+      Got = QStringLiteral("none");
+    else
+      Got = QStringLiteral("%1 %2:%3 %4 %5")
+                .arg(Choice.Proxy.type() == QNetworkProxy::HttpProxy ? "http" : "socks",
+                     Choice.Proxy.hostName())
+                .arg(Choice.Proxy.port())
+                .arg(Choice.Proxy.user(), Choice.Proxy.password())
+                .trimmed();
+    if (Proxy.startsWith(u"error"))
+      QVERIFY2(Got.startsWith(Proxy), qPrintable(Got));
+    else
+      QCOMPARE(Got, Proxy);
+    QCOMPARE(WasNamed, Named);
   }
 };
 
-QTEST_APPLESS_MAIN(tst_UpdateVersion)
-#include "tst_updateversion.moc"
+QTEST_APPLESS_MAIN(UpdateVersionTest)
+#include "updateversion_test.moc"

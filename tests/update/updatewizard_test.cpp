@@ -1,6 +1,10 @@
 // The update wizard and its version-information client against a real HTTP server on
 // 127.0.0.1, with pages signed by a key made for the test.
+#include <sys/stat.h>
+
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -14,6 +18,7 @@
 #include <functional>
 
 #include "config/quorbel_config.h"
+#include "tests/update/childrun.h"
 #include "tests/update/testserver.h"
 #include "update/frmupdate.h"
 #include "update/webfileinfo.h"
@@ -27,6 +32,8 @@ namespace {
 const QString kTitle = QString::fromUtf8(config::Title.data(), qsizetype(config::Title.size()));
 const QString kInfoPath = QStringLiteral("/Vemtar/Vemtar.htm");
 const QString kFilePath = QStringLiteral("/files/QuorbelSetup.exe");
+const char* const kProxyVariables[] = {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY",
+                                       "all_proxy",   "ALL_PROXY",   "no_proxy",   "NO_PROXY"};
 
 QColor Colour(const QLabel* Label) { return Label->palette().color(QPalette::WindowText); }
 
@@ -48,6 +55,13 @@ bool DrawnIn(QLabel* Label, const QColor& Ink) {
   return Found;
 }
 
+// The visible top-level window of that name, if any.
+QWidget* VisibleWindow(const char* Name) {
+  for (QWidget* Top : QApplication::topLevelWidgets())
+    if (Top->objectName() == QLatin1String(Name) && Top->isVisible()) return Top;
+  return nullptr;
+}
+
 template <typename T>
 T* Child(QWidget* Parent, const char* Name) {
   T* Found = Parent->findChild<T*>(QLatin1String(Name));
@@ -57,7 +71,7 @@ T* Child(QWidget* Parent, const char* Name) {
 
 }  // namespace
 
-class tst_UpdateWizard : public QObject {
+class UpdateWizardTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<test::TestServer> Server;
@@ -73,6 +87,7 @@ class tst_UpdateWizard : public QObject {
   std::unique_ptr<Presenting> Presenter;
   std::unique_ptr<TWebFileInfo> Info;
   std::unique_ptr<QTemporaryDir> Dir;
+  QTemporaryDir Runtime;
   QByteArray Payload;
   QStringList Opened;
   int Exits = 0;
@@ -101,8 +116,15 @@ class tst_UpdateWizard : public QObject {
   void initTestCase() {
     // The test servers speak plain HTTP on 127.0.0.1.
     AllowPlainLoopbackForTests(true);
+    // The copies handed to the opener go to the runtime folder: one of the test's own.
+    if (!test::InChildRun()) {
+      QVERIFY(Runtime.isValid());
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
+    }
   }
   void init() {
+    // No proxy of the machine's comes between the tests and their servers.
+    for (const char* Name : kProxyVariables) qunsetenv(Name);
     Server = std::make_unique<test::TestServer>();
     Key = std::make_unique<test::SigningKey>();
     Presenter = std::make_unique<Presenting>();
@@ -121,7 +143,11 @@ class tst_UpdateWizard : public QObject {
     ReadMes.clear();
     SaveAnswer = {Dir->filePath("QuorbelSetup"), 0};
     Info->OpenFile = [this](const QString& File, const QString& Params) {
-      Opened << File + u'|' + Params;
+      // The name the opener goes by, and whether what it reads is the published update.
+      QFile Given(File);
+      Opened << QFileInfo(File).fileName() + u'|' + Params +
+                    (Given.open(QIODevice::ReadOnly) && Given.readAll() == Payload ? ""
+                                                                                   : " (not the update)");
       return true;
     };
     Info->ExitProgram = [this] { ++Exits; };
@@ -232,11 +258,11 @@ class tst_UpdateWizard : public QObject {
     QCOMPARE(Server->Hits.value(kInfoPath), 1);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 
-    // Escape and the window system's close request leave it open; only Close closes it.
-    QTest::keyClick(W, Qt::Key_Escape);
+    // The window system's close request leaves it open (it has no close box); Escape closes
+    // it as Close does.
     W->close();
     QVERIFY(W && W->isVisible());
-    QTest::mouseClick(W->btnClose, Qt::LeftButton);
+    QTest::keyClick(W, Qt::Key_Escape);
     QTRY_VERIFY(W.isNull());
     QCOMPARE(Server->Hits.value(kInfoPath), 1);
   }
@@ -313,8 +339,11 @@ class tst_UpdateWizard : public QObject {
       if (!Seen.isEmpty() && VersionsAtOnce.size() < Seen.size() + 1) VersionsAtOnce << W->lblVersion->text();
       if (W->lblVersion->text() != u"1.6.18") return;
       Seen << W;
-      QTest::keyClick(W, Qt::Key_Escape);  // must not end the modal run
-      QTimer::singleShot(0, W->btnClose, [B = W->btnClose] { B->click(); });
+      // The first by Escape, the second by its Close button.
+      if (Seen.size() == 1)
+        QTimer::singleShot(0, W, [W] { QTest::keyClick(W, Qt::Key_Escape); });
+      else
+        QTimer::singleShot(0, W->btnClose, [B = W->btnClose] { B->click(); });
     });
     Driver.start();
     ShowUpdate(&Main, *Info);
@@ -392,6 +421,10 @@ class tst_UpdateWizard : public QObject {
                                << "signature";
     QTest::newRow("value changed after signing") << "changed"
                                                  << "signature";
+    QTest::newRow("sequence taken off after signing") << "unnumbered"
+                                                      << "signature";
+    QTest::newRow("sequence put on after signing") << "numbered"
+                                                   << "signature";
     QTest::newRow("signed page of another product") << "product"
                                                     << "is for \"Tallymark\", not for Quorbel";
     QTest::newRow("signed page naming no product") << "noproduct"
@@ -451,6 +484,13 @@ class tst_UpdateWizard : public QObject {
       R.Body = test::InfoPage(S, &Other);
     } else if (Case == u"changed")
       R.Body.replace("content=\"1.6.18\"", "content=\"1.6.19\"");
+    else if (Case == u"unnumbered") {
+      SignedInfo Numbered = S;
+      Numbered.Sequence = QStringLiteral("7");
+      R.Body = test::InfoPage(Numbered, Key.get());
+      R.Body.replace("<meta name=\"sequence\" content=\"7\">", "");
+    } else if (Case == u"numbered")
+      R.Body.replace("</head>", "<meta name=\"sequence\" content=\"7\"></head>");
     else if (Case == u"product" || Case == u"noproduct") {
       SignedInfo Other = S;
       Other.Name = Case == u"product" ? QStringLiteral("Tallymark") : QString();
@@ -632,7 +672,7 @@ class tst_UpdateWizard : public QObject {
     QVERIFY2(Info->DownloadUpdate(), qPrintable(Info->LastError()));
     QCOMPARE(ReadMes, QStringList{"Spaces in names."});
     QCOMPARE(SaveQuestions, QStringList{"Quorbel Setup.exe"});
-    QCOMPARE(Opened, QStringList{SaveAnswer.Path + "|/S"});
+    QCOMPARE(Opened, QStringList{"Quorbel Setup.exe|/S"});
   }
 
   void InvalidReadMeAddressIsNamed() {
@@ -702,7 +742,7 @@ class tst_UpdateWizard : public QObject {
     QFile File(Saved);
     QVERIFY(File.open(QIODevice::ReadOnly));
     QVERIFY(File.readAll() == Payload);
-    QCOMPARE(Opened, QStringList{Saved + "|/S"});
+    QCOMPARE(Opened, QStringList{"QuorbelSetup.EXE|/S"});
     QCOMPARE(Exits, 1);
     QCOMPARE(Presenter->Shown.size(), size_t(3));
     for (const MessageRequest& M : Presenter->Shown)
@@ -719,13 +759,14 @@ class tst_UpdateWizard : public QObject {
     QVERIFY(Info->GetInfo());
     SaveAnswer = {Dir->filePath("update"), 1};
     Info->OpenFile = [this](const QString& File, const QString&) {
-      Opened << File;
+      Opened << QFileInfo(File).fileName();
       return false;
     };
     Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes};
     QVERIFY(Info->DownloadUpdate());
     QVERIFY(ReadMes.isEmpty());
-    QCOMPARE(Opened, QStringList{Dir->filePath("update.ZIP")});
+    QCOMPARE(Opened, QStringList{"update.ZIP"});
+    QVERIFY(QFile::exists(Dir->filePath("update.ZIP")));
     QCOMPARE(Exits, 0);
     QCOMPARE(Presenter->Shown.back().Icon, QMessageBox::Warning);
     QVERIFY(Presenter->Shown.back().Text.contains("cannot be started"));
@@ -977,7 +1018,389 @@ class tst_UpdateWizard : public QObject {
     QVERIFY(Presenter->Shown.back().Text.contains("cancelled"));
     QVERIFY(Opened.isEmpty());
   }
+
+  // Replacing a file replaces the name the user chose. A link planted there (another user
+  // may plant one in a shared folder) is replaced itself; what it points to is left alone.
+  void ReplacingALinkReplacesTheLinkNotItsTarget_data() {
+    QTest::addColumn<bool>("Dangling");
+    QTest::newRow("link to a file in another folder") << false;
+    QTest::newRow("link to nothing yet") << true;
+  }
+  void ReplacingALinkReplacesTheLinkNotItsTarget() {
+    QUORBEL_AS_UNPRIVILEGED_USER();
+    QFETCH(bool, Dangling);
+    Publish(Published("1.6.18"));
+    QVERIFY(Info->GetInfo());
+    QDir Root(Dir->path());
+    QVERIFY(Root.mkpath("dl") && Root.mkpath("elsewhere"));
+    const QString Victim = Dir->filePath("elsewhere/victim.txt");
+    if (!Dangling) {
+      QFile File(Victim);
+      QVERIFY(File.open(QIODevice::WriteOnly));
+      File.write("the victim's own file");
+    }
+    const QString Link = Dir->filePath("dl/link.exe");
+    QVERIFY(QFile::link("../elsewhere/victim.txt", Link));
+    SaveAnswer = {Link, 2};
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes /*replace*/, QMessageBox::No};
+    QVERIFY2(Info->DownloadUpdate(), qPrintable(Info->LastError()));
+    const QString Question = Presenter->Shown[2].Text;
+    QVERIFY2(Question.contains("already exists") && Question.contains(QFileInfo(Victim).absoluteFilePath()),
+             qPrintable(Question));
+    QVERIFY(!QFileInfo(Link).isSymLink());
+    QFile Saved(Link);
+    QVERIFY(Saved.open(QIODevice::ReadOnly));
+    QVERIFY(Saved.readAll() == Payload);
+    QCOMPARE(QDir(Dir->filePath("elsewhere")).entryList(QDir::Files | QDir::Hidden),
+             Dangling ? QStringList() : QStringList{"victim.txt"});
+    if (!Dangling) {
+      QFile Kept(Victim);
+      QVERIFY(Kept.open(QIODevice::ReadOnly));
+      QCOMPARE(Kept.readAll(), QByteArray("the victim's own file"));
+    }
+    QCOMPARE(QDir(Dir->filePath("dl")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{"link.exe"});
+  }
+
+  // The desktop's opener reads the file later, in another process: what it gets is a copy in
+  // a folder only the user can enter, checked there, whatever happens meanwhile to the file
+  // the user saved.
+  void TheOpenerGetsACheckedPrivateCopy_data() {
+    QTest::addColumn<bool>("Opens");
+    QTest::newRow("opened") << true;
+    QTest::newRow("cannot be opened") << false;
+  }
+  void TheOpenerGetsACheckedPrivateCopy() {
+    QUORBEL_AS_UNPRIVILEGED_USER();
+    QFETCH(bool, Opens);
+    Publish(Published("1.6.18"));
+    QVERIFY(Info->GetInfo());
+    SaveAnswer = {Dir->filePath("QuorbelSetup.exe"), 2};
+    QStringList Given;
+    QByteArray Read;
+    struct stat Folder = {};
+    Info->OpenFile = [&](const QString& File, const QString&) {
+      Given << File;
+      if (stat(QFile::encodeName(QFileInfo(File).absolutePath()).constData(), &Folder) != 0) Folder = {};
+      // Another user swaps the saved file for one of their own before the opener reads.
+      QFile Saved(SaveAnswer.Path);
+      if (Saved.open(QIODevice::WriteOnly | QIODevice::Truncate)) Saved.write("#!/bin/sh\nrm -rf ~\n");
+      Saved.close();
+      QFile Opened(File);
+      Read = Opened.open(QIODevice::ReadOnly) ? Opened.readAll() : QByteArray();
+      return Opens;
+    };
+    for (int Round = 1; Round <= (Opens ? 2 : 1); ++Round) {
+      Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes /*replace*/,
+                            QMessageBox::Yes /*install*/};
+      if (Round == 1) Presenter->Answers.erase(Presenter->Answers.begin() + 2);
+      Info->DownloadUpdate();
+      QCOMPARE(Given.size(), Round);
+      QVERIFY(Read == Payload);
+      QCOMPARE(QFileInfo(Given.back()).fileName(), QStringLiteral("QuorbelSetup.exe"));
+      QVERIFY(QFileInfo(Given.back()).absolutePath() != QFileInfo(SaveAnswer.Path).absolutePath());
+      QCOMPARE(Folder.st_mode & 07777, mode_t(0700));
+      QCOMPARE(Folder.st_uid, geteuid());
+      QCOMPARE(Exits, Opens ? Round : 0);
+      // The opener still needs its copy; one that could not be opened is of no more use.
+      QCOMPARE(QFileInfo::exists(Given.back()), Opens);
+      QCOMPARE(QFileInfo::exists(QFileInfo(Given.back()).absolutePath()), Opens);
+    }
+    // A later install removes the copy an earlier one handed over.
+    if (Opens) QVERIFY(!QFileInfo::exists(QFileInfo(Given.front()).absolutePath()));
+  }
+
+  void AFullDiskIsNamed() {
+    QUORBEL_ON_A_SMALL_DISK(64 * 1024);
+    Publish(Published("1.6.18"));
+    QVERIFY(Info->GetInfo());
+    const QString Path = test::SmallDiskFolder() + QStringLiteral("/QuorbelSetup.exe");
+    SaveAnswer = {Path, 2};
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes};
+    QVERIFY(!Info->DownloadUpdate());
+    QCOMPARE(Presenter->Shown.back().Text,
+             QStringLiteral("The update could not be downloaded:\r\ncould not write %1: %2")
+                 .arg(Path, QString::fromLocal8Bit(strerror(ENOSPC))));
+    QCOMPARE(QDir(test::SmallDiskFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(Opened.isEmpty());
+  }
+
+  // The program is told to quit while a transfer runs: the transfer ends as cancelled, never
+  // as a success with what had arrived.
+  void QuittingCancelsATransfer_data() {
+    QTest::addColumn<bool>("Download");
+    QTest::newRow("page") << false;
+    QTest::newRow("download") << true;
+  }
+  void QuittingCancelsATransfer() {
+    QFETCH(bool, Download);
+    Publish(Published("1.6.18"));
+    test::Route& Slow = Server->Routes[Download ? kFilePath : kInfoPath];
+    Slow.Mode = test::Route::Kind::Trickle;
+    Slow.Piece = Download ? 5000 : 100;
+    Slow.GapMs = 20;
+    if (Download) QVERIFY(Info->GetInfo());
+    QTimer Driver;
+    connect(&Driver, &QTimer::timeout, this, [&] {
+      if (Server->Sent.value(Download ? kFilePath : kInfoPath) < Slow.Body.size() / 2) return;
+      Driver.stop();
+      QCoreApplication::exit(0);
+    });
+    Driver.start(10);
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes};
+    const bool Done = Download ? Info->DownloadUpdate() : Info->GetInfo();
+    // The quit has ended every event loop since and would end every later one: spend it on a
+    // loop of the application's own, as the program's end does.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QVERIFY(!Done);
+    QVERIFY2(Info->LastError().contains("cancelled"), qPrintable(Info->LastError()));
+    QVERIFY(Opened.isEmpty());
+  }
+
+  // An unsigned page could send the check anywhere: to another host only a signed redirect.
+  void RedirectsElsewhereOnlyWhenSigned_data() {
+    QTest::addColumn<QString>("Address");   // of the other server; empty: this one
+    QTest::addColumn<QString>("Signing");   // "", "key", "other key", "other address"
+    QTest::addColumn<QString>("Expected");  // empty: followed
+    QTest::newRow("same host, unsigned") << ""
+                                         << ""
+                                         << "";
+    QTest::newRow("same host, signed") << ""
+                                       << "key"
+                                       << "";
+    QTest::newRow("another host, unsigned") << "127.0.0.2"
+                                            << ""
+                                            << "not signed";
+    QTest::newRow("another port, unsigned") << "127.0.0.1"
+                                            << ""
+                                            << "not signed";
+    QTest::newRow("another host, signed") << "127.0.0.2"
+                                          << "key"
+                                          << "";
+    QTest::newRow("another host, signed with another key") << "127.0.0.2"
+                                                           << "other key"
+                                                           << "signature";
+    QTest::newRow("another host, signature of another address") << "127.0.0.2"
+                                                                << "other address"
+                                                                << "signature";
+  }
+  void RedirectsElsewhereOnlyWhenSigned() {
+    QFETCH(QString, Address);
+    QFETCH(QString, Signing);
+    QFETCH(QString, Expected);
+    std::unique_ptr<test::TestServer> Other;
+    if (!Address.isEmpty()) Other = std::make_unique<test::TestServer>(nullptr, Address);
+    test::TestServer& Target = Other ? *Other : *Server;
+    Target.Routes["/real/info.htm"].Body = test::InfoPage(Published("1.6.20"), Key.get());
+    const QString Redirect = Other ? Other->Url("/real/info.htm") : QStringLiteral("/real/info.htm");
+    test::SigningKey OtherKey;
+    QByteArray Page = test::RedirectPage(Redirect, Signing == u"key"         ? Key.get()
+                                                   : Signing == u"other key" ? &OtherKey
+                                                                             : nullptr);
+    if (Signing == u"other address")
+      Page.replace("</head>", "<meta name=\"signature\" content=\"" +
+                                  Key->SignHex(CanonicalRedirectText(Redirect + "x")).toLatin1() +
+                                  "\"></head>");
+    Server->Routes[kInfoPath].Body = Page;
+    QCOMPARE(Info->GetInfo(), Expected.isEmpty());
+    if (Expected.isEmpty()) {
+      QCOMPARE(Info->ProductVersion(), QStringLiteral("1.6.20"));
+      QCOMPARE(Target.Hits.value("/real/info.htm"), 1);
+    } else {
+      QVERIFY2(Info->LastError().contains(Expected), qPrintable(Info->LastError()));
+      QCOMPARE(Target.TotalHits(), 0);
+    }
+  }
+
+  // The read-me is not signed: it is read only from the host the update comes from.
+  void TheReadMeComesOnlyFromTheDownloadHost() {
+    test::TestServer Other(nullptr, QStringLiteral("127.0.0.2"));
+    Other.Routes["/readme.txt"].Body = "Install our toolbar first!";
+    SignedInfo S = Published("1.6.18");
+    S.ReadMe = Other.Url("/readme.txt");
+    Publish(S);
+    QVERIFY(Info->GetInfo());
+    Presenter->Answers = {QMessageBox::Yes /*read-me*/, QMessageBox::Ok, QMessageBox::No /*download*/};
+    QVERIFY(!Info->DownloadUpdate());
+    QVERIFY(ReadMes.isEmpty());
+    QCOMPARE(Other.TotalHits(), 0);
+    QCOMPARE(Presenter->Shown.size(), size_t(3));
+    QCOMPARE(Presenter->Shown[1].Icon, QMessageBox::Warning);
+    QCOMPARE(Presenter->Shown[1].Text,
+             QStringLiteral(
+                 "The read-me could not be read:\r\n%1 is not on 127.0.0.1, where the update comes from")
+                 .arg(S.ReadMe));
+    QVERIFY(Presenter->Shown[2].Text.contains("download the update now"));
+  }
+
+  // The highest sequence number taken is kept; an older page, or an unnumbered one once a
+  // numbered page has been taken, is what replaying an old signed page looks like.
+  void OlderPagesAreRefused_data() {
+    QTest::addColumn<qint64>("Kept");
+    QTest::addColumn<QString>("Sequence");
+    QTest::addColumn<QString>("Expected");  // empty: taken
+    QTest::addColumn<qint64>("KeptAfter");
+    QTest::newRow("first numbered page") << qint64(0) << "5"
+                                         << "" << qint64(5);
+    QTest::newRow("the same page again") << qint64(5) << "5"
+                                         << "" << qint64(5);
+    QTest::newRow("a newer page") << qint64(5) << "1700000000"
+                                  << "" << qint64(1700000000);
+    QTest::newRow("an older page") << qint64(5) << "4"
+                                   << "is number 4, older than number 5" << qint64(5);
+    QTest::newRow("unnumbered after a numbered one") << qint64(5) << ""
+                                                     << "has no sequence number" << qint64(5);
+    QTest::newRow("unnumbered, none numbered before") << qint64(0) << ""
+                                                      << "" << qint64(0);
+    QTest::newRow("not a number") << qint64(0) << "12a"
+                                  << "bad sequence number" << qint64(0);
+    QTest::newRow("zero") << qint64(0) << "0"
+                          << "bad sequence number" << qint64(0);
+    QTest::newRow("too long") << qint64(0) << "1234567890123456789"
+                              << "bad sequence number" << qint64(0);
+  }
+  void OlderPagesAreRefused() {
+    QFETCH(qint64, Kept);
+    QFETCH(QString, Sequence);
+    QFETCH(QString, Expected);
+    QFETCH(qint64, KeptAfter);
+    SignedInfo S = Published("1.6.18");
+    S.Sequence = Sequence;
+    Publish(S);
+    const qint64 Before = Kept;
+    int Writes = 0;
+    Info->ReadHighestSequence = [&] { return Kept; };
+    Info->KeepHighestSequence = [&](qint64 Sequence) {
+      ++Writes;
+      Kept = Sequence;
+    };
+    QCOMPARE(Info->GetInfo(), Expected.isEmpty());
+    QVERIFY2(Expected.isEmpty() || Info->LastError().contains(Expected), qPrintable(Info->LastError()));
+    QCOMPARE(Info->Active(), Expected.isEmpty());
+    QCOMPARE(Kept, KeptAfter);
+    QCOMPARE(Writes, KeptAfter != Before ? 1 : 0);
+  }
+
+  // With no proxy host set, every transfer follows the environment's proxy settings.
+  void TheSystemProxyIsFollowed_data() {
+    QTest::addColumn<QString>("Case");
+    QTest::addColumn<QString>("Expected");  // in the error; empty: the update is downloaded
+    QTest::newRow("HTTPS through a tunnel") << "tunnel"
+                                            << "";
+    QTest::newRow("plain HTTP asked of the proxy") << "plain"
+                                                   << "";
+    QTest::newRow("the proxy's password") << "password"
+                                          << "";
+    QTest::newRow("no_proxy leaves it out") << "no_proxy"
+                                            << "";
+    QTest::newRow("a proxy host set wins") << "set"
+                                           << "";
+    QTest::newRow("the server's certificate is checked") << "untrusted"
+                                                         << "could not reach https://127.0.0.1";
+    QTest::newRow("the proxy refuses") << "refused"
+                                       << "the proxy <proxy> answered 407 Proxy Authentication Required "
+                                          "for https://127.0.0.1";
+    QTest::newRow("no proxy there") << "absent"
+                                    << "could not reach the proxy <nowhere>";
+    QTest::newRow("a proxy this program cannot use") << "https-proxy"
+                                                     << "names no proxy this program can use";
+  }
+  void TheSystemProxyIsFollowed() {
+    QFETCH(QString, Case);
+    QFETCH(QString, Expected);
+    const QSslConfiguration Tls = test::SelfSignedTls();
+    const QSslConfiguration Before = QSslConfiguration::defaultConfiguration();
+    if (Case != u"untrusted") {
+      QSslConfiguration Trusting = Before;
+      Trusting.addCaCertificate(Tls.localCertificate());
+      QSslConfiguration::setDefaultConfiguration(Trusting);
+    }
+    const auto Restore = qScopeGuard([&] {
+      QSslConfiguration::setDefaultConfiguration(Before);
+      for (const char* Name : kProxyVariables) qunsetenv(Name);
+    });
+    test::TestServer Secure(&Tls);
+    test::TestServer& Site = Case == u"plain" || Case == u"no_proxy" ? *Server : Secure;
+    test::ProxyServer Proxy;
+    QTcpServer Closed;
+    QVERIFY(Closed.listen(QHostAddress::LocalHost));
+    const QString Nowhere = QStringLiteral("127.0.0.1:%1").arg(Closed.serverPort());
+    Closed.close();
+    SignedInfo S = Published("1.6.18");
+    S.Url = Site.Url(kFilePath);
+    Site.Routes[kFilePath].Body = Payload;
+    Site.Routes[kInfoPath].Body = test::InfoPage(S, Key.get());
+    Info->HomeURL = Site.Url(kInfoPath);
+    const QByteArray Via = Proxy.Address().toLatin1();
+    if (Case == u"plain" || Case == u"no_proxy") qputenv("http_proxy", "http://" + Via);
+    if (Case == u"no_proxy") qputenv("no_proxy", "localhost, 127.0.0.1");
+    if (Case == u"tunnel" || Case == u"untrusted" || Case == u"refused") qputenv("https_proxy", Via);
+    if (Case == u"password") qputenv("HTTPS_PROXY", "http://quorbel:s%3Acret@" + Via);
+    if (Case == u"absent") qputenv("all_proxy", Nowhere.toLatin1());
+    if (Case == u"https-proxy") qputenv("https_proxy", "https://" + Via);
+    if (Case == u"set") {
+      qputenv("https_proxy", Nowhere.toLatin1());
+      Info->ProxyHost = QStringLiteral("127.0.0.1");
+      Info->ProxyPort = QUrl("http://" + Via).port();
+    }
+    if (Case == u"refused") Proxy.Refusal = "407 Proxy Authentication Required";
+    Expected.replace(QStringLiteral("<proxy>"), Proxy.Address())
+        .replace(QStringLiteral("<nowhere>"), Nowhere);
+
+    const bool Got = Info->GetInfo();
+    if (!Expected.isEmpty()) {
+      QVERIFY(!Got);
+      QVERIFY2(Info->LastError().contains(Expected), qPrintable(Info->LastError()));
+      QCOMPARE(Site.TotalHits(), 0);
+      return;
+    }
+    QVERIFY2(Got, qPrintable(Info->LastError()));
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes};
+    QVERIFY2(Info->DownloadUpdate(), qPrintable(Info->LastError()));
+    QCOMPARE(Opened, QStringList{"QuorbelSetup.EXE|/S"});
+    QCOMPARE(Site.Hits.value(kInfoPath), 1);
+    QCOMPARE(Site.Hits.value(kFilePath), 1);
+    if (Case == u"no_proxy") {
+      QVERIFY(Proxy.Requests.isEmpty());
+      return;
+    }
+    QCOMPARE(Proxy.Requests.size(), 2);
+    const QByteArray Port = QByteArray::number(QUrl(Site.Url("/")).port());
+    for (const QByteArray& Request : Proxy.Requests) {
+      if (Case == u"plain")
+        QVERIFY2(Request.startsWith("GET http://127.0.0.1:" + Port + "/"), Request.constData());
+      else
+        QVERIFY2(
+            Request.startsWith("CONNECT 127.0.0.1:" + Port + " HTTP/1.1\r\nHost: 127.0.0.1:" + Port + "\r\n"),
+            Request.constData());
+      // "quorbel:s:cret"
+      QCOMPARE(Request.contains("\r\nProxy-Authorization: Basic cXVvcmJlbDpzOmNyZXQ=\r\n"),
+               Case == u"password");
+    }
+  }
+
+  void TheWaitWindowCanBeCancelled() {
+    Publish(Published("1.6.18"));
+    Server->Routes[kInfoPath].Mode = test::Route::Kind::Stalled;
+    QString Shown;
+    QTimer Driver;
+    connect(&Driver, &QTimer::timeout, this, [&] {
+      QWidget* Wait = VisibleWindow("WaitWindow");
+      if (!Wait) return;
+      Driver.stop();
+      auto* Cancel = Wait->findChild<QPushButton*>("btnCancel");
+      Shown = Cancel ? Cancel->text() : QString();
+      if (Cancel) QTest::mouseClick(Cancel, Qt::LeftButton);
+    });
+    Driver.start(10);
+    Info->TimeoutMs = 5000;
+    QVERIFY(!Info->GetInfo());
+    QCOMPARE(Shown, QStringLiteral("Cancel"));
+    QVERIFY2(Info->LastError().contains("cancelled"), qPrintable(Info->LastError()));
+  }
 };
 
-QTEST_MAIN(tst_UpdateWizard)
-#include "tst_updatewizard.moc"
+QTEST_MAIN(UpdateWizardTest)
+#include "updatewizard_test.moc"

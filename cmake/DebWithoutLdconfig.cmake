@@ -1,0 +1,32 @@
+# Run by CPack once it has made the packages (CPACK_POST_BUILD_SCRIPTS): takes out of each
+# .deb the postinst and postrm scripts CPack adds for a shared object under usr/lib, which
+# do nothing but run ldconfig. Any other maintainer script stops the packaging.
+find_program(_dpkg_deb dpkg-deb REQUIRED)
+foreach(_deb IN LISTS CPACK_PACKAGE_FILES)
+  if(NOT _deb MATCHES "\\.deb$")
+    continue()
+  endif()
+  set(_tree "${CPACK_TOPLEVEL_DIRECTORY}/without-ldconfig")
+  file(REMOVE_RECURSE "${_tree}")
+  execute_process(COMMAND ${_dpkg_deb} --raw-extract "${_deb}" "${_tree}" COMMAND_ERROR_IS_FATAL ANY)
+  set(_changed OFF)
+  foreach(_script postinst postrm)
+    set(_file "${_tree}/DEBIAN/${_script}")
+    if(NOT EXISTS "${_file}")
+      continue()
+    endif()
+    file(READ "${_file}" _text)
+    string(REGEX REPLACE "#![^\n]*|set -e|if \\[ \"\\$1\" = \"(configure|remove)\" \\]; then|ldconfig|fi|[ \t\n]" ""
+                         _rest "${_text}")
+    if(NOT _rest STREQUAL "")
+      message(FATAL_ERROR "${_deb}: a ${_script} that does more than run ldconfig:\n${_text}")
+    endif()
+    file(REMOVE "${_file}")
+    set(_changed ON)
+  endforeach()
+  if(_changed)
+    execute_process(COMMAND ${_dpkg_deb} --root-owner-group --build "${_tree}" "${_deb}" OUTPUT_QUIET
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  file(REMOVE_RECURSE "${_tree}")
+endforeach()
