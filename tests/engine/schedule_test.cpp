@@ -445,7 +445,7 @@ TEST(Schedule, PeriodRatesForEveryFrequencyAndCompounding) {
        11544},
   };
   // A few units of the last place of long double, whatever its width.
-  const long double Tolerance = 8 * std::numeric_limits<long double>::epsilon();
+  const long double Tolerance = std::ldexp(1.0L, 4 - std::numeric_limits<long double>::digits);
   for (const Case& C : Cases) {
     SCOPED_TRACE(std::string(FrequencyName(C.Frequency)) + ", compounded " +
                  std::string(CompoundingName(C.Compound)));
