@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -61,19 +63,30 @@ CommandLine ParseCommandLine(const QStringList& Arguments) {
     Result.Action = CommandLine::Help;
   } else if (P.Parser.isSet(P.VersionOption)) {
     Result.Action = CommandLine::Version;
-  } else if (!P.Parser.positionalArguments().isEmpty()) {
-    // The program opens no files.
-    Result.Action = CommandLine::Error;
-    Result.Message = QStringLiteral("Unexpected argument '%1'.").arg(P.Parser.positionalArguments().first());
+  } else {
+    // Made absolute as given, not cleaned: "link/.." is not always the folder it is in.
+    const QDir Here = QDir::current();
+    for (const QString& Argument : P.Parser.positionalArguments()) {
+      if (!QFileInfo(Argument).isFile()) {
+        Result.Action = CommandLine::Error;
+        Result.Message = QStringLiteral("Unexpected argument '%1'.").arg(Argument);
+        Result.Files.clear();
+        break;
+      }
+      Result.Files << Here.absoluteFilePath(Argument);
+    }
   }
   return Result;
 }
 
-std::optional<int> HandleCommandLine(int& Argc, char** Argv) {
+std::optional<int> HandleCommandLine(int& Argc, char** Argv, QStringList* Files) {
   QStringList Arguments;
-  for (int I = 0; I < Argc; ++I) Arguments << QString::fromLocal8Bit(Argv[I]);
+  for (int I = 0; I < Argc; ++I) Arguments << QFile::decodeName(Argv[I]);
   const CommandLine Line = ParseCommandLine(Arguments);
-  if (Line.Action == CommandLine::Run) return std::nullopt;
+  if (Line.Action == CommandLine::Run) {
+    if (Files) *Files = Line.Files;
+    return std::nullopt;
+  }
 
   // A core application, which needs no display, gives the help text the program's name.
   QCoreApplication Core(Argc, Argv);

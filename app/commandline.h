@@ -1,6 +1,6 @@
-// The program's command line: --help and --version, and Qt's own options passed through.
-// Read before the application object exists, so both work without a display and
-// without meeting the single-instance guard.
+// The program's command line: --help and --version, Qt's own options passed through, and
+// files. Read before the application object exists, so --help and --version work without
+// a display and without meeting the single-instance guard.
 #pragma once
 
 #include <QString>
@@ -12,13 +12,17 @@ namespace quorbel {
 struct CommandLine {
   enum RunAction { Run, Help, Version, Error } Action = Run;
   QString Message;  // for Error: what was wrong, as the parser words it
+  // The arguments that name files, as absolute paths from the working folder (the
+  // single-instance guard hands them to a running instance, whose folder is another).
+  QStringList Files;
 };
 
 // Arguments as given, the program's name first.
 CommandLine ParseCommandLine(const QStringList& Arguments);
 
-// Parses the real command line. Nothing when the program should start; otherwise it has
-// printed the help text, the version or the error, and this is the exit code.
-std::optional<int> HandleCommandLine(int& Argc, char** Argv);
+// Parses the real command line. Nothing when the program should start (Files, if given,
+// gets the files named); otherwise it has printed the help text, the version or the
+// error, and this is the exit code.
+std::optional<int> HandleCommandLine(int& Argc, char** Argv, QStringList* Files = nullptr);
 
 }  // namespace quorbel

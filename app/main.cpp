@@ -1,9 +1,11 @@
 // Start-up: command line, guard, splash, title, main window, event loop.
 #include <QPointer>
+#include <cstdio>
 #include <memory>
 
 #include "app/application.h"
 #include "app/commandline.h"
+#include "app/desktoplaunch.h"
 #include "app/justone.h"
 #include "app/quitsignals.h"
 #include "app/splash.h"
@@ -15,7 +17,10 @@
 
 int main(int argc, char* argv[]) {
   // --help and --version answer without a display and without the guard.
-  if (const std::optional<int> Code = quorbel::HandleCommandLine(argc, argv)) return *Code;
+  quorbel::StartRequest Request;
+  if (const std::optional<int> Code = quorbel::HandleCommandLine(argc, argv, &Request.Files)) return *Code;
+  // Taken before the application object, which takes the X11 id out of the environment.
+  Request.Launch = quorbel::LaunchTokenFromEnvironment();
 
   quorbel::TApplication App(argc, argv);
   // The style Qt chose (or -style named), with its standard icons made only when shown.
@@ -28,9 +33,15 @@ int main(int argc, char* argv[]) {
   quorbel::InstallQtTranslations(App);
   quorbel::TQuitSignals QuitSignals;
 
-  // A second start only brings the running one to the front: no window, no settings.
+  // A second start only brings the running one to the front (and hands it its files): no
+  // window, no settings. The launcher's busy cursor ends here, since no window will.
   quorbel::TJustOne JustOne(Title);
-  if (!JustOne.Claim()) return 0;
+  if (!JustOne.Claim(Request)) {
+    quorbel::EndStartupNotification(Request.Launch);
+    if (JustOne.Problem().isEmpty()) return 0;
+    std::fputs(qPrintable(JustOne.Problem() + QLatin1Char('\n')), stderr);
+    return 1;
+  }
 
   QPointer<quorbel::TSplashScreen> Splash = new quorbel::TSplashScreen;
   Splash->Timer1->start();
@@ -41,10 +52,15 @@ int main(int argc, char* argv[]) {
   auto Main = std::make_unique<quorbel::TfrmMain>();
   quorbel::TfrmMain* Window = Main.get();
   App.OnException = [Window](std::exception_ptr E) { Window->AppOnException(E); };
-  QObject::connect(&JustOne, &quorbel::TJustOne::SwitchRequested, Window, &quorbel::TfrmMain::BringToFront);
+  QObject::connect(&JustOne, &quorbel::TJustOne::SwitchRequested, Window,
+                   [Window](const quorbel::LaunchToken& Launch) { quorbel::RaiseWindow(Window, Launch); });
   QObject::connect(Window, &quorbel::TfrmMain::Closed, &App, &QCoreApplication::quit, Qt::QueuedConnection);
   // Ending the session (or Ctrl+C) is a close like any other: the last values are saved.
   QObject::connect(&QuitSignals, &quorbel::TQuitSignals::Requested, Window, &QWidget::close);
+  // What came while the window was being made (during a message box at start) it takes
+  // now, in this order: a quit request last, so nothing shows the window once it closed.
+  JustOne.Deliver();
+  QuitSignals.Deliver();
 
   Window->show();
   if (Splash) Splash->raise();

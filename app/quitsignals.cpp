@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
 #include <cerrno>
 #include <csignal>
 
@@ -53,15 +55,32 @@ TQuitSignals::~TQuitSignals() {
   if (Notifier) SetHandlers(SIG_DFL);
 }
 
+void TQuitSignals::Deliver() {
+  if (Delivering) return;
+  Delivering = true;
+  if (Kept != 0) QMetaObject::invokeMethod(this, &TQuitSignals::Report, Qt::QueuedConnection);
+}
+
 void TQuitSignals::Read() {
   unsigned char Byte = 0;
   int Signal = 0;
   while (::read(Pipe[0], &Byte, 1) == 1) Signal = Byte;
   if (Signal == 0) return;
-  // Asked once; another signal now ends the program at once.
-  Notifier->setEnabled(false);
-  SetHandlers(SIG_DFL);
-  emit Requested(Signal);
+  Kept = Signal;
+  if (Delivering) {
+    Report();
+  } else if (QThread::currentThread()->loopLevel() > 0) {
+    // The start waits in an event loop of its own (a message box): it ends, as every
+    // loop does when the program quits, so the window comes and closes without waiting
+    // for the user.
+    QCoreApplication::exit(0);
+  }
+}
+
+void TQuitSignals::Report() {
+  const int Signal = Kept;
+  Kept = 0;
+  if (Signal != 0) emit Requested(Signal);
 }
 
 }  // namespace quorbel

@@ -3,7 +3,7 @@
 # no test reads or writes the user's files or finds an installed copy's.
 set(_test_home ${CMAKE_BINARY_DIR}/test-home)
 set(QUORBEL_TEST_ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;LC_ALL=C;XDG_CONFIG_HOME=${_test_home}/config;XDG_DATA_HOME=${_test_home}/data;XDG_DATA_DIRS=${_test_home}/data-dirs")
+    "QT_QPA_PLATFORM=offscreen;LC_ALL=C;XDG_CONFIG_HOME=${_test_home}/config;XDG_DATA_HOME=${_test_home}/data;XDG_CACHE_HOME=${_test_home}/cache;XDG_DATA_DIRS=${_test_home}/data-dirs")
 
 # A Qt Test program: quorbel_add_qt_test(name SOURCES a.cpp ... LIBRARIES lib ... [TIMEOUT s])
 function(quorbel_add_qt_test Name)

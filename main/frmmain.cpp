@@ -405,13 +405,6 @@ void TfrmMain::SelectFocusedField() {
     if (Ui.Inputs.Field(Q.Id) == focusWidget()) FocusSelected(Ui.Inputs.Field(Q.Id));
 }
 
-void TfrmMain::BringToFront() {
-  if (isMinimized()) setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-  show();
-  raise();
-  activateWindow();
-}
-
 // ---------------------------------------------------------------- errors
 
 void TfrmMain::ResetInputsAfterMathError() {

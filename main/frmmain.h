@@ -79,8 +79,6 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   void DisallowPrinting();
   void edtTermInvalidEntry();
   void mnuFileExitClick();
-  // Restores a minimised window and brings it to the front (a second start asks this).
-  void BringToFront();
 
   // Handlers whose bodies come with the printing, update, information and help areas.
   void mnuFilePrintClick();

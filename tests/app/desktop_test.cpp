@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QIcon>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 
 #include "app/justone.h"
+#include "app/quitsignals.h"
 #include "config/quorbel_config.h"
 #include "config/settingtext.h"
 #include "widgets/picturebutton.h"
@@ -60,6 +63,7 @@ class DesktopTest : public QObject {
   void versionAnswersWhileTheProgramRuns();
   void signalsCloseTheWindowAndSave_data();
   void signalsCloseTheWindowAndSave();
+  void signalsWaitForTheWindowAndKeepComing();
   void iconHasEverySizeOfItsOwn();
 };
 
@@ -85,6 +89,8 @@ void DesktopTest::commandLineNeedsNoDisplay_data() {
                                   << "Unknown option 'bogus'.";
   QTest::newRow("argument") << QStringList{"file.txt"} << 1 << ""
                             << "Unexpected argument 'file.txt'.";
+  QTest::newRow("folder") << QStringList{"/"} << 1 << ""
+                          << "Unexpected argument '/'.";
   QTest::newRow("missing value") << QStringList{"-style"} << 1 << ""
                                  << "Missing value after '-style'.";
 }
@@ -114,18 +120,29 @@ void DesktopTest::versionAnswersWhileTheProgramRuns() {
 
 void DesktopTest::signalsCloseTheWindowAndSave_data() {
   QTest::addColumn<int>("Signal");
-  QTest::newRow("SIGTERM") << int(SIGTERM);
-  QTest::newRow("SIGINT") << int(SIGINT);
-  QTest::newRow("SIGHUP") << int(SIGHUP);
+  QTest::addColumn<QByteArray>("Stored");  // the settings file it starts with
+  // A stored rate that gives no result: the start shows a message box before the window
+  // is there to close, and the box waits for a user who is logging out.
+  const QByteArray NoResult = "[LastValues]\nLoan=100000\nInterest=-1200\nTerm=360\nPayment=0\n";
+  for (const auto& [Name, Signal] : {std::pair{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}}) {
+    QTest::addRow("%s", Name) << int(Signal) << QByteArray();
+    QTest::addRow("%s during a message box at start", Name) << int(Signal) << NoResult;
+  }
 }
 
 void DesktopTest::signalsCloseTheWindowAndSave() {
   QFETCH(int, Signal);
+  QFETCH(QByteArray, Stored);
   // A copy of its own, so the values it saves beside itself are this test's.
   QTemporaryDir Dir;
   QTemporaryDir Runtime;
   const QString Copy = Dir.path() + QStringLiteral("/quorbel");
   QVERIFY(QFile::copy(kExe, Copy));
+  if (!Stored.isEmpty()) {
+    QFile Ini(Dir.path() + QStringLiteral("/Vemtar.ini"));
+    QVERIFY(Ini.open(QIODevice::WriteOnly));
+    Ini.write(Stored);
+  }
   QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
   Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   Env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
@@ -143,7 +160,28 @@ void DesktopTest::signalsCloseTheWindowAndSave() {
   QCOMPARE(P.exitCode(), 0);
   QFile Ini(Dir.path() + QStringLiteral("/Vemtar.ini"));
   QVERIFY(Ini.open(QIODevice::ReadOnly));
-  QVERIFY(Ini.readAll().startsWith("[LastValues]\nLoan=100000\nInterest=8.75\nTerm=360\nPayment="));
+  const QByteArray Text = Ini.readAll();
+  QVERIFY2(Text.startsWith("[LastValues]\nLoan=100000\nInterest=8.75\nTerm=360\nPayment="), Text.constData());
+}
+
+void DesktopTest::signalsWaitForTheWindowAndKeepComing() {
+  // Before the window can take a request it is kept, and the handlers stay: a second
+  // signal then is no kill. Once delivered, every signal is a request.
+  TQuitSignals Signals;
+  QSignalSpy Requests(&Signals, &TQuitSignals::Requested);
+  QCOMPARE(::raise(SIGTERM), 0);
+  QTest::qWait(50);
+  QCOMPARE(::raise(SIGHUP), 0);
+  QTest::qWait(50);
+  QCOMPARE(Requests.count(), 0);
+  Signals.Deliver();
+  QTRY_COMPARE(Requests.count(), 1);
+  QCOMPARE(Requests.at(0).at(0).toInt(), int(SIGHUP));
+  for (int Signal : {SIGINT, SIGTERM}) {
+    QCOMPARE(::raise(Signal), 0);
+    QTRY_COMPARE(Requests.last().at(0).toInt(), Signal);
+  }
+  QCOMPARE(Requests.count(), 3);
 }
 
 void DesktopTest::iconHasEverySizeOfItsOwn() {
