@@ -85,7 +85,7 @@ struct ExactRate {
 uint64_t MulHigh(uint64_t A, uint64_t B) { return static_cast<uint64_t>((u128(A) * B) >> 64); }
 
 // The reciprocals of Odd for the two kinds of division below.
-void Prepare(ExactRate& Rate) {
+void PrepareDivision(ExactRate& Rate) {
   constexpr u128 Wide = u128(1) << 64;
   if (Rate.Huge || Rate.Mult >= Wide) return;
   u128 Odd = 2 * Rate.Den;
@@ -181,7 +181,7 @@ ExactRate FromDecimal(uint64_t Digits, int Power, uint32_t Divisor) {
   const u128 Common = Gcd(Rate.Mult, Rate.Den);
   Rate.Mult /= Common;
   Rate.Den /= Common;
-  Prepare(Rate);
+  PrepareDivision(Rate);
   return Rate;
 }
 
@@ -232,8 +232,8 @@ ExactRate FromPeriodRate(long double Rate) {
 }
 
 // Balance x rate rounded to the cent, halves up: floor((2 B Mult + Den) / 2 Den), or -1
-// beyond the cap. The product stays below 2^118; the usual rates reduce to small
-// fractions that 64-bit division handles.
+// beyond the cap. The product stays below 2^118; the usual rates take the reciprocal,
+// the others a plain division.
 [[gnu::always_inline]] inline int64_t PeriodInterest(int64_t Balance, const ExactRate& Rate) {
   if (Rate.Huge) return -1;
   if (Rate.Fast) {

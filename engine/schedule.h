@@ -119,7 +119,9 @@ std::vector<ScheduleRow> Amortize(const ScheduleTerms& Terms);
 
 // The smallest whole-cent extra, paid with every payment from the first on (on top of the
 // terms' own extras), with which the schedule ends by payment ByPayment: 0 where it already
-// does. Raises EScheduleError as Amortize does for the terms, and for a ByPayment below 1.
+// does. A loan that without it would never be paid off is no error here; terms Amortize
+// refuses whatever is paid (input that is no loan, interest beyond the cap from the first
+// payment) and a ByPayment below 1 raise EScheduleError.
 int64_t ExtraNeededCents(const ScheduleTerms& Terms, int32_t ByPayment);
 
 // The date of payment number Payment (1-based) when the first falls on First: monthly on

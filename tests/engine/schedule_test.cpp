@@ -742,14 +742,9 @@ TEST(Schedule, ExtraNeededIsTheLeastThatPaysOffInTime) {
     SCOPED_TRACE(C.Name);
     const int64_t Extra = ExtraNeededCents(C.Terms, C.By);
     ASSERT_GT(Extra, 0);
-    EXPECT_LE(Amortize(WithExtras(C.Terms,
-                                  [&] {
-                                    auto E = C.Terms.Extras;
-                                    E.push_back({Extra});
-                                    return E;
-                                  }()))
-                  .size(),
-              static_cast<size_t>(C.By));
+    ScheduleTerms Enough = C.Terms;
+    Enough.Extras.push_back({Extra});
+    EXPECT_LE(Amortize(Enough).size(), static_cast<size_t>(C.By));
     ScheduleTerms Less = C.Terms;
     Less.Extras.push_back({Extra - 1});
     try {
