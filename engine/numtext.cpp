@@ -9,6 +9,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -16,8 +17,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "engine/numtext_append.h"
+#include "engine/uint128.h"
 
 namespace quorbel {
 namespace {
@@ -50,7 +53,7 @@ constexpr uint64_t kPow5[] = {Pow5(0),  Pow5(1),  Pow5(2),  Pow5(3),  Pow5(4),  
 constexpr uint64_t kLow18 = kPow10[17];
 constexpr uint64_t kHigh18 = kPow10[18];
 
-using u128 = unsigned __int128;
+using u128 = detail::U128;
 
 // Rounds Q + Rem / 2^Shift to nearest, ties to even.
 [[gnu::always_inline]] inline uint64_t RoundShift(u128 P, int Shift) {
@@ -112,22 +115,6 @@ void Digits18Slow(long double Ax, uint64_t& N, int& K) {
   K = *P == 'e' ? std::atoi(P + 1) : 0;
 }
 
-// Ax > 0 and finite as Ax = M * 2^(B - 63), M with its top bit set; false for the
-// values that are not normal numbers.
-bool Split(long double Ax, uint64_t& M, int& B) {
-  struct {
-    uint64_t Mantissa;
-    uint16_t SignExp;
-  } Bits;
-  static_assert(sizeof(long double) >= 10);
-  std::memcpy(&Bits, &Ax, 10);
-  const int Biased = Bits.SignExp & 0x7fff;
-  if (Biased == 0 || !(Bits.Mantissa >> 63)) return false;
-  M = Bits.Mantissa;
-  B = Biased - 16383;
-  return true;
-}
-
 // The same parts as for the double widened to long double, read from the double's own
 // bits: a long double passed through memory costs more than the digits.
 bool Split(double Ax, uint64_t& M, int& B) {
@@ -138,6 +125,34 @@ bool Split(double Ax, uint64_t& M, int& B) {
   M = (Bits << 11) | (uint64_t(1) << 63);
   B = Biased - 1023;
   return true;
+}
+
+// 2^E for E in the double's normal range.
+double Power2(int E) { return std::bit_cast<double>(static_cast<uint64_t>(E + 1023) << 52); }
+
+// Ax > 0 and finite as Ax = M * 2^(B - 63), M with its top bit set, by arithmetic alone
+// (scaling by a power of two is exact), so it holds for every width and layout of long
+// double. False outside the double's range (those take the slow path anyway) and for a
+// significand wider than 64 bits.
+bool Split(long double Ax, uint64_t& M, int& B) {
+  if constexpr (std::numeric_limits<long double>::digits <= 53) {
+    return Split(static_cast<double>(Ax), M, B);
+  } else {
+    uint64_t Bits;
+    const double Near = static_cast<double>(Ax);
+    std::memcpy(&Bits, &Near, 8);
+    const int Biased = static_cast<int>(Bits >> 52);
+    // 2^(63 - B) below must be a double too.
+    if (Biased < 64 || Biased == 0x7ff) return false;
+    B = Biased - 1023;
+    if (Ax < Power2(B)) --B;  // the rounding to double reached the next power of two
+    const long double Scaled = Ax * Power2(63 - B);
+    M = static_cast<uint64_t>(Scaled);
+    if constexpr (std::numeric_limits<long double>::digits > 64) {
+      if (static_cast<long double>(M) != Scaled) return false;
+    }
+    return true;
+  }
 }
 
 // The powers of ten that a double holds exactly.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -15,6 +16,8 @@ namespace quorbel {
 namespace {
 
 const NumberLocale kUs = NumberLocale::UnitedStates();
+// Whether long double is wider than a double; on armhf it is a double.
+constexpr bool kWide = std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits;
 
 NumberLocale German() {
   NumberLocale L;
@@ -64,7 +67,8 @@ TEST(NumberTexts, General) {
       {0.125, 2, 0, "0.13"},
       {-0.125, 2, 0, "-0.13"},
       {3.14159, 1, 0, "3.1"},
-      {1.0L / 3, 30, 0, "0.333333333333333333"},
+      // a long double no wider than a double (armhf) has the double's digits
+      {1.0L / 3, 30, 0, kWide ? "0.333333333333333333" : "0.333333333333333315"},
       {1.0 / 3, 18, 0, "0.333333333333333315"},
       {0.99999999999999999999L, 18, 0, "1"},
   };
@@ -216,7 +220,10 @@ TEST(NumberTexts, EighteenDigitsMatchTheCLibrary) {
           << Text << " vs " << Reference;
     }
   }
-  EXPECT_EQ(FormatGeneral(999999999999999999.0L, 18, kUs), "999999999999999999");
+  // Eighteen nines need a significand of 60 bits: a double-wide long double holds no such value.
+  if (kWide) {
+    EXPECT_EQ(FormatGeneral(999999999999999999.0L, 18, kUs), "999999999999999999");
+  }
   EXPECT_EQ(FormatGeneral(9999999999999999999.0L, 18, kUs), "1E19");
 }
 

@@ -499,14 +499,14 @@ void FrmScheduleTest::badInputIsRefusedOrTold() {
   QTest::keyClick(Extra, Qt::Key_Backspace);
   QTest::keyClicks(Extra, QStringLiteral("-1x0y"));
   QCOMPARE(Extra->text(), QStringLiteral("10"));
-  QCOMPARE(S->Terms().ExtraCents, int64_t(1000));
+  QCOMPARE(S->Terms().Extras.at(0).Cents, int64_t(1000));
   QTest::keyClick(Extra, Qt::Key_Tab);
   QVERIFY(F.Boxes.Shown.empty());
   // A text that is no amount is told when the field is left; the extra stays.
   Type(Extra, QStringLiteral("1,2"));
   QCOMPARE(F.Texts(),
            QStringList({QStringLiteral("That is not an amount of money. The extra payment stays $10.00.")}));
-  QCOMPARE(S->Terms().ExtraCents, int64_t(1000));
+  QCOMPARE(S->Terms().Extras.at(0).Cents, int64_t(1000));
   QCOMPARE(Extra->Value(), 10.0L);
   F.Boxes.Shown.clear();
 
@@ -515,7 +515,7 @@ void FrmScheduleTest::badInputIsRefusedOrTold() {
   Type(From, QStringLiteral("400"));
   QCOMPARE(F.Texts(), QStringList({QStringLiteral("The extra payment can start with payment 1 to 360.")}));
   QCOMPARE(From->text(), QStringLiteral("1"));
-  QCOMPARE(S->Terms().ExtraFrom, 1);
+  QCOMPARE(S->Terms().Extras.at(0).From, 1);
 
   F.Boxes.Shown.clear();
   Type(Child<TFnpNumericEdit>(S, "edtLumpMonth"), QStringLiteral("361"), false);
@@ -549,7 +549,7 @@ void FrmScheduleTest::typedAmountsCountAsTheyAreShown() {
     auto* Extra = Child<TNumEdit>(S, "edtExtra");
     Type(Extra, QString::fromLatin1(Typed));
     QCOMPARE(Extra->DisplayText(), AmountText(Shown, NumberLocale()));
-    QCOMPARE(S->Terms().ExtraCents, Shown);
+    QCOMPARE(S->Terms().Extras.at(0).Cents, Shown);
     QCOMPARE(Model->index(0, TScheduleModel::PaidColumn).data().toString(),
              AmountText(PaymentCents + Shown, NumberLocale()));
   }
