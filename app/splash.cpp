@@ -1,11 +1,13 @@
 #include "app/splash.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 #include "config/quorbel_config.h"
 #include "config/settingtext.h"
@@ -64,30 +66,41 @@ QPixmap TSplashScreen::Picture() {
   Sky.setColorAt(0, QColor(24, 62, 120));
   Sky.setColorAt(1, QColor(90, 150, 210));
   Paint.fillRect(QRect(0, 0, 300, 162), Sky);
-  // A rising line of bars: payments adding up.
-  for (int I = 0; I < 9; ++I) {
-    const int H = 18 + I * 9;
-    Paint.fillRect(QRect(150 + I * 16, 150 - H, 11, H), QColor(255, 255, 255, 40 + I * 12));
-  }
-  Paint.drawPixmap(22, 26, ApplicationIcon().pixmap(QSize(64, 64), Scale));
   QFont Big(QStringLiteral("Liberation Sans"));
   Big.setPixelSize(38);
   Big.setBold(true);
-  Paint.setFont(Big);
-  Paint.setPen(Qt::white);
-  const QString Title = config::Text(config::Title);
-  Paint.drawText(QRect(100, 26, 190, 48), Qt::AlignLeft | Qt::AlignVCenter, Title);
-  QFont Small(QStringLiteral("Liberation Sans"));
-  Small.setPixelSize(13);
-  Paint.setFont(Small);
-  Paint.drawText(QRect(102, 72, 190, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                 QStringLiteral("Loan and mortgage calculator"));
+  QFont Subtitle(QStringLiteral("Liberation Sans"));
+  Subtitle.setPixelSize(13);
+  QFont Small(Subtitle);
   Small.setPixelSize(11);
-  Paint.setFont(Small);
+  const QRect TitleBox(100, 26, 190, 48), SubtitleBox(102, 72, 190, 18);
+  const QRect VersionBox(18, 120, 270, 16), MakerBox(18, 136, 270, 16);
   const QString Version = QStringLiteral("Version ") + config::Text(config::ProgramVersion);
   const QString Maker = config::Text(config::Maker);
-  Paint.drawText(QRect(18, 120, 270, 16), Qt::AlignLeft | Qt::AlignVCenter, Version);
-  Paint.drawText(QRect(18, 136, 270, 16), Qt::AlignLeft | Qt::AlignVCenter, Maker);
+
+  // A rising line of bars, payments adding up, in the corner the texts leave: below the
+  // subtitle and right of the version and the maker, however long they are.
+  const QFontMetrics Metrics(Small);
+  const int Widest = std::max(Metrics.horizontalAdvance(Version), Metrics.horizontalAdvance(Maker));
+  constexpr int kBars = 9, kRight = 290, kBottom = 150;
+  const int Left = std::clamp(VersionBox.left() + Widest + 10, 160, kRight - 4 * kBars);
+  const int Highest = SubtitleBox.bottom() + 8;
+  const double Pitch = double(kRight - Left) / kBars;
+  for (int I = 0; I < kBars; ++I) {
+    const double H = 12 + (kBottom - Highest - 12) * I / double(kBars - 1);
+    Paint.fillRect(QRectF(Left + I * Pitch, kBottom - H, Pitch * 0.7, H), QColor(255, 255, 255, 40 + I * 12));
+  }
+
+  Paint.drawPixmap(22, 26, ApplicationIcon().pixmap(QSize(64, 64), Scale));
+  Paint.setPen(Qt::white);
+  Paint.setFont(Big);
+  Paint.drawText(TitleBox, Qt::AlignLeft | Qt::AlignVCenter, config::Text(config::Title));
+  Paint.setFont(Subtitle);
+  Paint.drawText(SubtitleBox, Qt::AlignLeft | Qt::AlignVCenter,
+                 QStringLiteral("Loan and mortgage calculator"));
+  Paint.setFont(Small);
+  Paint.drawText(VersionBox, Qt::AlignLeft | Qt::AlignVCenter, Version);
+  Paint.drawText(MakerBox, Qt::AlignLeft | Qt::AlignVCenter, Maker);
   return Pix;
 }
 

@@ -30,9 +30,9 @@ const std::array<Case, 2>& Longest() {
     T.PaymentCents = 67582;
     std::array<Case, 2> C;
     C[0].Plain = C[1].Plain = Amortize(T);
-    T.ExtraCents = 1;
+    T.Extras = {{1}};
     C[0].Rows = Amortize(T);
-    T.ExtraCents = 2;
+    T.Extras = {{2}};
     C[1].Rows = Amortize(T);
     return C;
   }();

@@ -1,4 +1,5 @@
-// The level-payment loan functions in x86-64 extended precision.
+// The level-payment loan functions in long double: x86's 80-bit extended precision, the
+// 128-bit quadruple precision of other 64-bit targets, or double where that is all there is.
 //
 // Every operation that can go wrong is checked explicitly instead of through the
 // floating-point status flags: the checks depend on the computed values, so no
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace quorbel {
 namespace {
@@ -83,8 +85,8 @@ struct AnnuityLog {
 
   ld operator()(ld X) const {
     // One logarithm of the quotient while both factors stay in range, else the
-    // difference of logarithms that cannot overflow.
-    constexpr ld kSafe = 11000;
+    // difference of logarithms that cannot overflow (e^709 is the largest a double holds).
+    constexpr ld kSafe = std::numeric_limits<ld>::max_exponent >= 16384 ? 11000 : 700;
     if (N > 0) {
       if (X == 0) return logl(N);
       if (X > 0) {
@@ -171,9 +173,12 @@ double SolveRate(int32_t Term, double Principal, double Payment) {
   if (Payment == 0) return 0;
   const ld N = Term;
   const ld Q = static_cast<ld>(Principal) / Payment;  // the annuity factor sought
-  if ((N > 0) != (Q > 0)) return 0;
+  // A long double no wider than a double may not hold the quotient of two doubles: its
+  // sign and logarithm then come from the two apart.
+  const bool InRange = Q != 0 && !std::isinf(Q);
+  if ((N > 0) != (InRange ? Q > 0 : (Principal > 0) == (Payment > 0))) return 0;
   if (N == -1) return 0;  // a(r) is -1 for every rate: no single answer
-  const ld T = logl(fabsl(Q));
+  const ld T = InRange ? logl(fabsl(Q)) : logl(fabsl(Principal)) - logl(fabsl(Payment));
   const AnnuityLog L{N};
   const auto F = [&](ld X) { return L(X) - T; };
 

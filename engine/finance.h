@@ -1,5 +1,6 @@
-// The four functions of the level-payment loan. Intermediate results are kept in
-// x86-64 extended precision; each function returns a double.
+// The four functions of the level-payment loan. Intermediate results are kept in long
+// double (x86's 80-bit extended precision; double where the target has nothing wider);
+// each function returns a double.
 #pragma once
 
 #include <cstdint>

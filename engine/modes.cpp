@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/finance.h"
 
@@ -225,6 +226,18 @@ std::optional<double> Take(CaseSource From, Quantity Which, const SpreadRun& Run
   return std::nullopt;
 }
 
+// A solved term that the grid shows as a whole number of months ("360.00") is the loan's
+// term: its last payment then settles the cents left over, where running until the loan
+// is repaid would add a payment of those few cents.
+std::optional<double> ShownWholeTerm(double Term, const NumberStyle& Shown) {
+  if (!std::isfinite(Term) || Term <= 0) return std::nullopt;
+  const std::string Text = FormatFixed(Term, 18, Shown.D, NumberLocale::UnitedStates());
+  const size_t Point = Text.find('.');
+  if (Point != std::string::npos && Text.find_first_not_of('0', Point + 1) != std::string::npos)
+    return std::nullopt;
+  return std::round(Term);
+}
+
 }  // namespace
 
 std::span<const ModeRow> Modes() { return kModes; }
@@ -250,12 +263,14 @@ std::optional<LoanCase> CellCase(const SpreadRun& Run, int Col, int Row) {
   const std::optional<double> Loan = Take(M.Loan, Quantity::Loan, Run, Col, Row);
   const std::optional<double> Rate = Take(M.Rate, Quantity::Rate, Run, Col, Row);
   const std::optional<double> Payment = Take(M.Payment, Quantity::Payment, Run, Col, Row);
-  const std::optional<double> Term = Take(M.Term, Quantity::Term, Run, Col, Row);
+  std::optional<double> Term = Take(M.Term, Quantity::Term, Run, Col, Row);
   if (!Loan || !Rate || !Payment) return std::nullopt;
   if (!Usable(Quantity::Loan, *Loan) || !Usable(Quantity::Rate, *Rate) ||
       !Usable(Quantity::Payment, *Payment))
     return std::nullopt;
   LoanCase Case{*Loan, *Rate, *Payment, std::nullopt};
+  if (!Term && M.Result == Quantity::Term)
+    Term = ShownWholeTerm(Run.Cells[static_cast<size_t>(Col)][static_cast<size_t>(Row)], M.Data);
   if (Term) {
     if (!Usable(Quantity::Term, *Term) || *Term != std::floor(*Term) ||
         *Term > std::numeric_limits<int32_t>::max())

@@ -9,6 +9,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -16,8 +17,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "engine/numtext_append.h"
+#include "engine/uint128.h"
 
 namespace quorbel {
 namespace {
@@ -50,7 +53,7 @@ constexpr uint64_t kPow5[] = {Pow5(0),  Pow5(1),  Pow5(2),  Pow5(3),  Pow5(4),  
 constexpr uint64_t kLow18 = kPow10[17];
 constexpr uint64_t kHigh18 = kPow10[18];
 
-using u128 = unsigned __int128;
+using u128 = detail::U128;
 
 // Rounds Q + Rem / 2^Shift to nearest, ties to even.
 [[gnu::always_inline]] inline uint64_t RoundShift(u128 P, int Shift) {
@@ -112,22 +115,6 @@ void Digits18Slow(long double Ax, uint64_t& N, int& K) {
   K = *P == 'e' ? std::atoi(P + 1) : 0;
 }
 
-// Ax > 0 and finite as Ax = M * 2^(B - 63), M with its top bit set; false for the
-// values that are not normal numbers.
-bool Split(long double Ax, uint64_t& M, int& B) {
-  struct {
-    uint64_t Mantissa;
-    uint16_t SignExp;
-  } Bits;
-  static_assert(sizeof(long double) >= 10);
-  std::memcpy(&Bits, &Ax, 10);
-  const int Biased = Bits.SignExp & 0x7fff;
-  if (Biased == 0 || !(Bits.Mantissa >> 63)) return false;
-  M = Bits.Mantissa;
-  B = Biased - 16383;
-  return true;
-}
-
 // The same parts as for the double widened to long double, read from the double's own
 // bits: a long double passed through memory costs more than the digits.
 bool Split(double Ax, uint64_t& M, int& B) {
@@ -138,6 +125,34 @@ bool Split(double Ax, uint64_t& M, int& B) {
   M = (Bits << 11) | (uint64_t(1) << 63);
   B = Biased - 1023;
   return true;
+}
+
+// 2^E for E in the double's normal range.
+double Power2(int E) { return std::bit_cast<double>(static_cast<uint64_t>(E + 1023) << 52); }
+
+// Ax > 0 and finite as Ax = M * 2^(B - 63), M with its top bit set, by arithmetic alone
+// (scaling by a power of two is exact), so it holds for every width and layout of long
+// double. False outside the double's range (those take the slow path anyway) and for a
+// significand wider than 64 bits.
+bool Split(long double Ax, uint64_t& M, int& B) {
+  if constexpr (std::numeric_limits<long double>::digits <= 53) {
+    return Split(static_cast<double>(Ax), M, B);
+  } else {
+    uint64_t Bits;
+    const double Near = static_cast<double>(Ax);
+    std::memcpy(&Bits, &Near, 8);
+    const int Biased = static_cast<int>(Bits >> 52);
+    // 2^(63 - B) below must be a double too.
+    if (Biased < 64 || Biased == 0x7ff) return false;
+    B = Biased - 1023;
+    if (Ax < Power2(B)) --B;  // the rounding to double reached the next power of two
+    const long double Scaled = Ax * Power2(63 - B);
+    M = static_cast<uint64_t>(Scaled);
+    if constexpr (std::numeric_limits<long double>::digits > 64) {
+      if (static_cast<long double>(M) != Scaled) return false;
+    }
+    return true;
+  }
 }
 
 // The powers of ten that a double holds exactly.
@@ -377,11 +392,47 @@ template <class Float>
   return true;
 }
 
-// The integer digits grouped in threes by Separator (none when null), then the decimals.
+// The size of group I (0: the one before the decimals) of Grouping; 0 where grouping ends.
+int GroupSize(std::string_view Grouping, size_t I) {
+  if (Grouping.empty()) return 0;
+  const auto Size = static_cast<unsigned char>(Grouping[std::min(I, Grouping.size() - 1)]);
+  return Size == 0 || Size >= CHAR_MAX ? 0 : Size;
+}
+
+bool InThrees(std::string_view Grouping) { return Grouping.size() == 1 && Grouping[0] == 3; }
+
+// The sizes of the groups of Digits integer digits, the one before the decimals first;
+// returns their count.
+int GroupsFromRight(int Digits, std::string_view Grouping, int* Sizes) {
+  int Count = 0;
+  for (size_t I = 0;; ++I) {
+    const int Size = GroupSize(Grouping, I);
+    if (Size == 0 || Size >= Digits) break;
+    Sizes[Count++] = Size;
+    Digits -= Size;
+  }
+  Sizes[Count++] = Digits;
+  return Count;
+}
+
+// The integer digits grouped by Separator as Grouping has it (none when null), then the
+// decimals.
 [[gnu::always_inline]] inline void PutFixed(Writer& W, const FixedText& F, int D,
-                                            const std::string* Separator, const std::string& Decimal) {
-  if (!Separator || F.Int <= 3) {
+                                            const std::string* Separator, std::string_view Grouping,
+                                            const std::string& Decimal) {
+  if (!Separator || (F.Int <= 3 && InThrees(Grouping))) {
     W.Put(F.Digit, static_cast<size_t>(F.Int));
+  } else if (!InThrees(Grouping)) {
+    int Sizes[sizeof F.Digit];
+    int Group = GroupsFromRight(F.Int, Grouping, Sizes);
+    const char* Digit = F.Digit;
+    W.Put(Digit, static_cast<size_t>(Sizes[--Group]));
+    Digit += Sizes[Group];
+    while (Group > 0) {
+      W.Put(*Separator);
+      W.Put(Digit, static_cast<size_t>(Sizes[--Group]));
+      Digit += Sizes[Group];
+    }
   } else {
     const int Head = F.Int % 3 ? F.Int % 3 : 3;
     W.Put(F.Digit, static_cast<size_t>(Head));
@@ -464,6 +515,22 @@ std::string ToUtf8(const char* Text, const std::string& Codeset) {
 
 bool Given(const char* Text) { return Text && *Text; }
 
+// A grouping of the C library, its repeats folded ("\3\3" is "\3"); empty when it groups
+// nothing.
+std::string FoldedGrouping(const char* Given) {
+  std::string G;
+  for (const char* C = Given ? Given : ""; *C; ++C) {
+    const auto Size = static_cast<unsigned char>(*C);
+    if (Size >= CHAR_MAX) {
+      if (!G.empty()) G += static_cast<char>(CHAR_MAX);
+      break;
+    }
+    G += *C;
+  }
+  while (G.size() > 1 && G[G.size() - 1] == G[G.size() - 2]) G.pop_back();
+  return G;
+}
+
 }  // namespace
 
 NumberLocale NumberLocale::FromSystem() {
@@ -481,6 +548,10 @@ NumberLocale NumberLocale::FromSystem() {
     L.MonDecimalSeparator =
         Given(Conv->mon_decimal_point) ? ToUtf8(Conv->mon_decimal_point, Monetary) : L.DecimalSeparator;
     L.MonThousandSeparator = ToUtf8(Conv->mon_thousands_sep, Monetary);
+    // Money grouped as the money settings say, else as numbers are, else in threes.
+    std::string Groups = FoldedGrouping(Conv->mon_grouping);
+    if (Groups.empty()) Groups = FoldedGrouping(Conv->grouping);
+    if (!Groups.empty()) L.MonGrouping = Groups;
     const bool PosFirst = Conv->p_cs_precedes == 1;
     const bool PosSpace = Conv->p_sep_by_space == 1;
     L.CurrencyFormat = (PosFirst ? 0 : 1) + (PosSpace ? 2 : 0);
@@ -498,8 +569,10 @@ namespace detail {
 size_t TextRoom(const NumberLocale& Locale) {
   // 18 integer digits and 18 decimals, or an exponent form, with room to spare for the
   // signs and the pattern; then the locale's own pieces at their longest.
+  int Sizes[18];
+  const size_t Marks = static_cast<size_t>(GroupsFromRight(18, Locale.MonGrouping, Sizes) - 1);
   return 64 + std::max(Locale.DecimalSeparator.size(), Locale.MonDecimalSeparator.size()) +
-         6 * Locale.MonThousandSeparator.size() + Locale.CurrencySymbol.size();
+         Marks * Locale.MonThousandSeparator.size() + Locale.CurrencySymbol.size();
 }
 
 namespace {
@@ -522,7 +595,7 @@ char* Fixed(char* Out, Float x, int P, int D, const NumberLocale& Locale) {
     return W.P;
   }
   if (F.Negative) W.Put('-');
-  PutFixed(W, F, D, nullptr, Locale.DecimalSeparator);
+  PutFixed(W, F, D, nullptr, {}, Locale.DecimalSeparator);
   return W.P;
 }
 
@@ -544,7 +617,7 @@ char* Currency(char* Out, Float x, int P, int D, const NumberLocale& Locale) {
     if (*C == '$')
       W.Put(Locale.CurrencySymbol);
     else if (*C == '1')
-      PutFixed(W, F, D, &Locale.MonThousandSeparator, Locale.MonDecimalSeparator);
+      PutFixed(W, F, D, &Locale.MonThousandSeparator, Locale.MonGrouping, Locale.MonDecimalSeparator);
     else
       W.Put(*C);
   }
@@ -627,6 +700,13 @@ locale_t ClassicLocale() {
 }
 
 }  // namespace
+
+std::vector<int> GroupSizes(int Digits, std::string_view Grouping) {
+  if (Digits <= 0) return {};
+  std::vector<int> Sizes(static_cast<size_t>(Digits) + 1);
+  Sizes.resize(static_cast<size_t>(GroupsFromRight(Digits, Grouping, Sizes.data())));
+  return {Sizes.rbegin(), Sizes.rend()};
+}
 
 long double ParseFloat(std::string_view Text, const NumberLocale& Locale) {
   std::string_view S = Trim(Text);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorbel {
 
@@ -23,6 +24,10 @@ struct NumberLocale {
   // 7 "1$-", 8 "-1 $", 9 "-$ 1", 10 "1 $-", 11 "$ 1-", 12 "$ -1", 13 "1- $",
   // 14 "($ 1)", 15 "(1 $)".
   int NegCurrFormat = 1;
+  // The sizes of the money's digit groups from the decimals leftwards, one byte each, as
+  // the C library gives them: the last size repeats ("\3" threes, "\3\2" the Indian
+  // lakh and crore), a byte of 0 or CHAR_MAX ends the grouping.
+  std::string MonGrouping = "\3";
 
   // The same settings with the money separators in place of the number ones: how an
   // amount is written and read without its currency symbol (an amount field being edited).
@@ -43,6 +48,10 @@ struct NumberLocale {
 std::string FormatGeneral(long double x, int P, const NumberLocale& Locale);
 std::string FormatFixed(long double x, int P, int D, const NumberLocale& Locale);
 std::string FormatCurrency(long double x, int P, int D, const NumberLocale& Locale);
+
+// The sizes of the groups that Grouping makes of Digits integer digits, from the left:
+// 1234567 is {1, 3, 3} in threes and {2, 2, 3} in the Indian grouping.
+std::vector<int> GroupSizes(int Digits, std::string_view Grouping);
 
 // A text that is not a number of the asked kind. Not a math error.
 class EConvertError : public std::runtime_error {

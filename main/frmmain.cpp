@@ -261,7 +261,13 @@ void TfrmMain::SetValue(Quantity Which, long double Value) {
     static_cast<TFnpNumericEdit*>(Field)->SetValue(static_cast<double>(Value));
 }
 
-std::string TfrmMain::Text(Quantity Which) const { return Ui.Inputs.Field(Which)->text().toStdString(); }
+std::string TfrmMain::Text(Quantity Which) const {
+  const QLineEdit* Field = Ui.Inputs.Field(Which);
+  // A rate's or a term's decimal mark, whichever was typed, as the locale writes it.
+  if (const auto* Number = qobject_cast<const TFnpNumericEdit*>(Field))
+    return Number->ValueText().toStdString();
+  return Field->text().toStdString();
+}
 
 void TfrmMain::SetCell(int Col, int Row, std::string_view Text) {
   Ui.Grid.grdSpread->SetCell(Col, Row, QString::fromUtf8(Text));
@@ -422,6 +428,10 @@ void TfrmMain::AppOnException(std::exception_ptr E) {
     } catch (const EMathError&) {
       ShowInformation(this, kMathErrorText);
       return true;
+    } catch (const EPrintError& Failure) {
+      // The printer or the file, and why: something the user can put right.
+      ShowInformation(this, QString::fromUtf8(Failure.what()));
+      return false;
     } catch (...) {
       ShowInformation(this, kOtherErrorText);
       return false;

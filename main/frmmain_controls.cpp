@@ -176,6 +176,7 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
   In.edtInterest->setAlignment(Qt::AlignCenter);
   SetHint(In.edtInterest, QStringLiteral(" Enter the interest rate"));
   In.edtInterest->SetValue(static_cast<double>(QuantityOf(Quantity::Rate).Default));
+  In.edtInterest->SetIntegerDigits(3);  // up to 999.999 %: the field shows all of it
 
   In.edtPayment = new TNumEdit(Locale, In.Panel1);
   In.edtPayment->setObjectName(QStringLiteral("edtPayment"));
@@ -326,11 +327,13 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
   M.mnuFilePrintSetup = Item(M.mnuFile, "mnuFilePrintSetup", QStringLiteral("Prin&t Setup..."));
   M.mnuFilePrint = Item(M.mnuFile, "mnuFilePrint", QStringLiteral("&Print"));
   M.mnuFilePrint->setEnabled(false);
+  M.mnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   Separator(M.mnuFile, "sepFileSchedule");
   M.mnuFileSchedule = Item(M.mnuFile, "mnuFileSchedule", QStringLiteral("Amortization &Schedule..."));
   M.mnuFileExportGrid = Item(M.mnuFile, "mnuFileExportGrid", QStringLiteral("Export &Grid as CSV..."));
   Separator(M.mnuFile, "N3");
   M.mnuFileExit = Item(M.mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
+  M.mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   M.mnuInternet = M.mnuMain->addMenu(QStringLiteral("&Internet"));
   M.mnuInternet->setObjectName(QStringLiteral("Internet1"));

@@ -1,12 +1,17 @@
 #include "report/chartprinting.h"
 
+#include <langinfo.h>
+
 #include <QApplication>
+#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -14,8 +19,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <cstdint>
 #include <stdexcept>
 
+#include "files/filesaver.h"
 #include "report/frmpreview.h"
 
 namespace quorbel {
@@ -25,24 +32,65 @@ QSizeF PaperSize96(const QPrinter& Printer) {
   return Points * (96.0 / 72.0);
 }
 
-void PrintPages(QPrinter& Printer, const PreparedPages& Pages) {
+namespace {
+
+// Every page on Device, at Resolution dots per inch.
+void DrawPages(QPagedPaintDevice& Device, int Resolution, const PreparedPages& Pages, const QString& Cannot) {
   QPainter Painter;
-  if (!Painter.begin(&Printer)) {
-    if (Printer.outputFormat() == QPrinter::PdfFormat)
-      throw std::runtime_error("Cannot write the file " + Printer.outputFileName().toStdString());
-    throw std::runtime_error("The printer " + Printer.printerName().toStdString() + " cannot be started");
-  }
+  if (!Painter.begin(&Device)) throw EPrintError(Cannot.toStdString());
   Painter.setRenderHint(QPainter::Antialiasing);
   Painter.setRenderHint(QPainter::TextAntialiasing);
-  const double Scale = Printer.resolution() / 96.0;
+  const double Scale = Resolution / 96.0;
   for (int i = 0; i < Pages.Count(); ++i) {
-    if (i > 0 && !Printer.newPage()) {
+    if (i > 0 && !Device.newPage()) {
       Painter.end();
-      throw std::runtime_error("The printer cannot start a new page");
+      throw EPrintError("The printer cannot start a new page");
     }
     DrawPage(Painter, Pages, i, Scale);
   }
-  if (!Painter.end()) throw std::runtime_error("Printing failed");
+  if (!Painter.end()) throw EPrintError("Printing failed");
+}
+
+}  // namespace
+
+void PrintPages(QPrinter& Printer, const PreparedPages& Pages) {
+  if (Printer.outputFormat() != QPrinter::PdfFormat) {
+    DrawPages(Printer, Printer.resolution(), Pages,
+              QStringLiteral("The printer %1 cannot be started").arg(Printer.printerName()));
+    return;
+  }
+  // The document is made in memory and saved whole, so that a file that cannot be written
+  // says why and a failure leaves no half a file.
+  QBuffer Bytes;
+  Bytes.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter Writer(&Bytes);
+    Writer.setTitle(Printer.docName());
+    Writer.setCreator(Printer.creator());
+    Writer.setResolution(Printer.resolution());
+    Writer.setPageLayout(Printer.pageLayout());
+    DrawPages(Writer, Writer.resolution(), Pages, QStringLiteral("The document cannot be made"));
+  }
+  const QString File = Printer.outputFileName();
+  const QString Why = SaveFile(File, Bytes.data());
+  if (!Why.isEmpty())
+    throw EPrintError(
+        QStringLiteral("Unable to write to %1: %2").arg(QDir::toNativeSeparators(File), Why).toStdString());
+}
+
+QPageSize LocalePaperSize() {
+#ifdef __GLIBC__
+  // glibc gives the paper's millimetres as numbers in place of texts.
+  const auto Width = static_cast<int>(reinterpret_cast<intptr_t>(nl_langinfo(_NL_PAPER_WIDTH)));
+  const auto Height = static_cast<int>(reinterpret_cast<intptr_t>(nl_langinfo(_NL_PAPER_HEIGHT)));
+  if (Width > 0 && Height > 0) {
+    const QSizeF Millimetres(Width, Height);
+    const QPageSize::PageSizeId Id = QPageSize::id(Millimetres, QPageSize::Millimeter, QPageSize::FuzzyMatch);
+    return Id != QPageSize::Custom ? QPageSize(Id) : QPageSize(Millimetres, QPageSize::Millimeter);
+  }
+#endif
+  return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                      : QPageSize::A4);
 }
 
 QString ChartPrinting::DefaultPdfName() {
@@ -86,8 +134,11 @@ QPrinter& ChartPrinting::Printer() {
     FPrinter->setDocName(TQRPaymentChart::ReportTitle());
     FPrinter->setFullPage(true);
     FPrinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    // Without any system printer the chart goes to a PDF file.
+    // Without any system printer the chart goes to a PDF file, on the locale's paper, as
+    // it does where no default printer gives its own.
     if (QPrinterInfo::availablePrinters().isEmpty()) FPrinter->setOutputFormat(QPrinter::PdfFormat);
+    if (FPrinter->outputFormat() == QPrinter::PdfFormat || QPrinterInfo::defaultPrinter().isNull())
+      FPrinter->setPageSize(LocalePaperSize());
   }
   return *FPrinter;
 }

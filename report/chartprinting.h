@@ -3,12 +3,14 @@
 // (the amortization schedule) show their pages through the same preview and printer.
 #pragma once
 
+#include <QPageSize>
 #include <QPointer>
 #include <QString>
 #include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 #include "report/chartsource.h"
 #include "report/paymentchart.h"
@@ -30,13 +32,24 @@ struct PrintJob {
   std::function<void(std::exception_ptr)> OnError;
 };
 
+// A failure of printing told in words a user reads: the printer or the file, and why.
+class EPrintError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Draws every prepared page on Printer, one sheet each, scaled from 96 px per inch to
-// the printer's resolution. Throws std::runtime_error when the printer cannot be
-// started or a page cannot be begun.
+// the printer's resolution; PDF output goes to its file through the file saver. Throws
+// EPrintError when the printer cannot be started, a page cannot be begun or the file
+// cannot be written.
 void PrintPages(QPrinter& Printer, const PreparedPages& Pages);
 
 // The paper of the printer in 96 px per inch.
 QSizeF PaperSize96(const QPrinter& Printer);
+
+// The paper the user's locale prints on (LC_PAPER: Letter in the United States and
+// Canada, A4 in most other places).
+QPageSize LocalePaperSize();
 
 class ChartPrinting {
  public:

@@ -49,6 +49,13 @@ QString ClockTimeFormat(const QString& LongFormat) {
   return Format.trimmed();
 }
 
+QString PrintedAtText(const QDateTime& Now) {
+  const QLocale System = QLocale::system();
+  return QStringLiteral("Printed at ") + System.toString(Now.date(), QLocale::ShortFormat) +
+         QLatin1Char(' ') +
+         System.toString(Now.time(), ClockTimeFormat(System.timeFormat(QLocale::LongFormat)));
+}
+
 QString PreparedPage::Text(const QString& Name) const {
   for (const PageItem& Item : Items)
     if (Item.Name == Name) return Item.Text;
@@ -186,7 +193,7 @@ void TQRPaymentChart::PrintBand(PreparedPage& Page, const std::vector<QString>& 
     Item.Kind = E.Kind;
     Item.Name = Name;
     Item.Rect = E.Rect.translated(0, Top);
-    Item.Text = Name == "QRSysData1" ? PrintedAtText : E.Text;
+    Item.Text = Name == "QRSysData1" ? PrintedAt : E.Text;
     Item.FontPx = E.FontPx;
     Item.Bold = E.Bold;
     Item.Align = E.Align;
@@ -207,9 +214,7 @@ PreparedPages TQRPaymentChart::Prepare(const ChartSource& From, QSizeF PageSize,
   PreparedPages Result;
   Result.PageSize = PageSize;
   Result.PreparedAt = Now;
-  const QLocale System = QLocale::system();
-  PrintedAtText = "Printed at " + System.toString(Now.date(), QLocale::ShortFormat) + " " +
-                  System.toString(Now.time(), ClockTimeFormat(System.timeFormat(QLocale::LongFormat)));
+  PrintedAt = PrintedAtText(Now);
 
   bool Go = true;
   RepBeforePrint(Go);

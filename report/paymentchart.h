@@ -53,6 +53,10 @@ struct PreparedPages {
 // its time zone, which the system's clock does not show.
 QString ClockTimeFormat(const QString& LongFormat);
 
+// The time a page was printed at, for every printed page's footer: "Printed at " and the
+// system's short date and its long time as the clock shows it.
+QString PrintedAtText(const QDateTime& Now);
+
 // Draws one prepared page with its top left corner at the painter's origin; Scale is
 // device pixels per page pixel (device dpi / 96 times the zoom).
 void DrawPage(QPainter& Painter, const PreparedPages& Pages, int Index, double Scale);
@@ -110,7 +114,7 @@ class TQRPaymentChart {
   std::map<QString, ChartElement> Elements;
   std::vector<QString> TitleBand, HeaderBand, DetailBand, FooterBand;
   const ChartSource* Source = nullptr;
-  QString PrintedAtText;
+  QString PrintedAt;
 };
 
 }  // namespace quorbel

@@ -36,6 +36,12 @@ constexpr double kPrintedChartHeight = 300;
 constexpr int kPrintedChartFontPx = 10;
 constexpr QSize kSmallestChartImage(800, 640);
 
+// The case with the window's one extra payment, none to begin with.
+ScheduleTerms WithExtra(ScheduleTerms Terms) {
+  Terms.Extras = {ExtraPayment{0}};
+  return Terms;
+}
+
 QString Months(int Count) {
   return Count == 1 ? QStringLiteral("1 month") : QStringLiteral("%1 months").arg(Count);
 }
@@ -49,7 +55,7 @@ TfrmSchedule::TfrmSchedule(const LoanCase& Case, ScheduleContext& Context, const
       Ctx(Context),
       FCase(Case),
       Base(TermsOf(Case)),
-      FTerms(Base),
+      FTerms(WithExtra(Base)),
       BaseRows(Amortize(Base)),
       FRows(BaseRows) {
   setObjectName(QStringLiteral("frmSchedule"));
@@ -124,7 +130,7 @@ void TfrmSchedule::ConnectHandlers() {
 
 int32_t TfrmSchedule::LastMonth() const { return Base.Term > 0 ? Base.Term : kMaxScheduleMonths; }
 
-bool TfrmSchedule::HasExtras() const { return FTerms.ExtraCents > 0 || !FTerms.LumpSums.empty(); }
+bool TfrmSchedule::HasExtras() const { return Extra().Cents > 0 || !FTerms.LumpSums.empty(); }
 
 // ---------------------------------------------------------------- what is shown
 
@@ -185,11 +191,11 @@ void TfrmSchedule::ShowLumpSums() {
   const int Paid = static_cast<int>(FRows.size());
   for (const LumpSum& Lump : FTerms.LumpSums) {
     auto* Item = new QTreeWidgetItem(
-        Ui.lstLumpSums, {QString::number(Lump.Month), ShortMonthText(FModel->MonthOf(Lump.Month)),
+        Ui.lstLumpSums, {QString::number(Lump.Payment), ShortMonthText(FModel->MonthOf(Lump.Payment)),
                          AmountText(Lump.Cents, Loc)});
     Item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     Item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    if (Lump.Month > Paid) {
+    if (Lump.Payment > Paid) {
       // Never reached: the loan is paid off before.
       for (int C = 0; C < 3; ++C) {
         Item->setForeground(C, Ui.lstLumpSums->palette().brush(QPalette::Disabled, QPalette::Text));
@@ -251,8 +257,8 @@ void TfrmSchedule::edtExtraEdited() {
   ExtraTextBad = !Empty && !TNumEdit::ParseAmount(Ui.edtExtra->text(), Loc, &Amount);
   if (ExtraTextBad || Amount < 0) return;
   const int64_t Cents = ShownCents(Amount);
-  if (Cents == FTerms.ExtraCents) return;
-  FTerms.ExtraCents = Cents;
+  if (Cents == Extra().Cents) return;
+  Extra().Cents = Cents;
   Recalculate();
 }
 
@@ -269,14 +275,14 @@ void TfrmSchedule::edtExtraExit() {
     ShowInformation(this, QStringLiteral("The extra payment cannot be less than zero."));
     Ui.edtExtra->SetValue(0);
   }
-  FTerms.ExtraCents = ShownCents(Ui.edtExtra->Value());
+  Extra().Cents = ShownCents(Ui.edtExtra->Value());
   Recalculate();
 }
 
 void TfrmSchedule::edtExtraFromEdited() {
   const double From = Ui.edtExtraFrom->Value();
   if (From < 1 || From > LastMonth()) return;
-  FTerms.ExtraFrom = static_cast<int32_t>(From);
+  Extra().From = static_cast<int32_t>(From);
   Recalculate();
 }
 
@@ -290,7 +296,7 @@ void TfrmSchedule::edtExtraFromExit() {
   const double From = Ui.edtExtraFrom->Value();
   if (From < 1 || From > LastMonth()) edtExtraFromInvalidEntry();
   ExtraFromKept = static_cast<int32_t>(Ui.edtExtraFrom->Value());
-  FTerms.ExtraFrom = ExtraFromKept;
+  Extra().From = ExtraFromKept;
   Recalculate();
 }
 
@@ -325,7 +331,7 @@ void TfrmSchedule::lstLumpSumsSelect() {
   Ui.btnLumpRemove->setEnabled(Any);
   if (!Any) return;
   const LumpSum& Lump = FTerms.LumpSums[static_cast<size_t>(Ui.lstLumpSums->indexOfTopLevelItem(Item))];
-  Ui.edtLumpMonth->SetValue(Lump.Month);
+  Ui.edtLumpMonth->SetValue(Lump.Payment);
   Ui.edtLumpAmount->SetValue(static_cast<long double>(Lump.Cents) / 100.0L);
 }
 
@@ -334,7 +340,7 @@ namespace {
 // Lump sums by payment number; those of one payment in the order they were entered.
 size_t Insert(std::vector<LumpSum>& Lumps, const LumpSum& Lump) {
   const auto At = std::upper_bound(Lumps.begin(), Lumps.end(), Lump,
-                                   [](const LumpSum& A, const LumpSum& B) { return A.Month < B.Month; });
+                                   [](const LumpSum& A, const LumpSum& B) { return A.Payment < B.Payment; });
   return static_cast<size_t>(Lumps.insert(At, Lump) - Lumps.begin());
 }
 
@@ -399,17 +405,17 @@ ScheduleReport TfrmSchedule::Report() const {
                  {QStringLiteral("Payment:"), Ui.lblPayment->text()},
                  {QStringLiteral("Term:"), Ui.lblTerm->text()},
                  {QStringLiteral("First Payment:"), MonthText(FModel->FirstPayment())}};
-  if (FTerms.ExtraCents > 0)
-    R.CaseLines.push_back({QStringLiteral("Extra Payment:"), QStringLiteral("%1 a month from payment %2")
-                                                                 .arg(AmountText(FTerms.ExtraCents, Loc))
-                                                                 .arg(FTerms.ExtraFrom)});
+  if (Extra().Cents > 0)
+    R.CaseLines.push_back(
+        {QStringLiteral("Extra Payment:"),
+         QStringLiteral("%1 a month from payment %2").arg(AmountText(Extra().Cents, Loc)).arg(Extra().From)});
   for (size_t I = 0; I < FTerms.LumpSums.size() && I < kPrintedLumpSums; ++I) {
     const LumpSum& Lump = FTerms.LumpSums[I];
     // As the list greys it: on paper too, one the loan never reaches is not taken for paid.
-    const bool Reached = Lump.Month <= static_cast<int32_t>(FRows.size());
+    const bool Reached = Lump.Payment <= static_cast<int32_t>(FRows.size());
     R.CaseLines.push_back(
         {Reached ? QStringLiteral("Lump Sum:") : QStringLiteral("Unused Lump Sum:"),
-         QStringLiteral("%1 with payment %2").arg(AmountText(Lump.Cents, Loc)).arg(Lump.Month)});
+         QStringLiteral("%1 with payment %2").arg(AmountText(Lump.Cents, Loc)).arg(Lump.Payment)});
   }
   if (FTerms.LumpSums.size() > kPrintedLumpSums) {
     const size_t More = FTerms.LumpSums.size() - kPrintedLumpSums;

@@ -83,6 +83,9 @@ class TfrmSchedule : public QWidget {
   // The lump sum of the two edits; false, once told why, when they name none.
   bool LumpOfEdits(LumpSum& Lump);
   bool HasExtras() const;
+  // The window's extra payment, the one entry of FTerms.Extras.
+  ExtraPayment& Extra() { return FTerms.Extras.front(); }
+  const ExtraPayment& Extra() const { return FTerms.Extras.front(); }
 
   NumberLocale Loc;  // first: the edits keep a reference to it
   ScheduleControls Ui;

@@ -139,7 +139,7 @@ ScheduleFigures ScheduleFigures::Of(const std::vector<ScheduleRow>& Rows,
   if (!PlainRows.empty()) F.PlainBalance = Balances(PlainRows);
   int64_t SoFar = 0;
   for (const ScheduleRow& Row : Rows) {
-    const int32_t Year = (Row.Month - 1) / kMonthsPerYear + 1;
+    const int32_t Year = (Row.Payment - 1) / kMonthsPerYear + 1;
     if (F.Years.empty() || F.Years.back().Year != Year) F.Years.push_back({Year, 0, 0, 0, SoFar});
     ChartYear& Y = F.Years.back();
     ++Y.Months;

@@ -36,7 +36,7 @@ void TScheduleModel::SetView(View Which) {
 void TScheduleModel::BuildYears() {
   Yearly.clear();
   for (const ScheduleRow& R : Monthly) {
-    const int Year = MonthOf(R.Month).year();
+    const int Year = MonthOf(R.Payment).year();
     if (Yearly.empty() || Yearly.back().Year != Year) Yearly.push_back({Year});
     YearRow& Y = Yearly.back();
     ++Y.Payments;
@@ -101,8 +101,8 @@ QString TScheduleModel::Text(int Row, int Col) const {
   if (Row < 0 || Row >= rowCount() || Col < 0 || Col >= kColumns) return QString();
   if (FView == View::ByMonth) {
     const ScheduleRow& R = Monthly[static_cast<size_t>(Row)];
-    if (Col == NumberColumn) return QString::number(R.Month);
-    if (Col == DateColumn) return ShortMonthText(MonthOf(R.Month));
+    if (Col == NumberColumn) return QString::number(R.Payment);
+    if (Col == DateColumn) return ShortMonthText(MonthOf(R.Payment));
   } else {
     const YearRow& Y = Yearly[static_cast<size_t>(Row)];
     if (Col == NumberColumn) return QString::number(Y.Year);
@@ -122,7 +122,7 @@ QStringList TScheduleModel::PlainRow(int Row) const {
   QStringList Fields;
   if (FView == View::ByMonth) {
     const ScheduleRow& R = Monthly[static_cast<size_t>(Row)];
-    Fields << QString::number(R.Month) << MonthOf(R.Month).toString(QStringLiteral("yyyy-MM"));
+    Fields << QString::number(R.Payment) << MonthOf(R.Payment).toString(QStringLiteral("yyyy-MM"));
   } else {
     const YearRow& Y = Yearly[static_cast<size_t>(Row)];
     Fields << QString::number(Y.Year) << QString::number(Y.Payments);

@@ -1,6 +1,5 @@
 #include "schedule/schedulepages.h"
 
-#include <QLocale>
 #include <algorithm>
 
 #include "config/quorbel_config.h"
@@ -52,10 +51,7 @@ PreparedPages SchedulePages::Prepare(const ScheduleReport& Report, QSizeF PageSi
   PreparedPages Result;
   Result.PageSize = PageSize;
   Result.PreparedAt = Now;
-  const QLocale System = QLocale::system();
-  const QString PrintedAt = QStringLiteral("Printed at ") +
-                            System.toString(Now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                            System.toString(Now.time(), QLocale::LongFormat);
+  const QString PrintedAt = PrintedAtText(Now);
   const double FooterTop = PageSize.height() - kBottomMargin - kFooterHeight;
 
   auto Headings = [&](PreparedPage& Page, double Top) {

@@ -4,8 +4,10 @@
 #include <QFocusEvent>
 #include <QRegularExpression>
 #include <QValidator>
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace quorbel {
 namespace {
@@ -32,33 +34,20 @@ bool LeavesForAnotherControl(const QFocusEvent* Event) {
          Event->reason() != Qt::MenuBarFocusReason;
 }
 
-// Digits and, with decimals, one decimal separator; nothing else.
-class TDigitsValidator : public QValidator {
- public:
-  TDigitsValidator(QString Separator, bool AllowSeparator, QObject* Parent)
-      : QValidator(Parent), Sep(std::move(Separator)), WithSep(AllowSeparator) {}
-
-  State validate(QString& Input, int&) const override {
-    bool SeenSep = false;
-    for (int I = 0; I < Input.size();) {
-      if (Input[I].isDigit() && Input[I].unicode() < 128) {
-        ++I;
-        continue;
-      }
-      if (WithSep && !SeenSep && Input.mid(I, Sep.size()) == Sep) {
-        SeenSep = true;
-        I += static_cast<int>(Sep.size());
-        continue;
-      }
-      return Invalid;
-    }
-    return Acceptable;
+// The marks that group an amount's digits: the locale's, the ASCII apostrophe where the
+// locale's is the typographic one (what Swiss keyboards type), and blanks.
+bool GroupMarkAt(const QString& Text, qsizetype At, const QString& Thousands, qsizetype* Length) {
+  if (!Thousands.isEmpty() && QStringView(Text).mid(At, Thousands.size()) == Thousands) {
+    *Length = Thousands.size();
+    return true;
   }
-
- private:
-  QString Sep;
-  bool WithSep;
-};
+  const QChar C = Text[At];
+  if (C.isSpace() || (C == QLatin1Char('\'') && Thousands == QString(QChar(0x2019)))) {
+    *Length = 1;
+    return true;
+  }
+  return false;
+}
 
 // An amount holds at most so many digits before its decimals; whether the text is an
 // amount at all is judged when the field is left, with a beep, not while it is typed.
@@ -77,8 +66,10 @@ class TAmountValidator : public QValidator {
       if (Input[I].isDigit()) ++Digits;
     }
     if (Digits > MaxDigits) return Invalid;
+    // The cap is on the value, however it is written: "1e15" is refused as a 13th digit is.
     long double Value = 0;
-    return TNumEdit::ParseAmount(Input, Loc, &Value) ? Acceptable : Intermediate;
+    if (!TNumEdit::ParseAmount(Input, Loc, &Value)) return Intermediate;
+    return std::fabs(Value) > TNumEdit::kMaxAmount ? Invalid : Acceptable;
   }
 
  private:
@@ -113,6 +104,8 @@ void FocusSelected(QLineEdit* Edit) {
 
 TNumEdit::TNumEdit(const NumberLocale& Locale, QWidget* Parent) : QLineEdit(Parent), Loc(Locale) {
   setValidator(new TAmountValidator(Loc, Digits(), this));
+  // A refused keystroke is heard: nothing typed turns silently into another number.
+  connect(this, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
   ShowValue();
 }
 
@@ -161,9 +154,9 @@ bool TNumEdit::ParseAmount(const QString& Text, const NumberLocale& Locale, long
   }
   if (T.isEmpty() || T.startsWith(QLatin1Char('-')) || T.startsWith(QLatin1Char('+'))) return false;
 
-  // Grouping marks (the separator, or blanks) stand only where grouping puts them: one to
-  // three digits, then groups of exactly three up to the decimals. Anywhere else they
-  // are the other convention's decimal separator, and the text is no amount of ours.
+  // Grouping marks stand only where the locale's grouping puts them, or where threes do:
+  // anywhere else they are the other convention's decimal separator, and the text is no
+  // amount of ours.
   const QString Decimal = QString::fromStdString(Locale.MonDecimalSeparator);
   QString Thousands = QString::fromStdString(Locale.MonThousandSeparator);
   if (Thousands == Decimal) Thousands.clear();
@@ -174,25 +167,25 @@ bool TNumEdit::ParseAmount(const QString& Text, const NumberLocale& Locale, long
       ++IntegerEnd;
   }
   QString Plain;
+  std::vector<int> Groups;
   int Group = 0;
-  bool Grouped = false;
   for (qsizetype I = 0; I < IntegerEnd;) {
     qsizetype Mark = 0;
-    if (!Thousands.isEmpty() && QStringView(T).mid(I, Thousands.size()) == Thousands)
-      Mark = Thousands.size();
-    else if (T[I].isSpace())
-      Mark = 1;
-    if (Mark == 0) {
+    if (!GroupMarkAt(T, I, Thousands, &Mark)) {
       Plain += T[I++];
       ++Group;
       continue;
     }
-    if (Group == 0 || Group > 3 || (Grouped && Group != 3)) return false;
-    Grouped = true;
+    if (Group == 0) return false;
+    Groups.push_back(Group);
     Group = 0;
     I += Mark;
   }
-  if (Grouped && Group != 3) return false;
+  if (!Groups.empty()) {
+    Groups.push_back(Group);
+    const int Digits = static_cast<int>(Plain.size());
+    if (Groups != GroupSizes(Digits, Locale.MonGrouping) && Groups != GroupSizes(Digits, "\3")) return false;
+  }
   Plain += QStringView(T).mid(IntegerEnd);
   try {
     const long double V = ParseFloat(Plain.toStdString(), Locale.Money());
@@ -245,7 +238,7 @@ bool TNumEdit::TakeTyped() {
   // even the shown text again. A text that is no number brings the old value back.
   long double Parsed = 0;
   if (!isModified()) return true;
-  if (ParseAmount(text(), Loc, &Parsed)) {
+  if (ParseAmount(text(), Loc, &Parsed) && std::fabs(Parsed) <= kMaxAmount) {
     Stored = Parsed;
     return true;
   }
@@ -267,9 +260,71 @@ bool TNumEdit::Commit() {
 
 // ---------------------------------------------------------------- TFnpNumericEdit
 
+namespace {
+
+// What a typed number is made of, or nothing when it is no number of the field's kind:
+// digits and, with decimals, one decimal mark.
+struct NumberShape {
+  bool Valid = true;
+  int Integers = 0;
+  int Decimals = 0;
+};
+
+NumberShape ShapeOf(const QString& Text, const QStringList& Marks) {
+  NumberShape Shape;
+  bool SeenMark = false;
+  for (qsizetype I = 0; I < Text.size();) {
+    if (Text[I].isDigit() && Text[I].unicode() < 128) {
+      ++(SeenMark ? Shape.Decimals : Shape.Integers);
+      ++I;
+      continue;
+    }
+    const auto Mark = std::find_if(Marks.begin(), Marks.end(),
+                                   [&](const QString& M) { return QStringView(Text).mid(I, M.size()) == M; });
+    if (SeenMark || Mark == Marks.end()) {
+      Shape.Valid = false;
+      return Shape;
+    }
+    SeenMark = true;
+    I += Mark->size();
+  }
+  return Shape;
+}
+
+// No more decimals than the field shows, and no more integer digits than its cap, so that
+// the field shows all of what is typed; a longer text the program set may be shortened.
+class TNumberValidator : public QValidator {
+ public:
+  explicit TNumberValidator(const TFnpNumericEdit* Edit)
+      : QValidator(const_cast<TFnpNumericEdit*>(Edit)), Edit(Edit) {}
+
+  State validate(QString& Input, int&) const override {
+    const NumberShape Typed = ShapeOf(Input, Edit->DecimalMarks());
+    if (!Typed.Valid) return Invalid;
+    const NumberShape Before = ShapeOf(Edit->LastText(), Edit->DecimalMarks());
+    if (Typed.Decimals > Edit->Decimals() && Typed.Decimals > Before.Decimals) return Invalid;
+    const int Cap = Edit->IntegerDigits();
+    if (Cap > 0 && Typed.Integers > Cap && Typed.Integers > Before.Integers) return Invalid;
+    return Acceptable;
+  }
+
+ private:
+  const TFnpNumericEdit* Edit;
+};
+
+}  // namespace
+
 TFnpNumericEdit::TFnpNumericEdit(const NumberLocale& Locale, int Decimals, QWidget* Parent)
     : QLineEdit(Parent), Loc(Locale), Places(Decimals) {
-  setValidator(new TDigitsValidator(QString::fromStdString(Loc.DecimalSeparator), Places > 0, this));
+  // A rate or a term has no thousands: a point and a comma both mark the decimals, so that
+  // "8.75" and "8,75" are 8.75 in every locale.
+  if (Places > 0)
+    for (const QString& Mark :
+         {QString::fromStdString(Loc.DecimalSeparator), QStringLiteral("."), QStringLiteral(",")})
+      if (!Mark.isEmpty() && !Marks.contains(Mark)) Marks << Mark;
+  setValidator(new TNumberValidator(this));
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& Text) { Last = Text; });
+  connect(this, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
   setText(Format(0));
 }
 
@@ -277,9 +332,19 @@ QString TFnpNumericEdit::Format(double Value) const {
   return QString::fromStdString(FormatFixed(Value, 18, Places, Loc));
 }
 
+QString TFnpNumericEdit::ValueText() const {
+  QString Text = text();
+  const QString Own = QString::fromStdString(Loc.DecimalSeparator);
+  for (const QString& Mark : Marks) {
+    const qsizetype At = Text.indexOf(Mark);
+    if (At >= 0) return Text.replace(At, Mark.size(), Own);
+  }
+  return Text;
+}
+
 double TFnpNumericEdit::Value() const {
   try {
-    return static_cast<double>(ParseFloat(text().toStdString(), Loc));
+    return static_cast<double>(ParseFloat(ValueText().toStdString(), Loc));
   } catch (const EConvertError&) {
     return 0;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QStringList>
 
 #include "engine/numtext.h"
 
@@ -26,6 +27,8 @@ class TNumEdit : public QLineEdit {
 
   int Decimals() const { return 2; }
   int Digits() const { return 12; }
+  // The largest amount that can be typed, however it is written.
+  static constexpr long double kMaxAmount = 999999999999.99L;
   // The text shown while the field is not being edited.
   QString DisplayText() const;
   // The text offered for editing: the amount without its symbol and grouping.
@@ -70,6 +73,16 @@ class TFnpNumericEdit : public QLineEdit {
   int Decimals() const { return Places; }
   // The shown text converted; 0 for a text that is no number.
   double Value() const;
+  // The text with its decimal mark, whichever was typed, as the locale writes it.
+  QString ValueText() const;
+  // At most Digits integer digits can be typed (0: any number).
+  void SetIntegerDigits(int Digits) { IntegerCap = Digits; }
+  int IntegerDigits() const { return IntegerCap; }
+  // What marks the decimals: the locale's separator, a point or a comma; none without
+  // decimals.
+  const QStringList& DecimalMarks() const { return Marks; }
+  // The text before the edit being validated.
+  const QString& LastText() const { return Last; }
   // Shown with the fixed decimals; that text is the value from then on.
   void SetValue(double Value);
 
@@ -100,6 +113,9 @@ class TFnpNumericEdit : public QLineEdit {
 
   const NumberLocale& Loc;
   int Places;
+  int IntegerCap = 0;
+  QStringList Marks;
+  QString Last;
   double Min = 0;
   double Max = 0;
 };

@@ -99,9 +99,10 @@ QRadioButton* TRadioGroup::Button(int Index) const {
 }
 
 bool TRadioGroup::eventFilter(QObject* Watched, QEvent* Event) {
-  // Arrow keys step through the items in their order, wrapping round, and select the
-  // item they land on. The focus moves before Clicked goes out, so that a handler can
-  // send it elsewhere (Qt's own arrow handling clicks first and moves the focus after).
+  // Arrow keys follow the layout, wrapping round, and select the item they land on: Up
+  // and Down run down the columns, Left and Right along the rows. The focus moves before
+  // Clicked goes out, so that a handler can send it elsewhere (Qt's own arrow handling
+  // clicks first and moves the focus after).
   if (Event->type() == QEvent::KeyPress) {
     const auto* Key = static_cast<QKeyEvent*>(Event);
     const int Step = Key->key() == Qt::Key_Down || Key->key() == Qt::Key_Right ? 1
@@ -109,7 +110,8 @@ bool TRadioGroup::eventFilter(QObject* Watched, QEvent* Event) {
                                                                                : 0;
     const auto At = std::find(Buttons.begin(), Buttons.end(), Watched);
     if (Step != 0 && At != Buttons.end() && !(Key->modifiers() & ~Qt::KeypadModifier)) {
-      const int To = (static_cast<int>(At - Buttons.begin()) + Step + Count()) % Count();
+      const bool AlongRow = Key->key() == Qt::Key_Left || Key->key() == Qt::Key_Right;
+      const int To = Neighbour(static_cast<int>(At - Buttons.begin()), Step, AlongRow);
       QRadioButton* Target = Buttons[static_cast<size_t>(To)];
       Target->setChecked(true);
       Target->setFocus(Step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -140,6 +142,19 @@ bool TRadioGroup::eventFilter(QObject* Watched, QEvent* Event) {
     }
   }
   return QGroupBox::eventFilter(Watched, Event);
+}
+
+int TRadioGroup::Neighbour(int From, int Step, bool AlongRow) const {
+  if (!AlongRow) return (From + Step + Count()) % Count();
+  // Reading order: along each row, then on to the next row; the last column may be short.
+  const int PerCol = (Count() + Cols - 1) / Cols;
+  std::vector<int> Reading;
+  for (int R = 0; R < PerCol; ++R)
+    for (int C = 0; C < Cols; ++C)
+      if (C * PerCol + R < Count()) Reading.push_back(C * PerCol + R);
+  const int Place = static_cast<int>(std::find(Reading.begin(), Reading.end(), From) - Reading.begin());
+  const int Size = static_cast<int>(Reading.size());
+  return Reading[static_cast<size_t>((Place + Step + Size) % Size)];
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* Event) {

@@ -36,6 +36,9 @@ class TRadioGroup : public QGroupBox {
 
  private:
   void Arrange();
+  // The item an arrow key goes to from item From: Step 1 or -1 down the columns, or along
+  // the rows.
+  int Neighbour(int From, int Step, bool AlongRow) const;
   void SetCaptionStyle();
   static int ItemWidth(const QRadioButton* B);
 

@@ -1,6 +1,7 @@
 #include "widgets/stringaligngrid.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -561,6 +562,14 @@ void TStringAlignGrid::mouseReleaseEvent(QMouseEvent* Event) {
 
 void TStringAlignGrid::keyPressEvent(QKeyEvent* Event) {
   const Qt::KeyboardModifiers Held = Event->modifiers() & ~Qt::KeypadModifier;
+  if (Event->key() == Qt::Key_F10 && Held == Qt::ShiftModifier) {
+    // The keyboard's popup key, as the Menu key: the popup of the keyboard's cell.
+    const QPoint At = CellRect(CurCol, CurRow).center();
+    QContextMenuEvent Popup(QContextMenuEvent::Keyboard, At, mapToGlobal(At), Event->modifiers());
+    QCoreApplication::sendEvent(this, &Popup);
+    Event->accept();
+    return;
+  }
   if (Held & ~Qt::ControlModifier) {
     QFrame::keyPressEvent(Event);
     return;
@@ -640,6 +649,12 @@ void TStringAlignGrid::ShowHintNow() {
   const QString Text = Hint(this);
   if (!ShowHintPopup || Text.isEmpty() || !underMouse()) return;
   QToolTip::showText(QCursor::pos(), Text, this);
+}
+
+QVariant TStringAlignGrid::inputMethodQuery(Qt::InputMethodQuery Query) const {
+  // The Menu key opens the popup where the keyboard's cell is.
+  if (Query == Qt::ImCursorRectangle) return CellRect(CurCol, CurRow);
+  return QFrame::inputMethodQuery(Query);
 }
 
 bool TStringAlignGrid::event(QEvent* Event) {

@@ -80,6 +80,7 @@ class TStringAlignGrid : public QFrame {
   QRect CellRect(int Col, int Row) const;  // widget coordinates
 
   QSize sizeHint() const override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
 
  signals:
   void Clicked(int Col, int Row);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace quorbel {
 namespace {
@@ -55,7 +56,16 @@ TEST(Finance, ReproducesTheKnownFigures) {
 }
 
 TEST(Finance, RaisesTheMathErrorExactlyWhereTheArithmeticFails) {
-  const Case Cases[] = {
+  // An annual rate whose monthly rate is lost beside 1 in long double, so that ln(1 + r)
+  // is 0: 1e-18 % with x86's 64-bit significand. Quadruple precision still compounds
+  // that, double loses far larger rates; a long double made of two doubles (ppc64el)
+  // tells 1 + r from 1 for every r a double holds, so there it has no such rate.
+  static const double Uncompounded =
+      std::numeric_limits<long double>::digits == 64
+          ? 1e-18
+          : 1200 * std::ldexp(1.0, -std::numeric_limits<long double>::digits - 3);
+  const bool Lost = 1.0L + Uncompounded / 1200.0L == 1.0L;
+  std::vector<Case> Cases = {
       {"payment at rate -1", [] { return MonthlyPayment(360, 100000, -1); }, 0},
       {"payment below rate -1", [] { return MonthlyPayment(360, 100000, -1.5); }, 0},
       {"payment at a rate too small to discount", [] { return MonthlyPayment(360, 100000, 1e-20); }, 0},
@@ -65,9 +75,11 @@ TEST(Finance, RaisesTheMathErrorExactlyWhereTheArithmeticFails) {
       {"loan at a rate that vanishes", [] { return LoanAmount(360, 4.9e-324, 786.70); }, 0},
       {"rate beyond a double", [] { return SolveRate(360, 1e-300, 1e300); }, 0},
       {"term at rate -1200", [] { return TermMonths(100000, 786.70, -1200); }, 0},
-      {"term at a rate too small to compound", [] { return TermMonths(100000, 786.70, 1e-18); }, 0},
       {"term of a payment far too small", [] { return TermMonths(DBL_MAX, DBL_MIN, 0); }, 0},
   };
+  if (Lost)
+    Cases.push_back(
+        {"term at a rate too small to compound", [] { return TermMonths(100000, 786.70, Uncompounded); }, 0});
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     EXPECT_THROW(C.Call(), EMathError);
@@ -78,7 +90,12 @@ TEST(Finance, UnderflowAndTinyValuesPassSilently) {
   // (1 + r)^-n underflows to 0 for a huge rate; the payment is then just P r.
   EXPECT_DOUBLE_EQ(MonthlyPayment(360, 100000, 1e10), 100000 * 1e10);
   EXPECT_DOUBLE_EQ(MonthlyPayment(360, 4.9e-324, 0.01), 0);  // a denormal result
-  EXPECT_EQ(LoanAmount(80000, 12, 1e-200), 0);               // v underflows to 0, s stays in range
+  // v underflows to 0 and s stays in range, with w = (1 + r)^n kept in long double: where
+  // that is no wider than a double (armhf), w itself, 1e346, is beyond it.
+  if (std::numeric_limits<long double>::max_exponent > std::numeric_limits<double>::max_exponent)
+    EXPECT_EQ(LoanAmount(80000, 12, 1e-200), 0);
+  else
+    EXPECT_THROW(LoanAmount(80000, 12, 1e-200), EMathError);
   EXPECT_NO_THROW(TermMonths(1e-300, 1, 8.75));
   EXPECT_NO_THROW(SolveRate(360, 1, 1e300));  // a huge rate, still a double
 }

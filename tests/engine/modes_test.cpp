@@ -7,8 +7,10 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/finance.h"
+#include "engine/schedule.h"
 #include "engine/spread.h"
 #include "tests/engine/fake_view.h"
 
@@ -113,8 +115,9 @@ TEST(CellCase, EveryModeTakesRowColumnCellAndInputs) {
        SolveRate(12, 97000, Axis(8733.56, -2, 75)),
        Axis(8733.56, -2, 75),
        12},
-      // Terms: the row's loan, the user's rate, the column's payment, no term.
-      {"term centre", {Mode::Term}, 4, 6, 100000, 8.75, 786.7, std::nullopt},
+      // Terms: the row's loan, the user's rate, the column's payment, and the term where
+      // the grid shows it whole ("360.00"), else none.
+      {"term centre", {Mode::Term}, 4, 6, 100000, 8.75, 786.7, 360},
       {"term corner", {Mode::Term}, 7, 11, 105000, 8.75, Axis(786.7, 3, 75), std::nullopt},
       {"term at a zero rate",
        {Mode::Term, 100000, 786.70L, "0.000"},
@@ -219,6 +222,27 @@ TEST(CellCase, NumbersThatAreNotFiniteMakeNoCase) {
   const std::optional<LoanCase> Case = CellCase(Term, 3, 2);
   ASSERT_TRUE(Case);
   EXPECT_FALSE(Case->Term);
+}
+
+// The term mode's schedule of a term the grid shows whole is that of the payment mode: the
+// same number of payments, the last settling the cents, and no payment of a few cents more.
+TEST(CellCase, ATermShownWholeIsTheScheduleOfThePaymentMode) {
+  const std::optional<LoanCase> ByTerm = CellCase(Calculate({Mode::Term}).LastRun, 4, 6);
+  const std::optional<LoanCase> ByPayment = CellCase(Calculate({Mode::Payment}).LastRun, 4, 6);
+  ASSERT_TRUE(ByTerm && ByPayment);
+  auto Schedule = [](const LoanCase& Case) {
+    ScheduleTerms T;
+    T.LoanCents = std::llround(Case.Loan * 100);
+    T.AnnualRate = Case.Rate;
+    T.PaymentCents = std::llround(Case.Payment * 100);
+    T.Term = Case.Term.value_or(0);
+    return Amortize(T);
+  };
+  const std::vector<ScheduleRow> Term = Schedule(*ByTerm), Payment = Schedule(*ByPayment);
+  ASSERT_EQ(Term.size(), size_t(360));
+  EXPECT_EQ(Term.back().PaidCents, 78767);
+  EXPECT_EQ(Term.back().PaidCents, Payment.back().PaidCents);
+  EXPECT_EQ(Term.back().BalanceCents, 0);
 }
 
 }  // namespace

@@ -6,13 +6,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
+
+#include "engine/numtext_append.h"
 
 namespace quorbel {
 namespace {
 
 const NumberLocale kUs = NumberLocale::UnitedStates();
+// Whether long double is wider than a double; on armhf it is a double.
+constexpr bool kWide = std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits;
 
 NumberLocale German() {
   NumberLocale L;
@@ -62,7 +67,8 @@ TEST(NumberTexts, General) {
       {0.125, 2, 0, "0.13"},
       {-0.125, 2, 0, "-0.13"},
       {3.14159, 1, 0, "3.1"},
-      {1.0L / 3, 30, 0, "0.333333333333333333"},
+      // a long double no wider than a double (armhf) has the double's digits
+      {1.0L / 3, 30, 0, kWide ? "0.333333333333333333" : "0.333333333333333315"},
       {1.0 / 3, 18, 0, "0.333333333333333315"},
       {0.99999999999999999999L, 18, 0, "1"},
   };
@@ -144,6 +150,40 @@ TEST(NumberTexts, CurrencyPatterns) {
   }
 }
 
+// Money grouped as its locale groups it: threes, the Indian lakh and crore (three, then
+// twos), a grouping that stops, and none.
+TEST(NumberTexts, CurrencyGrouping) {
+  struct Case {
+    const char* Grouping;
+    long double X;
+    int P, D;
+    const char* Expected;
+  };
+  const Case Cases[] = {
+      {"\3", 1234567.89, 10, 2, "$1,234,567.89"},
+      {"\3\2", 1234567.89, 10, 2, "$12,34,567.89"},
+      {"\3\2", 100000, 10, 2, "$1,00,000.00"},
+      {"\3\2", 999.995, 10, 2, "$1,000.00"},
+      {"\3\2", 99999.996, 10, 2, "$1,00,000.00"},
+      {"\3\2", -123456789012.5, 18, 2, "-$1,23,45,67,89,012.50"},
+      {"\3\2", 123, 10, 0, "$123"},
+      {"\2", 123, 10, 0, "$1,23"},
+      {"\3\x7f", 1234567, 10, 0, "$1234,567"},
+      {"", 1234567, 10, 0, "$1234567"},
+  };
+  NumberLocale L = kUs;
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Expected);
+    L.MonGrouping = C.Grouping;
+    EXPECT_EQ(FormatCurrency(C.X, C.P, C.D, L), C.Expected);
+    EXPECT_LE(FormatCurrency(C.X, 18, 18, L).size(), detail::TextRoom(L));
+  }
+  EXPECT_EQ(GroupSizes(7, "\3"), (std::vector<int>{1, 3, 3}));
+  EXPECT_EQ(GroupSizes(7, "\3\2"), (std::vector<int>{2, 2, 3}));
+  EXPECT_EQ(GroupSizes(3, "\3\2"), (std::vector<int>{3}));
+  EXPECT_EQ(GroupSizes(5, ""), (std::vector<int>{5}));
+}
+
 TEST(NumberTexts, CommaDecimalLocale) {
   const NumberLocale L = German();
   EXPECT_EQ(FormatGeneral(8.75, 15, L), "8,75");
@@ -180,7 +220,10 @@ TEST(NumberTexts, EighteenDigitsMatchTheCLibrary) {
           << Text << " vs " << Reference;
     }
   }
-  EXPECT_EQ(FormatGeneral(999999999999999999.0L, 18, kUs), "999999999999999999");
+  // Eighteen nines need a significand of 60 bits: a double-wide long double holds no such value.
+  if (kWide) {
+    EXPECT_EQ(FormatGeneral(999999999999999999.0L, 18, kUs), "999999999999999999");
+  }
   EXPECT_EQ(FormatGeneral(9999999999999999999.0L, 18, kUs), "1E19");
 }
 
@@ -283,6 +326,19 @@ TEST(NumberLocaleTest, MoneyFollowsTheMoneySettings) {
        "-1" + Narrow + "234,50 " + Euro, "1234,50"},
       // Money settings without a currency are those of the United States.
       {"de_DE.UTF-8", "C", "8,75", "$100,000.00", "-$1,234.50", "1234.50"},
+      // Lakh and crore; the Swiss apostrophe.
+      {"en_IN.UTF-8", "en_IN.UTF-8", "8.75",
+       "\xE2\x82\xB9"
+       "1,00,000.00",
+       "-\xE2\x82\xB9"
+       "1,234.50",
+       "1234.50"},
+      {"de_CH.UTF-8", "de_CH.UTF-8", "8.75",
+       "CHF 100\xE2\x80\x99"
+       "000.00",
+       "CHF -1\xE2\x80\x99"
+       "234.50",
+       "1234.50"},
   };
   const std::string Saved = std::setlocale(LC_ALL, nullptr);
   for (const Case& C : Cases) {

@@ -1,7 +1,9 @@
 // The main window as assistive technology and the keyboard reach it.
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -9,6 +11,7 @@
 #include <memory>
 
 #include "main/frmmain.h"
+#include "schedule/frmschedule.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
@@ -46,7 +49,9 @@ struct Fixture {
     QAccessibleInterface* Cell = Grid()->tableInterface()->cellAt(Row, Col);
     return Cell ? Cell->text(QAccessible::Name) : QStringLiteral("(none)");
   }
-  void Key(Qt::Key Key) { QTest::keyClick(QApplication::focusWidget(), Key); }
+  void Key(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), Key, Modifiers);
+  }
   // The name of the focused control: its object's, or for a radio button its group's and index.
   static QString FocusName() {
     QWidget* F = QApplication::focusWidget();
@@ -73,6 +78,8 @@ class AccessibilityTest : public QObject {
   void tabWalksTheControlsInOrder_data();
   void tabWalksTheControlsInOrder();
   void gridShowsTheTableAndFollowsTheCalculation();
+  void gridPopupOpensAtTheKeyboardCell_data();
+  void gridPopupOpensAtTheKeyboardCell();
 };
 
 void AccessibilityTest::controlsAreNamedByTheirCaptions() {
@@ -114,7 +121,10 @@ void AccessibilityTest::controlsAreNamedByTheirCaptions() {
   const char* Buttons[][2] = {{"btnPrint", "Print ..."},         {"btnPrinterSetup", "Printer Setup ..."},
                               {"btnDisclaim", "Disclaimer ..."}, {"btnUpdate", "Check for Update ..."},
                               {"btnHelp", "Help ..."},           {"btnExit", "Close Quorbel"}};
-  for (const auto& B : Buttons) QCOMPARE(Name(F.Find(QLatin1String(B[0]))), QLatin1String(B[1]));
+  for (const auto& B : Buttons) {
+    if (!QUORBEL_UPDATE_CHECK && QLatin1String(B[0]) == QLatin1String("btnUpdate")) continue;  // left out
+    QCOMPARE(Name(F.Find(QLatin1String(B[0]))), QLatin1String(B[1]));
+  }
 
   // A mode change: the captions over the groups name the groups now shown there, and
   // the fields describe their new part.
@@ -131,8 +141,9 @@ void AccessibilityTest::controlsAreNamedByTheirCaptions() {
 void AccessibilityTest::tabWalksTheControlsInOrder_data() {
   QTest::addColumn<int>("Mode");
   QTest::addColumn<QStringList>("Walk");
-  const QStringList Toolbar = {"btnPrint", "btnPrinterSetup", "btnDisclaim", "btnUpdate",
-                               "btnHelp",  "btnSchedule",     "btnExit"};
+  QStringList Toolbar = {"btnPrint", "btnPrinterSetup", "btnDisclaim", "btnUpdate",
+                         "btnHelp",  "btnSchedule",     "btnExit"};
+  if (!QUORBEL_UPDATE_CHECK) Toolbar.removeOne(QStringLiteral("btnUpdate"));
   QTest::newRow("payments") << 0
                             << QStringList{"edtLoan",      "edtTerm",  "edtInterest",
                                            "rgInterest/3", "rgLoan/3", "rgCalculate/0"} +
@@ -205,6 +216,47 @@ void AccessibilityTest::gridShowsTheTableAndFollowsTheCalculation() {
   QCOMPARE(Grid->tableInterface()->selectedCells(), QList{Grid->tableInterface()->cellAt(6, 4)});
   F.Key(Qt::Key_F6);
   QCOMPARE(F.FocusName(), QStringLiteral("edtTerm"));
+  QVERIFY(F.Boxes.Shown.empty());
+}
+
+void AccessibilityTest::gridPopupOpensAtTheKeyboardCell_data() {
+  QTest::addColumn<bool>("MenuKey");
+  QTest::newRow("Shift+F10") << false;
+  QTest::newRow("Menu key") << true;
+}
+
+void AccessibilityTest::gridPopupOpensAtTheKeyboardCell() {
+  // Either popup key opens the grid's popup over the keyboard's cell, and its schedule is
+  // that cell's.
+  QFETCH(bool, MenuKey);
+  Fixture F;
+  auto* Grid = F.Find<TStringAlignGrid>(QStringLiteral("grdSpread"));
+  F.Key(Qt::Key_F6);
+  F.Key(Qt::Key_Up);
+  F.Key(Qt::Key_Left);
+  QCOMPARE(F.FocusName(), QStringLiteral("grdSpread"));
+  auto* Popup = F.Find<QMenu>(QStringLiteral("mnuPop"));
+  if (MenuKey) {
+    // What the window system hands the window for the Menu key.
+    QContextMenuEvent Key(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QCoreApplication::sendEvent(F.W->windowHandle(), &Key);
+  } else {
+    F.Key(Qt::Key_F10, Qt::ShiftModifier);
+  }
+  QVERIFY(Popup->isVisible());
+  const QRect Cell(Grid->mapToGlobal(Grid->CellRect(3, 5).topLeft()), Grid->CellRect(3, 5).size());
+  QVERIFY2(Cell.contains(Popup->pos()),
+           qPrintable(QStringLiteral("popup at %1,%2").arg(Popup->x()).arg(Popup->y())));
+  auto* Schedule = F.Find<QAction>(QStringLiteral("mnuPopSchedule"));
+  QVERIFY(Schedule->isVisible());
+  Popup->hide();
+  Schedule->trigger();
+  auto* Opened = F.W->findChild<TfrmSchedule*>();
+  QVERIFY(Opened);
+  const std::optional<LoanCase> Want = CellCase(F.W->State().LastRun, 3, 5);
+  QVERIFY(Want);
+  QCOMPARE(Opened->Case().Loan, Want->Loan);
+  QCOMPARE(Opened->Case().Rate, Want->Rate);
   QVERIFY(F.Boxes.Shown.empty());
 }
 

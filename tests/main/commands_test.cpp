@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -132,6 +134,8 @@ class CommandsTest : public QObject {
   void printCommandsShowTheChart();
   void printTakesTheFieldBeingEdited_data();
   void printTakesTheFieldBeingEdited();
+  void printAndExitHaveTheirKeys();
+  void aPdfThatCannotBeWrittenSaysWhy();
   void aboutAndDisclaimerOpen();
   void textsFollowTheBuildSettings();
   void updateCommandsFollowTheBuild();
@@ -318,6 +322,41 @@ void CommandsTest::printTakesTheFieldBeingEdited() {
     QCOMPARE(Editing.W->focusWidget()->objectName(), Left.W->focusWidget()->objectName());
   auto* Amount = qobject_cast<TNumEdit*>(Edit);
   QCOMPARE(Amount ? Amount->DisplayText() : Edit->text(), LeftText);
+}
+
+void CommandsTest::printAndExitHaveTheirKeys() {
+  // The standard keys, shown beside their items in the File menu, and working from a field
+  // being typed in.
+  Fixture F;
+  QCOMPARE(F.Action(QStringLiteral("mnuFilePrint"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+  QCOMPARE(F.Action(QStringLiteral("mnuFileExit"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+  QString Printed;
+  F.W->Printing().SetShowModal(
+      [&](TfrmPreview&) { Printed = F.W->Printing().Pages()->Pages.at(0).Text(QStringLiteral("lblTwo")); });
+  auto* Rate = F.W->findChild<QLineEdit*>(QStringLiteral("edtInterest"));
+  QTest::mouseClick(Rate, Qt::LeftButton);
+  Rate->selectAll();
+  QTest::keyClicks(Rate, QStringLiteral("9.5"));
+  QTest::keyClick(Rate, Qt::Key_P, Qt::ControlModifier);
+  QCOMPARE(Printed, QStringLiteral("9.5%"));
+  QSignalSpy Closed(F.W.get(), &TfrmMain::Closed);
+  QTest::keyClick(Rate, Qt::Key_Q, Qt::ControlModifier);
+  QCOMPARE(Closed.count(), 1);
+  QVERIFY(QFile::exists(F.W->AppDir() + QStringLiteral("Vemtar.ini")));
+}
+
+void CommandsTest::aPdfThatCannotBeWrittenSaysWhy() {
+  Fixture F;
+  F.W->Printing().Printer().setOutputFormat(QPrinter::PdfFormat);
+  const QString File = F.Dir.path() + QStringLiteral("/no such folder/chart.pdf");
+  F.W->Printing().SetFileQuestion([&](QWidget*, const QString&) { return File; });
+  F.W->Printing().SetShowModal([](TfrmPreview& Preview) {
+    Preview.show();
+    Preview.bbPrint->click();
+    Preview.bbClose->click();
+  });
+  QTest::mouseClick(F.Control("btnPrint"), Qt::LeftButton);
+  QCOMPARE(Texts(F.Boxes), QStringList{"Unable to write to " + File + ": No such file or directory"});
 }
 
 void CommandsTest::aboutAndDisclaimerOpen() {

@@ -9,8 +9,10 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
+#include <clocale>
 #include <functional>
 #include <memory>
 
@@ -212,6 +214,8 @@ class FrmMainTest : public QObject {
   void darkDesktopKeepsTextReadable();
   void incrementCaptionsStandByTheirButtons_data();
   void incrementCaptionsStandByTheirButtons();
+  void typedValuesAreNeverMisread_data();
+  void typedValuesAreNeverMisread();
 };
 
 void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
@@ -344,6 +348,8 @@ void FrmMainTest::windowCarriesItsMenusAndControls() {
   QWidget* Toolbar = F.Find<QWidget>("Panel2");
   QList<QWidget*> Row;
   for (const char* B : {"btnPrint", "btnPrinterSetup", "btnDisclaim", "btnUpdate", "btnHelp", "btnExit"}) {
+    // A build without the update check has the button hidden, the row closed up.
+    if (!QUORBEL_UPDATE_CHECK && QLatin1String(B) == QLatin1String("btnUpdate")) continue;
     auto* Btn = F.Find<TPictureButton>(B);
     QVERIFY2(Btn && Btn->parentWidget() == Toolbar, B);
     QVERIFY(!Btn->icon().isNull());
@@ -353,7 +359,7 @@ void FrmMainTest::windowCarriesItsMenusAndControls() {
     Row << Btn;
   }
   QVERIFY(LaidOut(Row));
-  const QRect HelpButton = Row[4]->geometry(), Exit = Row[5]->geometry();
+  const QRect HelpButton = Row[Row.size() - 2]->geometry(), Exit = Row.last()->geometry();
   QVERIFY(Toolbar->width() - 1 - Exit.right() < Exit.left() - HelpButton.right());
 
   // Exit from the popup closes the window.
@@ -944,6 +950,72 @@ void FrmMainTest::incrementCaptionsStandByTheirButtons() {
     }
   }
   QCOMPARE(Seen, 2);  // the rate increments and those of the quantity beside them
+}
+
+void FrmMainTest::typedValuesAreNeverMisread_data() {
+  QTest::addColumn<QByteArray>("Locale");
+  QTest::addColumn<QString>("Field");
+  QTest::addColumn<QString>("Typed");
+  QTest::addColumn<QString>("Shown");    // the field once left
+  QTest::addColumn<QString>("Payment");  // the payment calculated from it
+  const QString Euro(QChar(0x20AC)), Rupee(QChar(0x20B9)), Swiss(QChar(0x2019));
+  QTest::newRow("German rate with a point") << QByteArray("de_DE.UTF-8") << "edtInterest"
+                                            << "8.75"
+                                            << "8,750"
+                                            << "786,70 " + Euro;
+  QTest::newRow("English rate with a comma") << QByteArray("C") << "edtInterest"
+                                             << "8,75"
+                                             << "8.750"
+                                             << "$786.70";
+  QTest::newRow("rate of thirty digits") << QByteArray("C") << "edtInterest"
+                                         << "123456789012345678901234567890"
+                                         << "123.000"
+                                         << "$10,250.00";
+  QTest::newRow("loan in lakh and crore") << QByteArray("en_IN.UTF-8") << "edtLoan"
+                                          << "12,34,567.89" << Rupee + "12,34,567.89" << Rupee + "9,712.35";
+  QTest::newRow("Swiss loan with apostrophes") << QByteArray("de_CH.UTF-8") << "edtLoan"
+                                               << "1'234'567.50"
+                                               << "CHF 1" + Swiss + "234" + Swiss + "567.50"
+                                               << "CHF 9" + Swiss + "712.35";
+  QTest::newRow("loan in exponent form") << QByteArray("C") << "edtLoan"
+                                         << "1e15"
+                                         << "$10.00"
+                                         << "$0.08";
+}
+
+void FrmMainTest::typedValuesAreNeverMisread() {
+  // What is typed is read as the user's locale writes it, and the field shows all of it.
+  QFETCH(QByteArray, Locale);
+  QFETCH(QString, Field);
+  QFETCH(QString, Typed);
+  QFETCH(QString, Shown);
+  QFETCH(QString, Payment);
+  const QByteArray Saved = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, Locale.constData())) QSKIP("the locale is not installed");
+  struct Restore {
+    QByteArray Name;
+    ~Restore() { std::setlocale(LC_ALL, Name.constData()); }
+  } Back{Saved};
+  Fixture F;
+  auto* Edit = F.Find<QLineEdit>(Field.toLatin1().constData());
+  QTest::mouseClick(Edit, Qt::LeftButton);
+  Edit->selectAll();
+  QTest::keyClicks(Edit, Typed);
+  // As the field lays out its text: inside its frame, two pixels in.
+  auto Fits = [Edit] {
+    QStyleOptionFrame Frame;
+    Frame.initFrom(Edit);
+    Frame.lineWidth = Edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &Frame, Edit);
+    const QRect Room = Edit->style()->subElementRect(QStyle::SE_LineEditContents, &Frame, Edit);
+    return Edit->fontMetrics().horizontalAdvance(Edit->text()) <= Room.width() - 4;
+  };
+
+  QVERIFY2(Fits(), qPrintable(Edit->text()));
+  QTest::keyClick(Edit, Qt::Key_Tab);
+  QCOMPARE(Edit->text(), Shown);
+  QVERIFY2(Fits(), qPrintable(Edit->text()));
+  QCOMPARE(F.Num("edtPayment")->text(), Payment);
+  QCOMPARE(F.Texts(), QStringList());
 }
 
 QTEST_MAIN(FrmMainTest)

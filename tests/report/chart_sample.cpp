@@ -1,5 +1,6 @@
 // Renders the payment chart for looking at it: `chart_sample pdf DIR [a4]` writes one PDF
-// per mode; `chart_sample preview [zoomout|zoomin] [pages]` shows the preview window.
+// per mode; `chart_sample preview [zoomout|zoomin] [pages] [dark]` shows the preview window,
+// in a dark desktop palette with dark.
 #include <QApplication>
 #include <QPageSize>
 #include <QPrinter>
@@ -7,6 +8,7 @@
 
 #include "report/chartprinting.h"
 #include "report/frmpreview.h"
+#include "tests/common/palettes.h"
 #include "tests/report/fake_window.h"
 
 using namespace quorbel;
@@ -14,6 +16,7 @@ using namespace quorbel;
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
   const QStringList Args = App.arguments();
+  if (Args.contains("dark")) QApplication::setPalette(testing::DarkPalette());
   testing::FakeWindow Window;
   ChartPrinting Printing(nullptr);
   Printing.Printer().setOutputFormat(QPrinter::PdfFormat);

@@ -16,9 +16,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <clocale>
 #include <cmath>
 
 #include "config/quorbel_config.h"
@@ -26,6 +28,7 @@
 #include "report/chartprinting.h"
 #include "report/frmpreview.h"
 #include "report/qrpreview.h"
+#include "tests/common/palettes.h"
 #include "tests/report/fake_window.h"
 
 using namespace quorbel;
@@ -167,9 +170,13 @@ class ReportTest : public QObject {
   void previewButtonsAndClose();
   void previewZoom();
   void previewArrowKeys();
+  void previewPagePicturesReadOnLightAndDark_data();
+  void previewPagePicturesReadOnLightAndDark();
   void previewPlacementAndHelp();
   void printToPdf();
   void printFailureKeepsWindowOpen();
+  void paperFollowsTheLocale_data();
+  void paperFollowsTheLocale();
   void printCancelledFileQuestion();
   void pdfGoesToTheDocumentsOrHomeFolder();
   void failedPdfFileIsNotOfferedAgain();
@@ -636,6 +643,29 @@ void ReportTest::previewArrowKeys() {
   QCOMPARE(View.VertPos(), 50);
 }
 
+void ReportTest::previewPagePicturesReadOnLightAndDark_data() {
+  QTest::addColumn<bool>("Dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
+void ReportTest::previewPagePicturesReadOnLightAndDark() {
+  // The page buttons show nothing but their arrows: each must stand out from the button.
+  QFETCH(bool, Dark);
+  const testing::ApplicationPalette Palette(Dark ? testing::DarkPalette()
+                                                 : QApplication::style()->standardPalette());
+  TfrmPreview Preview;
+  Preview.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&Preview));
+  for (QPushButton* Button : {Preview.bbPrev, Preview.bbNext}) {
+    Button->setEnabled(true);
+    const QImage Drawn = Button->grab().toImage();
+    const QRect Picture(Button->rect().center() - QPoint(8, 8), QSize(16, 16));
+    QVERIFY2(testing::DrawnContrast(Drawn, Picture.adjusted(-2, -2, 2, 2)) >= 3,
+             qPrintable(Button->objectName()));
+  }
+}
+
 void ReportTest::previewPlacementAndHelp() {
   TfrmPreview Preview;
   Preview.show();
@@ -768,9 +798,47 @@ void ReportTest::printFailureKeepsWindowOpen() {
   });
   Printing.Print(Window);
   QVERIFY(Error);
-  QVERIFY_THROWS_EXCEPTION(std::runtime_error, std::rethrow_exception(Error));
+  // It names the file and the system's reason.
+  QString Told;
+  try {
+    std::rethrow_exception(Error);
+  } catch (const EPrintError& E) {
+    Told = QString::fromUtf8(E.what());
+  } catch (...) {
+  }
+  QCOMPARE(Told,
+           QStringLiteral("Unable to write to /nonexistent-folder/x/chart.pdf: No such file or directory"));
   QVERIFY(StillOpen);
   QVERIFY(CursorRestored);
+}
+
+void ReportTest::paperFollowsTheLocale_data() {
+  QTest::addColumn<QByteArray>("Locale");
+  QTest::addColumn<QSizeF>("Size");
+  QTest::newRow("United States") << QByteArray("en_US.UTF-8") << QSizeF(816, 1056);
+  QTest::newRow("Germany") << QByteArray("de_DE.UTF-8") << QSizeF(793.7, 1122.5);
+  QTest::newRow("India") << QByteArray("en_IN.UTF-8") << QSizeF(793.7, 1122.5);
+}
+
+void ReportTest::paperFollowsTheLocale() {
+  // Without a printer of its own to ask, the paper is the locale's.
+  QFETCH(QByteArray, Locale);
+  QFETCH(QSizeF, Size);
+  const QByteArray Saved = std::setlocale(LC_PAPER, nullptr);
+  if (!std::setlocale(LC_PAPER, Locale.constData())) QSKIP("the locale is not installed");
+  struct Restore {
+    QByteArray Name;
+    ~Restore() { std::setlocale(LC_PAPER, Name.constData()); }
+  } Back{Saved};
+  ChartPrinting Printing(nullptr);
+  if (Printing.Printer().outputFormat() != QPrinter::PdfFormat) QSKIP("a system printer gives its own paper");
+  FakeWindow Window;
+  Window.Calculate();
+  QSizeF Seen;
+  Printing.SetShowModal([&](TfrmPreview&) { Seen = Printing.Pages()->PageSize; });
+  Printing.Print(Window);
+  QVERIFY2(std::abs(Seen.width() - Size.width()) < 1 && std::abs(Seen.height() - Size.height()) < 1,
+           qPrintable(QStringLiteral("%1 x %2").arg(Seen.width()).arg(Seen.height())));
 }
 
 // Without printers the setup dialog is the PDF printer's: it shows the file printing

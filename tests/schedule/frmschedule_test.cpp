@@ -205,6 +205,7 @@ class FrmScheduleTest : public QObject {
   void printedLumpSumsTellThoseNeverReached();
   void helpTopicAndF1();
   void closingTheMainWindowClosesSchedules();
+  void printedPagesTellTheTimeAsTheChartDoes();
 };
 
 void FrmScheduleTest::everyWayOfOpeningGivesAWindowOfItsOwn() {
@@ -498,14 +499,14 @@ void FrmScheduleTest::badInputIsRefusedOrTold() {
   QTest::keyClick(Extra, Qt::Key_Backspace);
   QTest::keyClicks(Extra, QStringLiteral("-1x0y"));
   QCOMPARE(Extra->text(), QStringLiteral("10"));
-  QCOMPARE(S->Terms().ExtraCents, int64_t(1000));
+  QCOMPARE(S->Terms().Extras.at(0).Cents, int64_t(1000));
   QTest::keyClick(Extra, Qt::Key_Tab);
   QVERIFY(F.Boxes.Shown.empty());
   // A text that is no amount is told when the field is left; the extra stays.
   Type(Extra, QStringLiteral("1,2"));
   QCOMPARE(F.Texts(),
            QStringList({QStringLiteral("That is not an amount of money. The extra payment stays $10.00.")}));
-  QCOMPARE(S->Terms().ExtraCents, int64_t(1000));
+  QCOMPARE(S->Terms().Extras.at(0).Cents, int64_t(1000));
   QCOMPARE(Extra->Value(), 10.0L);
   F.Boxes.Shown.clear();
 
@@ -514,7 +515,7 @@ void FrmScheduleTest::badInputIsRefusedOrTold() {
   Type(From, QStringLiteral("400"));
   QCOMPARE(F.Texts(), QStringList({QStringLiteral("The extra payment can start with payment 1 to 360.")}));
   QCOMPARE(From->text(), QStringLiteral("1"));
-  QCOMPARE(S->Terms().ExtraFrom, 1);
+  QCOMPARE(S->Terms().Extras.at(0).From, 1);
 
   F.Boxes.Shown.clear();
   Type(Child<TFnpNumericEdit>(S, "edtLumpMonth"), QStringLiteral("361"), false);
@@ -548,7 +549,7 @@ void FrmScheduleTest::typedAmountsCountAsTheyAreShown() {
     auto* Extra = Child<TNumEdit>(S, "edtExtra");
     Type(Extra, QString::fromLatin1(Typed));
     QCOMPARE(Extra->DisplayText(), AmountText(Shown, NumberLocale()));
-    QCOMPARE(S->Terms().ExtraCents, Shown);
+    QCOMPARE(S->Terms().Extras.at(0).Cents, Shown);
     QCOMPARE(Model->index(0, TScheduleModel::PaidColumn).data().toString(),
              AmountText(PaymentCents + Shown, NumberLocale()));
   }
@@ -1005,6 +1006,21 @@ void FrmScheduleTest::closingTheMainWindowClosesSchedules() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(!C);
   F.W.reset();
+}
+
+void FrmScheduleTest::printedPagesTellTheTimeAsTheChartDoes() {
+  // Every printed page tells the time in one format: the clock's, without a time zone.
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  QVERIFY(S);
+  const QDateTime When(QDate(2026, 3, 4), QTime(0, 2, 11));
+  const PreparedPages Schedule = SchedulePages::Prepare(S->Report(), QSizeF(816, 1056), When);
+  TQRPaymentChart Chart;
+  const PreparedPages Payments = Chart.Prepare(*F.W, QSizeF(816, 1056), When);
+  const QString Footer = Schedule.Pages.back().Text(QStringLiteral("lblPrintedAt"));
+  QCOMPARE(Footer, Payments.Pages[0].Text(QStringLiteral("QRSysData1")));
+  QVERIFY(Footer.contains(QStringLiteral("02:11")));
+  QVERIFY2(!Footer.contains(When.timeZoneAbbreviation()), qPrintable(Footer));
 }
 
 QTEST_MAIN(FrmScheduleTest)

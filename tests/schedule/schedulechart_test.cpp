@@ -47,7 +47,7 @@ ScheduleTerms Terms(int64_t Loan, double Rate, int64_t Payment, int32_t Term, in
   T.AnnualRate = Rate;
   T.PaymentCents = Payment;
   T.Term = Term;
-  T.ExtraCents = Extra;
+  if (Extra > 0) T.Extras = {{Extra}};
   T.LumpSums = std::move(Lumps);
   return T;
 }
@@ -59,7 +59,7 @@ void CompareBalance(const QLineSeries* Series, const std::vector<ScheduleRow>& R
   QCOMPARE(P[0], QPointF(0, static_cast<double>(Rows[0].BalanceCents + Rows[0].PrincipalCents)));
   for (size_t M = 0; M < Rows.size(); ++M) {
     QCOMPARE(P[static_cast<qsizetype>(M + 1)].y(), static_cast<double>(Rows[M].BalanceCents));
-    QCOMPARE(P[static_cast<qsizetype>(M + 1)].x(), static_cast<double>(Rows[M].Month) / 12);
+    QCOMPARE(P[static_cast<qsizetype>(M + 1)].x(), static_cast<double>(Rows[M].Payment) / 12);
   }
 }
 
@@ -73,7 +73,7 @@ void CompareYears(const ScheduleCharts& C, const std::vector<ScheduleRow>& Rows)
   for (qsizetype Y = 0; Y < Years; ++Y) {
     int64_t Principal = 0, Interest = 0;
     for (const ScheduleRow& R : Rows)
-      if (R.Month > 12 * Y && R.Month <= 12 * (Y + 1)) {
+      if (R.Payment > 12 * Y && R.Payment <= 12 * (Y + 1)) {
         Principal += R.PrincipalCents;
         Interest += R.InterestCents;
       }

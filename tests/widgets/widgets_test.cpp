@@ -62,8 +62,12 @@ class WidgetsTest : public QObject {
   void numEditReadsTypedAmounts();
   void numEditEditsAmountsInTheMoneySettings();
   void numericEditFixedDecimalsAndBounds();
+  void numericEditTakesEitherMarkAndNoMoreThanItShows_data();
+  void numericEditTakesEitherMarkAndNoMoreThanItShows();
+  void numericEditShortensALongerValueItWasGiven();
   void radioGroupRaisesClickOnlyForANewItem();
   void radioGroupIsOneTabStopAtItsSelectedItem();
+  void radioGroupArrowsFollowTheLayout();
   void radioGroupButtonsDrawAsUnderASpacingSheet();
   void guardHandsErrorsOnAndNeverThrows();
 };
@@ -215,8 +219,13 @@ void WidgetsTest::numEditShowsCurrencyAndKeepsItsValue() {
   QCOMPARE(E->Value(), 1500.25L);
   QCOMPARE(E->text(), QStringLiteral("$1,500.25"));
   // At most twelve digits before the decimals: a thirteenth is refused as it is typed.
+  // The cap is on the value: written with an exponent, or with a third decimal past the
+  // largest amount, it is refused the same way.
   const std::pair<const char*, const char*> Refused[] = {{"1234567890123", "123456789012"},
                                                          {"123,456,789,0123", "123,456,789,012"},
+                                                         {"1e15", "1e1"},
+                                                         {"-1e308", "-1e3"},
+                                                         {"999999999999.995", "999999999999.99"},
                                                          {"$1234567890123.45", "$123456789012.45"}};
   for (const auto& [Typed, Shown] : Refused) {
     E->setFocus(Qt::TabFocusReason);
@@ -297,6 +306,26 @@ void WidgetsTest::numEditReadsTypedAmounts_data() {
                                                  << "786.70" << false << 0.0;
   QTest::newRow("German money typed its way") << "mixed"
                                               << "1.000,5" << true << 1000.5;
+  // Lakh and crore: three digits before the decimals, then twos; threes are no misreading.
+  QTest::newRow("Indian grouping") << "in"
+                                   << "12,34,567.89" << true << 1234567.89;
+  QTest::newRow("Indian currency") << "in"
+                                   << "\u20B91,00,000.00" << true << 100000.0;
+  QTest::newRow("Indian text in threes") << "in"
+                                         << "1,234,567.89" << true << 1234567.89;
+  QTest::newRow("Indian groups out of place") << "in"
+                                              << "1,2,34,567" << false << 0.0;
+  QTest::newRow("Indian last group of two") << "in"
+                                            << "1,23,45" << false << 0.0;
+  // The Swiss mark, and the apostrophe a Swiss keyboard types for it.
+  QTest::newRow("Swiss mark") << "ch"
+                              << "1\u2019234\u2019567.50" << true << 1234567.5;
+  QTest::newRow("Swiss apostrophe") << "ch"
+                                    << "CHF 1'234'567.50" << true << 1234567.5;
+  QTest::newRow("Swiss apostrophe out of place") << "ch"
+                                                 << "12'34" << false << 0.0;
+  QTest::newRow("apostrophe elsewhere") << "us"
+                                        << "1'234" << false << 0.0;
 }
 
 void WidgetsTest::numEditReadsTypedAmounts() {
@@ -311,6 +340,13 @@ void WidgetsTest::numEditReadsTypedAmounts() {
     L.ThousandSeparator = std::string(".");
   } else if (Locale == QStringLiteral("mixed")) {
     L = EnglishNumbersGermanMoney();
+  } else if (Locale == QStringLiteral("in")) {
+    L.CurrencySymbol = "\xE2\x82\xB9";
+    L.MonGrouping = "\3\2";
+  } else if (Locale == QStringLiteral("ch")) {
+    L.CurrencySymbol = "CHF";
+    L.CurrencyFormat = 2;
+    L.MonThousandSeparator = "\xE2\x80\x99";
   }
   long double Got = -1;
   QCOMPARE(TNumEdit::ParseAmount(Text, L, &Got), Ok);
@@ -392,6 +428,94 @@ void WidgetsTest::numericEditFixedDecimalsAndBounds() {
   Term->clear();
   Rate->setFocus(Qt::TabFocusReason);
   QCOMPARE(Term->text(), QStringLiteral("0"));
+}
+
+void WidgetsTest::numericEditTakesEitherMarkAndNoMoreThanItShows_data() {
+  QTest::addColumn<QString>("Locale");
+  QTest::addColumn<int>("Decimals");
+  QTest::addColumn<QString>("Typed");
+  QTest::addColumn<QString>("Shown");  // as typed, what the field took
+  QTest::addColumn<QString>("Left");   // once the field is left
+  // A rate or a term has no thousands: either mark is the decimal mark, in every locale.
+  QTest::newRow("comma in English") << "us" << 3 << "8,75"
+                                    << "8,75"
+                                    << "8.750";
+  QTest::newRow("point in German") << "de" << 3 << "8.75"
+                                   << "8.75"
+                                   << "8,750";
+  QTest::newRow("comma in German") << "de" << 3 << "8,75"
+                                   << "8,75"
+                                   << "8,750";
+  QTest::newRow("one mark only") << "us" << 3 << "8.7,5.1"
+                                 << "8.751"
+                                 << "8.751";
+  // No more than the field shows: three decimals, three integer digits for the rate.
+  QTest::newRow("fourth decimal") << "us" << 3 << "8.7512"
+                                  << "8.751"
+                                  << "8.751";
+  QTest::newRow("fourth digit") << "us" << 3 << "1234.5"
+                                << "123.5"
+                                << "123.500";
+  QTest::newRow("thirty digits") << "us" << 3 << "123456789012345678901234567890"
+                                 << "123"
+                                 << "123.000";
+  // Without decimals there is no mark to type.
+  QTest::newRow("term, point") << "us" << 0 << "36.5"
+                               << "365"
+                               << "365";
+  QTest::newRow("term, comma") << "de" << 0 << "3,6"
+                               << "36"
+                               << "36";
+}
+
+void WidgetsTest::numericEditTakesEitherMarkAndNoMoreThanItShows() {
+  QFETCH(QString, Locale);
+  QFETCH(int, Decimals);
+  QFETCH(QString, Typed);
+  QFETCH(QString, Shown);
+  QFETCH(QString, Left);
+  NumberLocale L = NumberLocale::UnitedStates();
+  if (Locale == QStringLiteral("de")) {
+    L.DecimalSeparator = std::string(",");
+    L.ThousandSeparator = std::string(".");
+  }
+  QWidget Host;
+  auto* E = new TFnpNumericEdit(L, Decimals, &Host);
+  auto* Other = new QLineEdit(&Host);
+  E->setGeometry(0, 0, 100, 22);
+  Other->setGeometry(0, 30, 100, 22);
+  if (Decimals > 0) E->SetIntegerDigits(3);
+  Host.show();
+  QVERIFY(QTest::qWaitForWindowActive(&Host));
+  E->setFocus(Qt::TabFocusReason);
+  E->selectAll();
+  QTest::keyClicks(E, Typed);
+  QCOMPARE(E->text(), Shown);
+  Other->setFocus(Qt::TabFocusReason);
+  QCOMPARE(E->text(), Left);
+  QCOMPARE(E->Value(), QString(Left).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+}
+
+void WidgetsTest::numericEditShortensALongerValueItWasGiven() {
+  // A value the program set beyond what can be typed (a solved rate) can still be edited
+  // down, and not up.
+  NumberLocale Us = NumberLocale::UnitedStates();
+  QWidget Host;
+  auto* E = new TFnpNumericEdit(Us, 3, &Host);
+  E->setGeometry(0, 0, 100, 22);
+  E->SetIntegerDigits(3);
+  Host.show();
+  QVERIFY(QTest::qWaitForWindowActive(&Host));
+  E->SetValue(12345.678);
+  E->setFocus(Qt::TabFocusReason);
+  E->end(false);
+  QTest::keyClick(E, Qt::Key_Backspace);
+  QCOMPARE(E->text(), QStringLiteral("12345.67"));
+  E->home(false);
+  QTest::keyClick(E, Qt::Key_Delete);
+  QCOMPARE(E->text(), QStringLiteral("2345.67"));
+  QTest::keyClicks(E, QStringLiteral("9"));
+  QCOMPARE(E->text(), QStringLiteral("2345.67"));
 }
 
 void WidgetsTest::radioGroupRaisesClickOnlyForANewItem() {
@@ -476,21 +600,46 @@ void WidgetsTest::radioGroupIsOneTabStopAtItsSelectedItem() {
   QTest::keyClick(After, Qt::Key_Backtab);
   QVERIFY(G->Button(4)->hasFocus());
 
-  // Arrow keys select the next or previous item, wrapping round; the focus is already
+  // Arrow keys select the item beside in the layout, wrapping round; the focus is already
   // on the new item when Clicked goes out, so a handler may move it on.
   QStringList Seen;
   connect(G, &TRadioGroup::Clicked, G, [&] {
     Seen << QString::number(G->ItemIndex()) + (G->Button(G->ItemIndex())->hasFocus() ? "*" : "");
     if (G->ItemIndex() == 0) After->setFocus();
   });
-  QTest::keyClick(G->Button(4), Qt::Key_Right);
+  QTest::keyClick(G->Button(4), Qt::Key_Down);
   QTest::keyClick(G->Button(5), Qt::Key_Down);
   QVERIFY(After->hasFocus());
   G->Button(0)->setFocus();
   QTest::keyClick(G->Button(0), Qt::Key_Up);
-  QTest::keyClick(G->Button(5), Qt::Key_Left);
+  QTest::keyClick(G->Button(5), Qt::Key_Up);
   QCOMPARE(Seen, QStringList({"5*", "0*", "5*", "4*"}));
   QVERIFY(G->Button(4)->hasFocus());
+}
+
+void WidgetsTest::radioGroupArrowsFollowTheLayout() {
+  // Eight items in three columns, as the rate increments: 1/8 1/2 7/8 / 1/4 5/8 1 / 3/8 3/4.
+  // Up and Down run down the columns and on to the next; Left and Right along the rows
+  // and on to the next, the short last column skipped.
+  TRadioGroup G({"1/8's", "1/4's", "3/8's", "1/2's", "5/8's", "3/4's", "7/8's", "1 %"}, 3);
+  G.resize(150, 78);
+  G.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&G));
+  struct Move {
+    int From;
+    Qt::Key Key;
+    int To;
+  };
+  const Move Moves[] = {{3, Qt::Key_Right, 6}, {6, Qt::Key_Right, 1}, {1, Qt::Key_Left, 6},
+                        {5, Qt::Key_Right, 0}, {0, Qt::Key_Left, 5},  {3, Qt::Key_Left, 0},
+                        {2, Qt::Key_Down, 3},  {0, Qt::Key_Up, 7},    {7, Qt::Key_Down, 0}};
+  for (const Move& M : Moves) {
+    G.SetItemIndex(M.From);
+    G.Button(M.From)->setFocus();
+    QTest::keyClick(G.Button(M.From), M.Key);
+    QCOMPARE(G.ItemIndex(), M.To);
+    QVERIFY(G.Button(M.To)->hasFocus());
+  }
 }
 
 void WidgetsTest::guardHandsErrorsOnAndNeverThrows() {
