@@ -219,9 +219,11 @@ int main(int argc, char* argv[]) {
   const size_t Count = Programs.size();
   Watcher W;
   std::vector<std::vector<Sample>> Results(Count);
-  // One start of each first, not counted: it fills the file caches for all.
+  // One start of each first, not counted: it fills the file caches for all. Each round
+  // starts with the next program, so none is always the one started after the floor.
   for (int Run = -1; Run < Runs; ++Run) {
-    for (size_t P = 0; P < Count; ++P) {
+    for (size_t Turn = 0; Turn < Count; ++Turn) {
+      const size_t P = (static_cast<size_t>(Run + 1) + Turn) % Count;
       pid_t Child = -1;
       Sample S;
       const bool Shown = W.Start(Programs[P], Child, S);
