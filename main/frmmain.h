@@ -18,8 +18,8 @@ namespace quorbel {
 class ChartPrinting;
 class THelpSystem;
 struct LinkLaunchers;
-class TWebFileInfo;
 class THintTracker;
+class UpdateCheck;
 
 class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   Q_OBJECT
@@ -42,7 +42,9 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   ScheduleContext& Schedules() { return FSchedules; }
   THelpSystem& Help() { return *FHelp; }
 #if QUORBEL_UPDATE_CHECK
-  TWebFileInfo& WebFileInfo() { return *FWebFileInfo; }
+  // The update check, made (its module loaded) at the first check; none, once the user has
+  // been told why, when the module is missing or does not load.
+  UpdateCheck* Updates();
 #endif
   const LinkLaunchers& Links() const { return *FLinks; }
 
@@ -149,7 +151,7 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   std::unique_ptr<ChartPrinting> FPrinting;
   THelpSystem* FHelp = nullptr;
 #if QUORBEL_UPDATE_CHECK
-  TWebFileInfo* FWebFileInfo = nullptr;
+  std::unique_ptr<UpdateCheck> FUpdates;  // behind Updates()
 #endif
   std::unique_ptr<LinkLaunchers> FLinks;
   // Set when the program ends to run an update: the last values are not written then.
