@@ -101,10 +101,7 @@ QString ChartPrinting::DefaultPdfName() {
   return QDir(Folder).filePath(QStringLiteral("Payment Chart.pdf"));
 }
 
-ChartPrinting::ChartPrinting(QWidget* Main) : MainWindow(Main), FPreview(new TfrmPreview(Main)) {
-  FPreview->setModal(true);
-  FPreview->SetPrintAction([this](const PreparedPages& Pages) { PrintPrepared(Pages); });
-
+ChartPrinting::ChartPrinting(QWidget* Main) : MainWindow(Main) {
   ShowModal = [](TfrmPreview& Preview) { Preview.exec(); };
   FileQuestion = [](QWidget* Parent, const QString& Suggested) {
     return QFileDialog::getSaveFileName(Parent, QStringLiteral("Print to File"), Suggested,
@@ -144,12 +141,22 @@ bool ChartPrinting::Ready(QWidget* Asking) {
   }
 }
 
-TfrmPreview& ChartPrinting::Preview() { return *FPreview; }
+// Made at the first use too: start-up shows no preview.
+TfrmPreview& ChartPrinting::Preview() {
+  if (!PreviewMade) {
+    PreviewMade = true;
+    FPreview = new TfrmPreview(MainWindow);
+    FPreview->setModal(true);
+    FPreview->SetPrintAction([this](const PreparedPages& Pages) { PrintPrepared(Pages); });
+    if (ChartErrors) FPreview->SetErrorHandler(ChartErrors);
+  }
+  return *FPreview;
+}
 TQRPaymentChart& ChartPrinting::Chart() { return FChart; }
 
 void ChartPrinting::SetErrorHandler(std::function<void(std::exception_ptr)> Handler) {
   ChartErrors = Handler;
-  FPreview->SetErrorHandler(std::move(Handler));
+  if (FPreview) FPreview->SetErrorHandler(std::move(Handler));
 }
 
 void ChartPrinting::SetShowModal(std::function<void(TfrmPreview&)> Show) { ShowModal = std::move(Show); }
@@ -214,6 +221,7 @@ void ChartPrinting::ShowPreview(const PreparedPages& Pages, const PrintJob& Job)
   if (!Ready(Job.Owner ? Job.Owner : MainWindow)) return;
   FPrinter->SetPageOrientation(Job.Orientation);
   FPrinter->SetDocName(Job.DocName);
+  Preview();
   // The pages, the owner and the error handler are this preview's only.
   struct Discard {
     ChartPrinting& Owner;

@@ -117,7 +117,8 @@ class ChartPrinting {
   QWidget* MainWindow;
   std::unique_ptr<PrinterPort> FPrinter;  // behind Port()
   TQRPaymentChart FChart;
-  QPointer<TfrmPreview> FPreview;  // may go with its parent window first
+  QPointer<TfrmPreview> FPreview;  // behind Preview(); may go with its parent window first
+  bool PreviewMade = false;
   const PreparedPages* Current = nullptr;
   PrintJob CurrentJob;
   std::function<void(std::exception_ptr)> ChartErrors;
