@@ -1,9 +1,12 @@
 // Shows the schedule window for looking at it: `schedule_sample shots DIR` opens the real
 // main window in each mode with the schedule of its centre cell beside it and saves
 // pictures of both (`charts`: with the chart page in front; `first`: the first mode only;
-// `plain`: without its extras); `schedule_sample pdf FILE` prints a schedule with extras
-// to PDF.
+// `plain`: without its extras; `byyear`: the table by year; `plans`: bi-weekly with a
+// rate change and an interest-only start; `short`: a loan of a few months; `dark`: on a
+// dark palette; `keep`: left open for a minute); `schedule_sample pdf FILE` prints a
+// schedule with extras to PDF.
 #include <QApplication>
+#include <QComboBox>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -15,6 +18,7 @@
 #include "report/frmpreview.h"
 #include "schedule/frmschedule.h"
 #include "schedule/schedulechart.h"
+#include "tests/common/palettes.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 
@@ -22,11 +26,28 @@ using namespace quorbel;
 
 namespace {
 
-void Type(QLineEdit* Edit, const QString& Text) {
+void Put(QLineEdit* Edit, const QString& Text) {
   Edit->setFocus();
   Edit->selectAll();
   QTest::keyClicks(Edit, Text);
   QTest::keyClick(Edit, Qt::Key_Tab);
+}
+
+template <typename T>
+T* Find(const QWidget* W, const char* Name) {
+  return W->findChild<T*>(QString::fromLatin1(Name));
+}
+
+void AddExtra(TfrmSchedule* W, const QString& Amount, const QString& From) {
+  Put(Find<TNumEdit>(W, "edtExtra"), Amount);
+  Put(Find<TFnpNumericEdit>(W, "edtExtraFrom"), From);
+  W->btnExtraAddClick();
+}
+
+void AddLump(TfrmSchedule* W, const QString& Payment, const QString& Amount) {
+  Put(Find<TFnpNumericEdit>(W, "edtLumpMonth"), Payment);
+  Put(Find<TNumEdit>(W, "edtLumpAmount"), Amount);
+  W->btnLumpAddClick();
 }
 
 }  // namespace
@@ -35,6 +56,7 @@ int main(int argc, char** argv) {
   QApplication App(argc, argv);
   UseScheduleCharts(MakeScheduleChart);
   const QStringList Args = App.arguments();
+  if (Args.contains(QLatin1String("dark"))) QApplication::setPalette(testing::DarkPalette());
   QTemporaryDir Dir;
   TfrmMain Main(Dir.path());
   Main.show();
@@ -52,7 +74,11 @@ int main(int argc, char** argv) {
     });
     Main.ShowSchedule(kCentreColumn, kCentreRow);
     auto* W = Main.findChild<TfrmSchedule*>();
-    Type(W->findChild<TNumEdit*>(QStringLiteral("edtExtra")), QStringLiteral("100"));
+    if (Args.contains(QLatin1String("byyear"))) {
+      W->findChild<TRadioGroup*>(QStringLiteral("rgView"))->SetItemIndex(1);
+      W->rgViewClick();
+    }
+    AddExtra(W, QStringLiteral("100"), QStringLiteral("1"));
     W->btnPrintClick();
     return 0;
   }
@@ -62,14 +88,22 @@ int main(int argc, char** argv) {
   for (int Mode = 0; Mode < Modes; ++Mode) {
     Calculate->SetItemIndex(Mode);
     Main.rgCalculateClick();
+    if (Args.contains(QLatin1String("short"))) {
+      Put(Find<TFnpNumericEdit>(&Main, "edtTerm"), QStringLiteral("7"));
+    }
     Main.ShowSchedule(kCentreColumn, kCentreRow);
     auto* W = Main.findChild<TfrmSchedule*>();
+    if (Mode == 0 && Args.contains(QLatin1String("plans"))) {
+      auto* Plan = Find<QComboBox>(W, "cbFrequency");
+      Plan->setCurrentIndex(2);
+      W->cbFrequencyChange();
+      Put(Find<TFnpNumericEdit>(W, "edtArmRate"), QStringLiteral("10"));
+      W->btnArmSetClick();
+      Put(Find<TFnpNumericEdit>(W, "edtInterestOnly"), QStringLiteral("26"));
+    }
     if (Mode == 0 && !Args.contains(QLatin1String("plain"))) {
-      W->findChild<TNumEdit*>(QStringLiteral("edtExtra"))->SetValue(100);
-      W->edtExtraExit();
-      W->findChild<TFnpNumericEdit*>(QStringLiteral("edtLumpMonth"))->SetValue(12);
-      W->findChild<TNumEdit*>(QStringLiteral("edtLumpAmount"))->SetValue(5000);
-      W->btnLumpAddClick();
+      AddExtra(W, QStringLiteral("100"), QStringLiteral("1"));
+      AddLump(W, QStringLiteral("12"), QStringLiteral("5000"));
     }
     if (Args.contains(QLatin1String("byyear"))) {
       W->findChild<TRadioGroup*>(QStringLiteral("rgView"))->SetItemIndex(1);
