@@ -185,10 +185,14 @@ void TfrmSchedule::FitScreen() {
   // The frame a window manager adds, which the window does not know before it is shown.
   const QSize Frame(16, 40);
   const QSize Most = (Room - Frame).expandedTo(QSize(320, 240));
-  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   if (minimumSizeHint().width() > Most.width() || minimumSizeHint().height() > Most.height())
     setMinimumSize(minimumSizeHint().boundedTo(Most));
-  resize(kPreferredSize.boundedTo(Most).expandedTo(minimumSize()));
+  // Wide enough for the inputs and every column of the table, where the screen has room.
+  int Table = 2 * Ui.grdSchedule->frameWidth() + Ui.grdSchedule->verticalScrollBar()->sizeHint().width();
+  for (int C = 0; C < Ui.grdSchedule->model()->columnCount(); ++C) Table += Ui.grdSchedule->columnWidth(C);
+  const QSize Wanted(std::max(kPreferredSize.width(), Ui.scrInputs->minimumWidth() + Table + 60),
+                     kPreferredSize.height());
+  resize(Wanted.boundedTo(Most).expandedTo(minimumSize()));
 }
 
 void TfrmSchedule::ConnectHandlers() {
@@ -285,7 +289,11 @@ void TfrmSchedule::Calculate(const ScheduleSetup& Candidate) {
                         Candidate.AnnualRate == FSetup.AnnualRate &&
                         Candidate.MonthlyPaymentCents == FSetup.MonthlyPaymentCents &&
                         Candidate.TermMonths == FSetup.TermMonths;
-  if (!SameCase) FPlainRows = PlainRowsOf(Candidate);
+  if (!SameCase) {
+    FPlainRows = PlainRowsOf(Candidate);
+    // Another loan handed over: its case is the window's from now on.
+    if (!FRows.empty()) FCase = CaseOf(Candidate);
+  }
   FSetup = Candidate;
   FTerms = std::move(Terms);
   FRows = std::move(Rows);
@@ -348,7 +356,7 @@ void TfrmSchedule::ShowInputs() {
     Ui.cbCompounding->setCurrentIndex(static_cast<int>(Compound - kCompoundingChoices.begin()));
   }
   Ui.edtInterestOnly->SetValue(FSetup.InterestOnly);
-  Ui.lblRegular->setText(PlanText(FSetup, {FTerms.PaymentCents, FTerms.Term}, Loc));
+  Ui.lblRegular->setText(PlanText(FSetup, {FTerms.PaymentCents, FTerms.Term}, Loc, QStringLiteral("\n")));
   Ui.rgLumpEffect->SetItemIndex(FSetup.Recast ? 1 : 0);
   // Without a term there is no end date to keep: a lump sum can only shorten the loan.
   Ui.rgLumpEffect->setEnabled(FTerms.Term > 0);
@@ -441,7 +449,8 @@ void TfrmSchedule::ShowExtraNeeded() {
     try {
       NeededCents = ExtraNeededCents(FTerms, By);
       const QString When = QStringLiteral("payment %1, %2").arg(By).arg(DateText(FModel->DateOf(By)));
-      Text = NeededCents == 0 ? QStringLiteral("No extra is needed: the loan is paid off by %1.").arg(When)
+      Text = NeededCents == 0 ? QStringLiteral("No extra is needed: the loan is paid off by %1.")
+                                    .arg(DateText(FModel->DateOf(static_cast<int>(FRows.size()))))
                               : QStringLiteral("Pay %1 more with each payment to pay the loan off by %2.")
                                     .arg(AmountText(NeededCents, Loc), When);
     } catch (const EScheduleError& Error) {

@@ -241,7 +241,9 @@ void CreatePayments(ScheduleControls& Ui, QWidget* Pane, const NumberLocale& Loc
   Ui.cbCompounding =
       Choice(Ui.grpPayments, "cbCompounding", Compounds, QStringLiteral("How often interest compounds"));
   Ui.lblRegular = Value(Ui.grpPayments, "lblRegular", QStringLiteral("Regular payment"));
-  Ui.lblRegular->setWordWrap(true);
+  // Two lines, the payment and the count, whatever the plan.
+  Ui.lblRegular->setText(QStringLiteral("$0,000,000.00 accelerated bi-weekly\n0000 payments"));
+  Ui.lblRegular->setMinimumSize(Ui.lblRegular->sizeHint());
   Ui.edtInterestOnly = NumberEdit(Ui.grpPayments, "edtInterestOnly", Locale,
                                   QStringLiteral("Number of payments of the interest only"));
   Ui.edtInterestOnly->setFixedWidth(

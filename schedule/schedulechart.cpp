@@ -72,9 +72,13 @@ int LabelAmounts(QCategoryAxis* Axis, int64_t Top, int Parts, const NumberLocale
   };
   int64_t Step = 0;
   if (Steps > 0) {
-    // The least step of 1, 2 or 5 times a power of ten that reaches Top in Steps.
+    // The least step of 1, 2, 2.5 or 5 times a power of ten that reaches Top in Steps:
+    // with the quarters a scale tied to another's steps wastes less of its height.
     Step = NiceStep(std::max<int64_t>(1, Top / Steps), 1);
     while (!Reaches(Step, Steps)) Step = NiceStep(Step + 1, 1);
+    int64_t Power = 1;
+    while (Power * 10 <= Step) Power *= 10;
+    if (Step == 5 * Power && Power >= 10 && Reaches(Step / 2, Steps)) Step /= 2;
   } else {
     Step = NiceStep(Top, Parts);
     Steps = static_cast<int>((Top + Step - 1) / Step);

@@ -101,9 +101,10 @@ QString ExtraWhen(const ExtraPayment& Extra, PaymentFrequency Frequency) {
   return When;
 }
 
-QString PlanText(const ScheduleSetup& Setup, const RegularPayment& Regular, const NumberLocale& Locale) {
+QString PlanText(const ScheduleSetup& Setup, const RegularPayment& Regular, const NumberLocale& Locale,
+                 const QString& Between) {
   return AmountText(Regular.PaymentCents, Locale) + QLatin1Char(' ') + Lower(FrequencyName(Setup.Frequency)) +
-         QStringLiteral(", ") +
+         Between +
          (Regular.Term > 0 ? Count(Regular.Term, "payment", "payments") : QStringLiteral("until paid off"));
 }
 

@@ -51,6 +51,8 @@ ChartSchedule ChartScheduleOf(const ScheduleSetup& Setup, const std::vector<Sche
 // Texts of the choices as the window's lists and the printed page write them.
 QString ExtraWhen(const ExtraPayment& Extra, PaymentFrequency Frequency);  // "every payment from payment 13"
 QString HowOften(int32_t Every, PaymentFrequency Frequency);  // "each payment", "once a year", ...
-QString PlanText(const ScheduleSetup& Setup, const RegularPayment& Regular, const NumberLocale& Locale);
+// "$362.95 bi-weekly, 780 payments", the two parts joined by Between.
+QString PlanText(const ScheduleSetup& Setup, const RegularPayment& Regular, const NumberLocale& Locale,
+                 const QString& Between = QStringLiteral(", "));
 
 }  // namespace quorbel

@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +53,21 @@ void AddLump(TfrmSchedule* W, const QString& Payment, const QString& Amount) {
   W->btnLumpAddClick();
 }
 
+// Bi-weekly, 10 % after five fixed years, the interest alone for a year, and a recast
+// after each lump sum.
+void Plans(TfrmSchedule* W) {
+  auto* Plan = Find<QComboBox>(W, "cbFrequency");
+  Plan->setCurrentIndex(2);
+  W->cbFrequencyChange();
+  Put(Find<TFnpNumericEdit>(W, "edtArmRate"), QStringLiteral("10"));
+  W->btnArmSetClick();
+  Put(Find<TFnpNumericEdit>(W, "edtInterestOnly"), QStringLiteral("26"));
+  W->edtInterestOnlyExit();
+  auto* Effect = Find<TRadioGroup>(W, "rgLumpEffect");
+  Effect->SetItemIndex(1);
+  W->rgLumpEffectClick();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +96,9 @@ int main(int argc, char** argv) {
       W->findChild<TRadioGroup*>(QStringLiteral("rgView"))->SetItemIndex(1);
       W->rgViewClick();
     }
+    if (Args.contains(QLatin1String("plans"))) Plans(W);
     AddExtra(W, QStringLiteral("100"), QStringLiteral("1"));
+    if (Args.contains(QLatin1String("plans"))) AddLump(W, QStringLiteral("12"), QStringLiteral("5000"));
     W->btnPrintClick();
     return 0;
   }
@@ -93,14 +113,7 @@ int main(int argc, char** argv) {
     }
     Main.ShowSchedule(kCentreColumn, kCentreRow);
     auto* W = Main.findChild<TfrmSchedule*>();
-    if (Mode == 0 && Args.contains(QLatin1String("plans"))) {
-      auto* Plan = Find<QComboBox>(W, "cbFrequency");
-      Plan->setCurrentIndex(2);
-      W->cbFrequencyChange();
-      Put(Find<TFnpNumericEdit>(W, "edtArmRate"), QStringLiteral("10"));
-      W->btnArmSetClick();
-      Put(Find<TFnpNumericEdit>(W, "edtInterestOnly"), QStringLiteral("26"));
-    }
+    if (Mode == 0 && Args.contains(QLatin1String("plans"))) Plans(W);
     if (Mode == 0 && !Args.contains(QLatin1String("plain"))) {
       AddExtra(W, QStringLiteral("100"), QStringLiteral("1"));
       AddLump(W, QStringLiteral("12"), QStringLiteral("5000"));
@@ -111,6 +124,9 @@ int main(int argc, char** argv) {
     }
     if (Args.contains(QLatin1String("charts")))
       W->findChild<QTabWidget*>(QStringLiteral("tabPages"))->setCurrentIndex(1);
+    // The inputs from their top, as the window opens.
+    W->findChild<QTableView*>(QStringLiteral("grdSchedule"))->setFocus();
+    W->findChild<QScrollArea*>(QStringLiteral("scrInputs"))->verticalScrollBar()->setValue(0);
     if (!QTest::qWaitForWindowExposed(W)) return 1;
     QTest::qWait(300);
     Main.grab().save(Out + QStringLiteral("/main%1.png").arg(Mode));

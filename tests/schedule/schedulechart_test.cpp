@@ -335,16 +335,20 @@ void ScheduleChartTest::timeIsInYearsWhateverTheFrequency() {
 void ScheduleChartTest::shortLoansAreToldInMonths_data() {
   QTest::addColumn<int>("Months");
   QTest::addColumn<bool>("InMonths");
-  QTest::newRow("one payment") << 1 << true;
-  QTest::newRow("7 months") << 7 << true;
-  QTest::newRow("two years") << 24 << true;
-  QTest::newRow("a month more") << 25 << false;
+  QTest::addColumn<qint64>("Loan");
+  QTest::newRow("one payment") << 1 << true << qint64{500000};
+  // Its interest, 100.00, a whole number of the right-hand scale's steps: its point on the
+  // top of the scale would stand on the plot's border.
+  QTest::newRow("a round interest") << 1 << true << qint64{2000000};
+  QTest::newRow("7 months") << 7 << true << qint64{500000};
+  QTest::newRow("two years") << 24 << true << qint64{500000};
+  QTest::newRow("a month more") << 25 << false << qint64{500000};
 }
 
 void ScheduleChartTest::shortLoansAreToldInMonths() {
   QFETCH(int, Months);
   QFETCH(bool, InMonths);
-  const int64_t Loan = 500000;
+  QFETCH(qint64, Loan);
   const std::vector<ScheduleRow> Rows = Amortize(Terms(
       Loan, 6.0, LevelPaymentCents(Loan, 6.0, Months, PaymentFrequency::Monthly, Compounding::EachPayment),
       Months));
