@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Start-up of quorbel against the bare Qt window, side by side on a private Xvfb server.
+# Start-up of quorbel against the bare Qt window, alternated on a private Xvfb server: the
+# first window mapped and painted, the main window mapped and painted, the resident size.
+# The bare window with the program's unused libraries linked runs between them.
 # Usage: bench/startup.sh [build folder] [runs] [display]
 set -euo pipefail
 build=${1:-build-test}
@@ -7,10 +9,10 @@ runs=${2:-15}
 display=${3:-:75}
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
 # A runtime folder of its own: a copy of the program running elsewhere for the same user
 # would otherwise take the single-instance guard.
 runtime=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$runtime"' EXIT
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-XDG_RUNTIME_DIR=$runtime DISPLAY=$display "$build/bin/startup_bench" --runs "$runs" "$build/bin/quorbel" "$build/bin/bare_window"
+XDG_RUNTIME_DIR=$runtime DISPLAY=$display "$build/bin/startup_bench" --runs "$runs" \
+  "$build/bin/quorbel" "$build/bin/bare_window_linked" "$build/bin/bare_window"

@@ -1,15 +1,19 @@
-// Start-up side by side: starts two programs alternately on the X server of $DISPLAY and
-// times each from fork() to the map event of its main window (a top-level window of the
-// child's pid whose type is normal, so a splash window does not count), then reads the
-// child's resident size once it has settled. Prints the medians and the ratios of the
-// first program to the second.
+// Start-up side by side: starts programs in turn on the X server of $DISPLAY and times each
+// from fork() to four moments, as the X server sees them:
+//   first map     the first window of the child's pid mapped (a splash, where there is one);
+//   first pixels  the first drawing into any window of the child (the damage extension);
+//   main map      the map of its main window (a window of the child's pid whose type is normal);
+//   main paint    the first drawing into that main window.
+// Then it reads the child's resident size once it has settled. The last program is the
+// floor: the others' maps are set against its map and their paints against its paint.
 //
-//   startup_bench [--runs N] [--settle MS] [--verbose] PROGRAM BASELINE
+//   startup_bench [--runs N] [--settle MS] [--verbose] PROGRAM... BASELINE
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,8 +31,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Milliseconds from the start; negative until seen.
 struct Sample {
-  double Ms = 0;
+  double FirstMap = -1, FirstPaint = -1, MainMap = -1, MainPaint = -1;
   long RssKiB = 0;
   long PssKiB = 0;
 };
@@ -70,6 +76,13 @@ class Watcher {
       std::fprintf(stderr, "startup_bench: cannot open the display %s\n", std::getenv("DISPLAY"));
       std::exit(2);
     }
+    const xcb_query_extension_reply_t* Damage = xcb_get_extension_data(C, &xcb_damage_id);
+    if (!Damage || !Damage->present) {
+      std::fprintf(stderr, "startup_bench: the X server has no damage extension\n");
+      std::exit(2);
+    }
+    DamageEvent = Damage->first_event + XCB_DAMAGE_NOTIFY;
+    std::free(xcb_damage_query_version_reply(C, xcb_damage_query_version(C, 1, 1), nullptr));
     Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
     const uint32_t Mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(C, Root, XCB_CW_EVENT_MASK, &Mask);
@@ -80,9 +93,10 @@ class Watcher {
   }
   ~Watcher() { xcb_disconnect(C); }
 
-  // Starts Program and returns the time to its main window's map; negative on a timeout.
-  double Start(const char* Program, pid_t& Child) {
+  // Starts Program and watches it until its main window has been painted; false on a timeout.
+  bool Start(const char* Program, pid_t& Child, Sample& S) {
     Drain();
+    Windows.clear();
     const Clock::time_point Begin = Clock::now();
     Child = fork();
     if (Child == 0) {
@@ -92,29 +106,67 @@ class Watcher {
       execl(Program, Program, static_cast<char*>(nullptr));
       _exit(127);
     }
+    const auto Since = [Begin](Clock::time_point At) {
+      return std::chrono::duration<double, std::milli>(At - Begin).count();
+    };
     const Clock::time_point Deadline = Begin + std::chrono::seconds(20);
     pollfd Fd{xcb_get_file_descriptor(C), POLLIN, 0};
-    while (Clock::now() < Deadline) {
-      while (xcb_generic_event_t* E = xcb_poll_for_event(C)) {
-        const Clock::time_point At = Clock::now();
-        const bool Mapped = (E->response_type & 0x7f) == XCB_MAP_NOTIFY;
-        xcb_map_notify_event_t Map{};
-        if (Mapped) Map = *reinterpret_cast<xcb_map_notify_event_t*>(E);
+    bool Done = false;
+    while (!Done && Clock::now() < Deadline) {
+      // Every event waiting is stamped before any is looked into: a look-up is a round trip.
+      std::vector<std::pair<xcb_generic_event_t*, Clock::time_point>> Events;
+      while (xcb_generic_event_t* E = xcb_poll_for_event(C)) Events.emplace_back(E, Clock::now());
+      for (auto& [E, At] : Events) {
+        const uint8_t Kind = E->response_type & 0x7f;
+        if (Kind == XCB_CREATE_NOTIFY) {
+          // Watched for drawing from its creation on; whose it is is asked once it shows.
+          const auto* Create = reinterpret_cast<xcb_create_notify_event_t*>(E);
+          const xcb_damage_damage_t Id = xcb_generate_id(C);
+          xcb_damage_create(C, Id, Create->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+          Windows[Create->window] = Window{Id};
+          xcb_flush(C);
+        } else if (Kind == XCB_MAP_NOTIFY) {
+          const auto* Map = reinterpret_cast<xcb_map_notify_event_t*>(E);
+          if (const Window* W = Known(Map->window, Child)) {
+            if (S.FirstMap < 0) S.FirstMap = Since(At);
+            if (W->Main && S.MainMap < 0) S.MainMap = Since(At);
+          }
+        } else if (Kind == DamageEvent) {
+          const auto* Damage = reinterpret_cast<xcb_damage_notify_event_t*>(E);
+          if (const Window* W = Known(Damage->drawable, Child)) {
+            if (S.FirstPaint < 0) S.FirstPaint = Since(At);
+            if (W->Main && S.MainPaint < 0) S.MainPaint = Since(At);
+          }
+        }
         std::free(E);
-        if (Mapped && !Map.override_redirect && IsMainWindow(Map.window, Child))
-          return std::chrono::duration<double, std::milli>(At - Begin).count();
       }
-      poll(&Fd, 1, 100);
+      Done = S.MainMap >= 0 && S.MainPaint >= 0;
+      if (!Done) poll(&Fd, 1, 100);
     }
-    return -1;
+    for (const auto& [Id, W] : Windows) xcb_damage_destroy(C, W.Damage);
+    xcb_flush(C);
+    return Done;
   }
 
  private:
-  bool IsMainWindow(xcb_window_t W, pid_t Child) {
-    const std::vector<uint32_t> Owner = Property(C, W, Pid);
-    if (Owner.empty() || static_cast<pid_t>(Owner[0]) != Child) return false;
-    const std::vector<uint32_t> Types = Property(C, W, Type);
-    return Types.empty() || Types[0] == Normal;
+  struct Window {
+    xcb_damage_damage_t Damage = 0;
+    bool Asked = false, Owned = false, Main = false;
+  };
+
+  // The child's window W, or null when it is not one: looked up at its first event.
+  const Window* Known(xcb_window_t Id, pid_t Child) {
+    auto It = Windows.find(Id);
+    if (It == Windows.end()) return nullptr;
+    Window& W = It->second;
+    if (!W.Asked) {
+      W.Asked = true;
+      const std::vector<uint32_t> Owner = Property(C, Id, Pid);
+      W.Owned = !Owner.empty() && static_cast<pid_t>(Owner[0]) == Child;
+      const std::vector<uint32_t> Types = Property(C, Id, Type);
+      W.Main = W.Owned && (Types.empty() || Types[0] == Normal);
+    }
+    return W.Owned ? &W : nullptr;
   }
   void Drain() {
     while (xcb_generic_event_t* E = xcb_poll_for_event(C)) std::free(E);
@@ -123,6 +175,8 @@ class Watcher {
   xcb_connection_t* C;
   xcb_window_t Root;
   xcb_atom_t Pid, Type, Normal;
+  uint8_t DamageEvent = 0;
+  std::map<xcb_window_t, Window> Windows;
 };
 
 double Median(std::vector<double> V) {
@@ -137,6 +191,10 @@ double MedianOf(const std::vector<Sample>& S, Field F) {
   for (const Sample& X : S) V.push_back(F(X));
   return Median(V);
 }
+
+struct Medians {
+  double FirstMap, FirstPaint, MainMap, MainPaint, Rss, Pss;
+};
 
 }  // namespace
 
@@ -154,45 +212,62 @@ int main(int argc, char* argv[]) {
     else
       Programs.push_back(argv[I]);
   }
-  if (Programs.size() != 2 || Runs < 1) {
-    std::fprintf(stderr, "usage: startup_bench [--runs N] [--settle MS] [--verbose] PROGRAM BASELINE\n");
+  if (Programs.size() < 2 || Runs < 1) {
+    std::fprintf(stderr, "usage: startup_bench [--runs N] [--settle MS] [--verbose] PROGRAM... BASELINE\n");
     return 2;
   }
+  const size_t Count = Programs.size();
   Watcher W;
-  std::vector<Sample> Results[2];
-  // One start of each first, not counted: it fills the file caches for both.
+  std::vector<std::vector<Sample>> Results(Count);
+  // One start of each first, not counted: it fills the file caches for all. Each round
+  // starts with the next program, so none is always the one started after the floor.
   for (int Run = -1; Run < Runs; ++Run) {
-    for (int P = 0; P < 2; ++P) {
+    for (size_t Turn = 0; Turn < Count; ++Turn) {
+      const size_t P = (static_cast<size_t>(Run + 1) + Turn) % Count;
       pid_t Child = -1;
       Sample S;
-      S.Ms = W.Start(Programs[P], Child);
-      if (S.Ms >= 0) {
+      const bool Shown = W.Start(Programs[P], Child, S);
+      if (Shown) {
         std::this_thread::sleep_for(std::chrono::milliseconds(SettleMs));
         S.RssKiB = ProcField(Child, "status", "VmRSS:");
         S.PssKiB = ProcField(Child, "smaps_rollup", "Pss:");
       }
       kill(Child, SIGKILL);
       waitpid(Child, nullptr, 0);
-      if (S.Ms < 0) {
-        std::fprintf(stderr, "startup_bench: %s showed no main window\n", Programs[P]);
+      if (!Shown) {
+        std::fprintf(stderr, "startup_bench: %s showed and painted no main window\n", Programs[P]);
         return 1;
       }
       if (Run < 0) continue;
       if (Verbose)
-        std::printf("run %2d %-40s %7.1f ms  RSS %6ld KiB  PSS %6ld KiB\n", Run + 1, Programs[P], S.Ms,
-                    S.RssKiB, S.PssKiB);
+        std::printf(
+            "run %2d %-36s first map %6.1f  pixels %6.1f  main map %6.1f  paint %6.1f ms  RSS %6ld KiB\n",
+            Run + 1, Programs[P], S.FirstMap, S.FirstPaint, S.MainMap, S.MainPaint, S.RssKiB);
       Results[P].push_back(S);
     }
   }
-  double Ms[2], Rss[2], Pss[2];
-  for (int P = 0; P < 2; ++P) {
-    Ms[P] = MedianOf(Results[P], [](const Sample& S) { return S.Ms; });
-    Rss[P] = MedianOf(Results[P], [](const Sample& S) { return static_cast<double>(S.RssKiB); });
-    Pss[P] = MedianOf(Results[P], [](const Sample& S) { return static_cast<double>(S.PssKiB); });
-    std::printf("%-40s median %6.1f ms to the main window mapped, RSS %6.0f KiB, PSS %6.0f KiB (%d runs)\n",
-                Programs[P], Ms[P], Rss[P], Pss[P], Runs);
+  std::vector<Medians> M(Count);
+  for (size_t P = 0; P < Count; ++P) {
+    const std::vector<Sample>& R = Results[P];
+    M[P] = {MedianOf(R, [](const Sample& S) { return S.FirstMap; }),
+            MedianOf(R, [](const Sample& S) { return S.FirstPaint; }),
+            MedianOf(R, [](const Sample& S) { return S.MainMap; }),
+            MedianOf(R, [](const Sample& S) { return S.MainPaint; }),
+            MedianOf(R, [](const Sample& S) { return static_cast<double>(S.RssKiB); }),
+            MedianOf(R, [](const Sample& S) { return static_cast<double>(S.PssKiB); })};
+    std::printf(
+        "%s (medians of %d runs)\n  first map %6.1f ms, first pixels %6.1f ms, main window mapped %6.1f ms, "
+        "painted %6.1f ms, RSS %6.0f KiB, PSS %6.0f KiB\n",
+        Programs[P], Runs, M[P].FirstMap, M[P].FirstPaint, M[P].MainMap, M[P].MainPaint, M[P].Rss, M[P].Pss);
   }
-  std::printf("ratio: start-up %.2fx, resident size %.2fx, proportional size %.2fx\n", Ms[0] / Ms[1],
-              Rss[0] / Rss[1], Pss[0] / Pss[1]);
+  // The floor's own map and paint: a window that is its main window from the first.
+  const Medians& Floor = M[Count - 1];
+  for (size_t P = 0; P + 1 < Count; ++P)
+    std::printf(
+        "ratio %s: first map %.2fx, first pixels %.2fx, main window mapped %.2fx, painted %.2fx, "
+        "resident size %.2fx, proportional size %.2fx\n",
+        Programs[P], M[P].FirstMap / Floor.MainMap, M[P].FirstPaint / Floor.MainPaint,
+        M[P].MainMap / Floor.MainMap, M[P].MainPaint / Floor.MainPaint, M[P].Rss / Floor.Rss,
+        M[P].Pss / Floor.Pss);
   return 0;
 }

@@ -1,9 +1,14 @@
 #include "widgets/deferredicons.h"
 
+#include <QtWidgets/qdrawutil.h>
+
+#include <QGroupBox>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -52,7 +57,9 @@ class DeferredEngine : public QIconEngine {
 
 }  // namespace
 
-TDeferredIconStyle::TDeferredIconStyle(const QString& Key) : QProxyStyle(Key) {}
+TDeferredIconStyle::TDeferredIconStyle(const QString& Key)
+    : QProxyStyle(Key),
+      Fusion(baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
 
 QIcon TDeferredIconStyle::standardIcon(StandardPixmap Which, const QStyleOption* Option,
                                        const QWidget* Widget) const {
@@ -64,6 +71,32 @@ QIcon TDeferredIconStyle::standardIcon(StandardPixmap Which, const QStyleOption*
   return QIcon(new DeferredEngine([Which, Copy, Owner, Base] {
     return Base ? Base->standardIcon(Which, Copy.get(), Owner.data()) : QIcon();
   }));
+}
+
+void TDeferredIconStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption* Option,
+                                       QPainter* Painter, const QWidget* Widget) const {
+  if (Element != PE_FrameGroupBox || !Fusion)
+    return QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
+  // Fusion reads this picture through the image reader's search, which loads every image
+  // plugin to ask whether it knows the format before the built-in reader gets it.
+  if (GroupBoxFrame.isNull()) {
+    QImageReader Reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"),
+                        "png");
+    Reader.setAutoDetectImageFormat(false);
+    GroupBoxFrame = QPixmap::fromImage(Reader.read());
+    // Another Qt that keeps it elsewhere: the style's own way.
+    if (GroupBoxFrame.isNull()) return QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
+  }
+  // Where Fusion puts the frame: below the title, or at the top of a box with neither a
+  // title nor a check box.
+  constexpr int TitleGap = 3;
+  const auto* Box = qobject_cast<const QGroupBox*>(Widget);
+  const int Top =
+      Box && !Box->isCheckable() && Box->title().isEmpty()
+          ? TitleGap
+          : std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight), Option->fontMetrics.height()) +
+                TitleGap;
+  qDrawBorderPixmap(Painter, Option->rect.adjusted(0, Top, 0, 0), QMargins(6, 6, 6, 6), GroupBoxFrame);
 }
 
 }  // namespace quorbel

@@ -9,8 +9,10 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
+#include <cstring>
 
 #include "widgets/colours.h"
 #include "widgets/gridaccessible.h"
@@ -37,7 +39,47 @@ QString FitText(const QFontMetrics& Metrics, const QString& Text, int Width) {
   return Head + Tail;
 }
 
+// What drawText does with a text before laying it out (line breaks and tabs become spaces,
+// a 0x9c starts another variant) and what it measures other than the line does (trailing
+// spaces): such texts are drawn by drawText itself.
+bool PlainText(const QString& Text) {
+  for (const QChar C : Text)
+    if (C == u'\t' || C == u'\n' || C == u'\r' || C == QChar(0x9c) || C == QChar::LineSeparator) return false;
+  return !Text.isEmpty() && !Text.back().isSpace();
+}
+
+// Text laid out on one line as drawText lays it out, shaped once and kept for drawing.
+std::unique_ptr<QTextLayout> LayOut(const QString& Text, const QFont& Font, Qt::LayoutDirection Direction) {
+  auto Layout = std::make_unique<QTextLayout>(Text, Font);
+  QTextOption Option;
+  Option.setTextDirection(Direction);
+  Option.setAlignment(Qt::AlignLeft);
+  Layout->setTextOption(Option);
+  // Keeps the shaped glyphs after the layout, for the draw.
+  Layout->setCacheEnabled(true);
+  Layout->beginLayout();
+  QTextLine Line = Layout->createLine();
+  if (Line.isValid()) {
+    Line.setLineWidth(0x01000000);
+    Line.setPosition(QPointF(0, 0));
+  }
+  Layout->endLayout();
+  return Layout;
+}
+
 }  // namespace
+
+std::unique_ptr<QTextLayout> TStringAlignGrid::ShapeText(const QString& Text, const QFont& Font,
+                                                         Qt::LayoutDirection Direction, int Width) {
+  if (!PlainText(Text)) return nullptr;
+  std::unique_ptr<QTextLayout> Layout = LayOut(Text, Font, Direction);
+  if (Layout->lineCount() != 1) return nullptr;
+  // The measure FitText takes, from the same shaping.
+  if (qRound(Layout->lineAt(0).horizontalAdvance()) <= Width) return Layout;
+  const QString Shown = FitText(QFontMetrics(Font), Text, Width);
+  Layout = LayOut(Shown, Font, Direction);
+  return Layout->lineCount() == 1 ? std::move(Layout) : nullptr;
+}
 
 TStringAlignGrid::TStringAlignGrid(QWidget* Parent, int ColCount, int RowCount)
     : QFrame(Parent), Cols(ColCount), Rows(RowCount) {
@@ -85,8 +127,18 @@ void TStringAlignGrid::SetCell(int Col, int Row, const QString& Text) {
   QString& Slot = Texts[static_cast<size_t>(Index(Col, Row))];
   if (Slot == Text) return;
   Slot = Text;
-  update(CellRect(Col, Row));
+  UpdateCell(Col, Row);
   NotifyGridCell(this, Col, Row, QAccessible::NameChanged);
+}
+
+void TStringAlignGrid::UpdateCell(int Col, int Row) {
+  // A paint draws every cell in the bounding rectangle of what it was asked to paint, so
+  // the cells a recalculation sets are asked for as that rectangle: one rectangle for Qt
+  // to merge at each cell rather than a region of a hundred.
+  const QRect Cell = CellRect(Col, Row);
+  if (PendingPaint.contains(Cell)) return;
+  PendingPaint |= Cell;
+  update(PendingPaint);
 }
 
 QString TStringAlignGrid::ShownText(int Col, int Row) const {
@@ -122,7 +174,7 @@ QColor TStringAlignGrid::CellColor(int Col, int Row) const {
 void TStringAlignGrid::SetCellColor(int Col, int Row, const QColor& Colour) {
   if (!Valid(Col, Row)) return;
   CellColours[static_cast<size_t>(Index(Col, Row))] = Colour;
-  update(CellRect(Col, Row));
+  UpdateCell(Col, Row);
 }
 
 QColor TStringAlignGrid::ColColor(int Col) const {
@@ -289,10 +341,28 @@ void TStringAlignGrid::FitLastColumn() {
 
 namespace {
 
+// Draws a laid-out line centred in Area, at the place and with the clip drawText gives it.
+void DrawCentred(QPainter& P, const QRectF& Area, const QTextLayout& Layout) {
+  const QTextLine Line = Layout.lineAt(0);
+  const qreal Height = Line.ascent() + Line.descent();
+  const qreal Width = Line.naturalTextWidth();
+  const qreal Top = (Area.height() - Height) / 2;
+  const bool Clip =
+      !Area.contains(QRectF(Area.x() + (Area.width() - Width) / 2, Area.y() + Top, Width, Height));
+  if (Clip) {
+    P.save();
+    P.setClipRect(Area, Qt::IntersectClip);
+  }
+  Line.draw(&P, QPointF(Area.x() + (Area.width() - Line.horizontalAdvance()) / 2, Area.y() + Top));
+  if (Clip) P.restore();
+}
+
 // One cell: its background (over the grid's own where it lets that through), the raised
-// look of a header, its text fitted and centred.
+// look of a header, its text fitted and centred: from Shaped, its shown text laid out,
+// or, without it, by drawText.
 void DrawCell(QPainter& P, const QRect& Cell, const QColor& Base, const QColor& Back, const QColor& Fore,
-              bool Header, const QColor& Light, const QColor& Dark, const QString& Text) {
+              bool Header, const QColor& Light, const QColor& Dark, const QString& Text,
+              const QTextLayout* Shaped) {
   if (Back.alpha() != 255) P.fillRect(Cell, Base);
   P.fillRect(Cell, Back);
   if (Header) {
@@ -303,11 +373,20 @@ void DrawCell(QPainter& P, const QRect& Cell, const QColor& Base, const QColor& 
     P.drawLine(Cell.bottomLeft(), Cell.bottomRight());
     P.drawLine(Cell.topRight(), Cell.bottomRight());
   }
-  if (!Text.isEmpty()) {
-    P.setPen(Fore);
-    const QRect Area = TextArea(Cell);
+  if (Text.isEmpty()) return;
+  P.setPen(Fore);
+  const QRect Area = TextArea(Cell);
+  if (Shaped)
+    DrawCentred(P, Area, *Shaped);
+  else
     P.drawText(Area, Qt::AlignCenter | Qt::TextSingleLine, FitText(P.fontMetrics(), Text, Area.width()));
-  }
+}
+
+// Whether Cell lies whole within one rectangle of Region.
+bool Covers(const QRegion& Region, const QRect& Cell) {
+  for (const QRect& Part : Region)
+    if (Part.contains(Cell)) return true;
+  return false;
 }
 
 // The image the painter draws into, when it is one (the window's backing store).
@@ -318,7 +397,8 @@ const QImage* TargetImage(QPainter& P) {
 
 }  // namespace
 
-void TStringAlignGrid::PaintCell(QPainter& P, const QRect& Cell, int Col, int Row) {
+void TStringAlignGrid::PaintCell(QPainter& P, const QRect& Cell, int Col, int Row, const QImage* Target,
+                                 const QRegion& Painted) {
   const QColor Back = EffectiveBackground(Col, Row);
   const QColor Fore = EffectiveTextColor(Col, Row);
   const bool Header = Col < FixedCols() || Row < FixedRows();
@@ -326,37 +406,69 @@ void TStringAlignGrid::PaintCell(QPainter& P, const QRect& Cell, int Col, int Ro
   const QColor Dark = palette().color(QPalette::Dark);
   const QColor Base = palette().color(QPalette::Base);
   const QString& Text = Texts[static_cast<size_t>(Index(Col, Row))];
+  const int Width = TextArea(Cell).width();
+  const Qt::LayoutDirection Direction = P.layoutDirection();
   // A picture is only a copy of the direct paint where cells start on whole device
   // pixels and the painter draws straight into an image; elsewhere the cell is painted.
   if (PictureFormat == QImage::Format_Invalid) {
-    DrawCell(P, Cell, Base, Back, Fore, Header, Light, Dark, Text);
+    const std::unique_ptr<QTextLayout> Shaped =
+        Text.isEmpty() ? nullptr : ShapeText(Text, P.font(), Direction, Width);
+    DrawCell(P, Cell, Base, Back, Fore, Header, Light, Dark, Text, Shaped.get());
     return;
-  }
-  CellPicture& Pic = Pictures[static_cast<size_t>(Index(Col, Row))];
-  const QSize Pixels = Cell.size() * PictureRatio;
-  if (Pic.Image.size() != Pixels || Pic.Back != Back.rgba() || Pic.Fore != Fore.rgba() ||
-      Pic.Header != Header || Pic.Text != Text) {
-    if (Pic.Image.size() != Pixels || Pic.Image.format() != PictureFormat) {
-      Pic.Image = QImage(Pixels, PictureFormat);
-      Pic.Image.setDevicePixelRatio(PictureRatio);
-    }
-    QPainter Into(&Pic.Image);
-    Into.setRenderHints(P.renderHints());
-    Into.setFont(P.font());
-    DrawCell(Into, QRect(QPoint(0, 0), Cell.size()), Base, Back, Fore, Header, Light, Dark, Text);
-    Pic.Text = Text;
-    Pic.Back = Back.rgba();
-    Pic.Fore = Fore.rgba();
-    Pic.Header = Header;
   }
   // A picture that covers its cell whole is copied, not blended: the same pixels, sooner.
   const bool Opaque = Back.alpha() == 255 || Base.alpha() == 255;
+  CellPicture& Pic = Pictures[static_cast<size_t>(Index(Col, Row))];
+  const QSize Pixels = Cell.size() * PictureRatio;
+  if (Pic.Image.size() == Pixels && Pic.Back == Back.rgba() && Pic.Fore == Fore.rgba() &&
+      Pic.Header == Header && Pic.Text == Text) {
+    if (Opaque) P.setCompositionMode(QPainter::CompositionMode_Source);
+    P.drawImage(Cell.topLeft(), Pic.Image);
+    if (Opaque) P.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return;
+  }
+  // The text is shaped once, here, and drawn from that shaping now and whenever only the
+  // colours change.
+  if (Pic.Text != Text || Pic.ShapedWidth != Width || Pic.ShapedDirection != Direction || !Pic.Shaped) {
+    Pic.Shaped = Text.isEmpty() ? nullptr : ShapeText(Text, P.font(), Direction, Width);
+    Pic.ShapedWidth = Width;
+    Pic.ShapedDirection = Direction;
+  }
+  if (Pic.Image.size() != Pixels || Pic.Image.format() != PictureFormat) {
+    Pic.Image = QImage(Pixels, PictureFormat);
+    Pic.Image.setDevicePixelRatio(PictureRatio);
+  }
+  Pic.Text = Text;
+  Pic.Back = Back.rgba();
+  Pic.Fore = Fore.rgba();
+  Pic.Header = Header;
+  // A cell painted whole and opaque in the window is painted there and its pixels kept,
+  // which spares a painter of its own; any other is painted in its picture.
+  const QRect Device(P.deviceTransform().map(Cell.topLeft()), Pixels);
+  if (Opaque && Target->rect().contains(Device) && contentsRect().contains(Cell) && Covers(Painted, Cell)) {
+    DrawCell(P, Cell, Base, Back, Fore, Header, Light, Dark, Text, Pic.Shaped.get());
+    const qsizetype Bytes = static_cast<qsizetype>(Pixels.width()) * Target->depth() / 8;
+    const qsizetype Left = static_cast<qsizetype>(Device.left()) * Target->depth() / 8;
+    for (int Y = 0; Y < Pixels.height(); ++Y)
+      std::memcpy(Pic.Image.scanLine(Y), Target->constScanLine(Device.top() + Y) + Left,
+                  static_cast<size_t>(Bytes));
+    return;
+  }
+  {
+    QPainter Into(&Pic.Image);
+    Into.setRenderHints(P.renderHints());
+    Into.setFont(P.font());
+    Into.setLayoutDirection(Direction);
+    DrawCell(Into, QRect(QPoint(0, 0), Cell.size()), Base, Back, Fore, Header, Light, Dark, Text,
+             Pic.Shaped.get());
+  }
   if (Opaque) P.setCompositionMode(QPainter::CompositionMode_Source);
   P.drawImage(Cell.topLeft(), Pic.Image);
   if (Opaque) P.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void TStringAlignGrid::paintEvent(QPaintEvent* Event) {
+  PendingPaint = QRect();
   QFrame::paintEvent(Event);
   QPainter P(this);
   const QRect Area = contentsRect();
@@ -372,7 +484,8 @@ void TStringAlignGrid::paintEvent(QPaintEvent* Event) {
   const QRgb BaseRgb = palette().color(QPalette::Base).rgba();
   if (Format != PictureFormat || Ratio != PictureRatio || Light != PictureLight || Dark != PictureDark ||
       BaseRgb != PictureBase || P.font() != PictureFont || Pictures.size() != Texts.size()) {
-    Pictures.assign(Texts.size(), CellPicture());
+    Pictures.clear();
+    Pictures.resize(Texts.size());
     PictureFormat = Format;
     PictureRatio = Ratio;
     PictureLight = Light;
@@ -397,7 +510,8 @@ void TStringAlignGrid::paintEvent(QPaintEvent* Event) {
     for (int C = 0; C < Cols; ++C) {
       const int W = ColWidths[static_cast<size_t>(C)];
       const QRect Cell(X, Y, W, H);
-      if (Event->rect().intersects(Cell.adjusted(0, 0, 1, 1))) PaintCell(P, Cell, C, R);
+      if (Event->rect().intersects(Cell.adjusted(0, 0, 1, 1)))
+        PaintCell(P, Cell, C, R, Target, Event->region());
       X += W;
       P.fillRect(QRect(X, Y, GridLineWidth(), H + GridLineWidth()), LineColour);
       X += GridLineWidth();

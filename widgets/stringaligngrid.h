@@ -9,7 +9,9 @@
 #include <QKeySequence>
 #include <QPointer>
 #include <QString>
+#include <QTextLayout>
 #include <QTimer>
+#include <memory>
 #include <vector>
 
 class QShortcut;
@@ -104,10 +106,17 @@ class TStringAlignGrid : public QFrame {
   // header columns and rows); invalid when none is set.
   QColor OwnBackground(int Col, int Row) const;
   void SetCurrent(int Col, int Row);
+  void UpdateCell(int Col, int Row);
   void FocusKeyPressed();
   void FitLastColumn();
   void ShowHintNow();
-  void PaintCell(QPainter& P, const QRect& Cell, int Col, int Row);
+  // Target is the image P draws into, if any; Painted, the region the paint covers.
+  void PaintCell(QPainter& P, const QRect& Cell, int Col, int Row, const QImage* Target,
+                 const QRegion& Painted);
+  // Text, or as much of it as ShownText keeps within Width, laid out in Font as drawText lays
+  // out one centred line; null for a text that drawText alters before its layout.
+  static std::unique_ptr<QTextLayout> ShapeText(const QString& Text, const QFont& Font,
+                                                Qt::LayoutDirection Direction, int Width);
   int Index(int Col, int Row) const { return Row * Cols + Col; }
   bool Valid(int Col, int Row) const { return Col >= 0 && Col < Cols && Row >= 0 && Row < Rows; }
 
@@ -129,6 +138,7 @@ class TStringAlignGrid : public QFrame {
   QPointer<QWidget> FocusReturn;
   int PressedCol = -1;
   int PressedRow = -1;
+  QRect PendingPaint;  // asked to be painted since the last paint
   bool ShowHintPopup = false;
   QTimer HintTimer;
 
@@ -139,6 +149,11 @@ class TStringAlignGrid : public QFrame {
     QString Text;
     QRgb Back = 0, Fore = 0;
     bool Header = false;
+    // What of Text fits ShapedWidth, laid out in ShapedDirection; none for an empty text or
+    // one that drawText must treat itself.
+    std::unique_ptr<QTextLayout> Shaped;
+    int ShapedWidth = -1;
+    Qt::LayoutDirection ShapedDirection = Qt::LeftToRight;
   };
   std::vector<CellPicture> Pictures;
   // What every picture depends on alike; a change clears them all.

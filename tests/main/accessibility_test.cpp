@@ -121,7 +121,10 @@ void AccessibilityTest::controlsAreNamedByTheirCaptions() {
   const char* Buttons[][2] = {{"btnPrint", "Print ..."},         {"btnPrinterSetup", "Printer Setup ..."},
                               {"btnDisclaim", "Disclaimer ..."}, {"btnUpdate", "Check for Update ..."},
                               {"btnHelp", "Help ..."},           {"btnExit", "Close Quorbel"}};
-  for (const auto& B : Buttons) QCOMPARE(Name(F.Find(QLatin1String(B[0]))), QLatin1String(B[1]));
+  for (const auto& B : Buttons) {
+    if (!QUORBEL_UPDATE_CHECK && QLatin1String(B[0]) == QLatin1String("btnUpdate")) continue;  // left out
+    QCOMPARE(Name(F.Find(QLatin1String(B[0]))), QLatin1String(B[1]));
+  }
 
   // A mode change: the captions over the groups name the groups now shown there, and
   // the fields describe their new part.
@@ -138,8 +141,9 @@ void AccessibilityTest::controlsAreNamedByTheirCaptions() {
 void AccessibilityTest::tabWalksTheControlsInOrder_data() {
   QTest::addColumn<int>("Mode");
   QTest::addColumn<QStringList>("Walk");
-  const QStringList Toolbar = {"btnPrint", "btnPrinterSetup", "btnDisclaim", "btnUpdate",
-                               "btnHelp",  "btnSchedule",     "btnExit"};
+  QStringList Toolbar = {"btnPrint", "btnPrinterSetup", "btnDisclaim", "btnUpdate",
+                         "btnHelp",  "btnSchedule",     "btnExit"};
+  if (!QUORBEL_UPDATE_CHECK) Toolbar.removeOne(QStringLiteral("btnUpdate"));
   QTest::newRow("payments") << 0
                             << QStringList{"edtLoan",      "edtTerm",  "edtInterest",
                                            "rgInterest/3", "rgLoan/3", "rgCalculate/0"} +

@@ -348,6 +348,8 @@ void FrmMainTest::windowCarriesItsMenusAndControls() {
   QWidget* Toolbar = F.Find<QWidget>("Panel2");
   QList<QWidget*> Row;
   for (const char* B : {"btnPrint", "btnPrinterSetup", "btnDisclaim", "btnUpdate", "btnHelp", "btnExit"}) {
+    // A build without the update check has the button hidden, the row closed up.
+    if (!QUORBEL_UPDATE_CHECK && QLatin1String(B) == QLatin1String("btnUpdate")) continue;
     auto* Btn = F.Find<TPictureButton>(B);
     QVERIFY2(Btn && Btn->parentWidget() == Toolbar, B);
     QVERIFY(!Btn->icon().isNull());
@@ -357,7 +359,7 @@ void FrmMainTest::windowCarriesItsMenusAndControls() {
     Row << Btn;
   }
   QVERIFY(LaidOut(Row));
-  const QRect HelpButton = Row[4]->geometry(), Exit = Row[5]->geometry();
+  const QRect HelpButton = Row[Row.size() - 2]->geometry(), Exit = Row.last()->geometry();
   QVERIFY(Toolbar->width() - 1 - Exit.right() < Exit.left() - HelpButton.right());
 
   // Exit from the popup closes the window.

@@ -26,6 +26,7 @@ class GridPaintTest : public QObject {
   void init();
   void cleanup();
   void shownPixelsAreTheDirectPaint();
+  void textsExactlyAsWideAsTheirCellStayWhole();
 
  private:
   // The grid as the window's backing store holds it, once every pending paint is done.
@@ -144,11 +145,36 @@ void GridPaintTest::shownPixelsAreTheDirectPaint() {
   // focus then, so its keyboard cell is framed.
   QTest::mouseClick(Grid, Qt::LeftButton, {}, Grid->CellRect(2, 3).center());
   QCOMPARE(Shown(), Direct());
+  // A narrow column: its numbers cut to what fits, up to an ellipsis.
+  Grid->SetColWidth(2, 34);
+  QVERIFY(Grid->ShownText(2, 3).endsWith(QChar(0x2026)));
+  QCOMPARE(Shown(), Direct());
   // A font for all: every picture is made again.
   QFont Larger = Grid->font();
   Larger.setPixelSize(Larger.pixelSize() + 2);
   Grid->setFont(Larger);
   QCOMPARE(Shown(), Direct());
+}
+
+void GridPaintTest::textsExactlyAsWideAsTheirCellStayWhole() {
+  // A text in a cell exactly as wide as its advance fits and is shown whole; one pixel less
+  // and it is cut, as the direct paint cuts it. Money in other conventions too: a glyph that
+  // reaches past its advance (the euro sign) must not count.
+  const QStringList Texts = {QStringLiteral("$1,234.56"), QStringLiteral("1.234,56 \u20ac"),
+                             QStringLiteral("-488,19 \u20ac"), QStringLiteral("12.345%"),
+                             QStringLiteral("5.6335e+04")};
+  for (int Larger : {0, 2}) {
+    QFont Font = W->font();
+    Font.setPixelSize(Font.pixelSize() + Larger);
+    Grid->setFont(Font);
+    for (const QString& Text : Texts)
+      for (int Less : {0, 1}) {
+        Grid->SetCell(2, 3, Text);
+        Grid->SetColWidth(2, Grid->fontMetrics().horizontalAdvance(Text) + 4 - Less);
+        QCOMPARE(Grid->ShownText(2, 3) == Text, Less == 0);
+        QCOMPARE(Shown(), Direct());
+      }
+  }
 }
 
 QTEST_MAIN(GridPaintTest)

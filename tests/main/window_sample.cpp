@@ -11,12 +11,15 @@
 #include "info/help.h"
 #include "main/frmmain.h"
 #include "tests/common/palettes.h"
+#include "widgets/deferredicons.h"
 #include "widgets/radiogroup.h"
 
 using namespace quorbel;
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
+  // The program's own style, as it starts with.
+  App.setStyle(new TDeferredIconStyle(QApplication::style()->name()));
   const QStringList Args = App.arguments();
   if (Args.contains("dark")) QApplication::setPalette(testing::DarkPalette());
   QTemporaryDir Dir;

@@ -1,13 +1,14 @@
 // The program's picture files and the icons made from them.
 #include <QApplication>
 #include <QDirIterator>
-#include <QFile>
 #include <QImageReader>
 #include <QTest>
 
+#include "tests/common/mapped.h"
 #include "widgets/picturebutton.h"
 
 using namespace quorbel;
+using testing::Mapped;
 
 namespace {
 
@@ -22,17 +23,6 @@ QImage PlainPixels(const QImage& Image) {
   QImage Plain = Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   Plain.setDevicePixelRatio(1);
   return Plain;
-}
-
-// The libraries mapped into this process whose path contains Part.
-QStringList Mapped(const QString& Part) {
-  QFile Maps(QStringLiteral("/proc/self/maps"));
-  if (!Maps.open(QIODevice::ReadOnly)) return {};
-  QStringList Found;
-  for (const QByteArray& Line : Maps.readAll().split('\n'))
-    if (Line.contains(Part.toLatin1())) Found << QString::fromLatin1(Line.mid(Line.lastIndexOf(' ') + 1));
-  Found.removeDuplicates();
-  return Found;
 }
 
 }  // namespace
