@@ -61,6 +61,13 @@ int32_t FirstOnOrAfter(const QDate& First, PaymentFrequency Frequency, const QDa
 
 }  // namespace
 
+bool SameCosts(const HomeCosts& A, const HomeCosts& B) {
+  return A.HomePriceCents == B.HomePriceCents && A.PropertyTaxCentsPerYear == B.PropertyTaxCentsPerYear &&
+         A.InsuranceCentsPerYear == B.InsuranceCentsPerYear && A.HoaCentsPerMonth == B.HoaCentsPerMonth &&
+         A.PmiPercentPerYear == B.PmiPercentPerYear && A.PmiUntilPercent == B.PmiUntilPercent &&
+         A.PointsPercent == B.PointsPercent && A.FeesCents == B.FeesCents;
+}
+
 bool operator==(const ScheduleSetup& A, const ScheduleSetup& B) {
   const auto SameExtras = [](const std::vector<ExtraPayment>& X, const std::vector<ExtraPayment>& Y) {
     return std::equal(
@@ -83,7 +90,7 @@ bool operator==(const ScheduleSetup& A, const ScheduleSetup& B) {
          A.FirstPayment == B.FirstPayment && A.Frequency == B.Frequency && A.Compound == B.Compound &&
          A.PaymentCents == B.PaymentCents && A.Term == B.Term && SameExtras(A.Extras, B.Extras) &&
          SameLumps(A.LumpSums, B.LumpSums) && SameChanges(A.RateChanges, B.RateChanges) &&
-         A.InterestOnly == B.InterestOnly && A.Recast == B.Recast;
+         A.InterestOnly == B.InterestOnly && A.Recast == B.Recast && SameCosts(A.Costs, B.Costs);
 }
 
 ScheduleSetup SetupOf(const LoanCase& Case, const QDate& FirstPayment) {

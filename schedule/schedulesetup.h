@@ -1,7 +1,7 @@
 // Everything a schedule stands for, as one value: the loan as the main window or a grid
 // cell states it (monthly), the first payment's date, how often it is paid and how
-// interest compounds, extras, lump sums, rate changes, an interest-only start and what a
-// lump sum does. The schedule window edits one; a loan file or a command line can make
+// interest compounds, extras, lump sums, rate changes, an interest-only start, what a
+// lump sum does, and the home's costs. The schedule window edits one; a loan file or a command line can make
 // one, and the functions here and in schedule/scheduletable.h give exactly the window's
 // schedule, totals and exports from it without a window.
 #pragma once
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/costs.h"
 #include "engine/modes.h"
 #include "engine/numtext.h"
 #include "engine/schedule.h"
@@ -47,6 +48,10 @@ struct ScheduleSetup {
   std::vector<RateChange> RateChanges;
   int32_t InterestOnly = 0;
   bool Recast = false;  // a lump sum lowers the payment instead of shortening the term
+
+  // What the home costs beside the loan. Carried with the setup, as a loan file states
+  // them; the schedule window does not show them yet.
+  HomeCosts Costs;
 };
 
 // Field by field: the same setup gives the same schedule.

@@ -1608,12 +1608,23 @@ void FrmScheduleTest::setupGoesInAndOut() {
   QCOMPARE(Setup.Frequency, PaymentFrequency::BiWeekly);
   QCOMPARE(Setup.Extras.size(), size_t{1});
   QCOMPARE(Setup.MonthlyPaymentCents, int64_t{78670});
-  // Another window given the setup shows the same schedule, and follows the first.
+  // Another window given the setup shows the same schedule, and follows the first; what
+  // it does not show yet, the home's costs, it keeps.
+  Setup.Costs.HomePriceCents = 12500000;
+  Setup.Costs.PointsPercent = 1;
   ScheduleContext Context;
   TfrmSchedule Other(Setup, Context, NumberLocale());
+  QCOMPARE(Other.Setup(), Setup);
   QCOMPARE(Other.Rows().size(), S->Rows().size());
   QCOMPARE(Other.CsvBytes(), S->CsvBytes());
   QCOMPARE(Child<QComboBox>(&Other, "cbFrequency")->currentIndex(), IndexOf(PaymentFrequency::BiWeekly));
+  Other.show();
+  Other.activateWindow();
+  QVERIFY(QTest::qWaitFor([&Other] { return QGuiApplication::focusWindow() == Other.windowHandle(); }));
+  AddLump(&Other, QStringLiteral("52"), QStringLiteral("1000"));
+  QCOMPARE(Other.Setup().LumpSums.size(), size_t{1});
+  QCOMPARE(Other.Setup().Costs.HomePriceCents, int64_t{12500000});
+  QCOMPARE(Other.Setup().Costs.PointsPercent, 1.0);
   QObject::connect(S, &TfrmSchedule::SetupChanged, &Other, [&] { Other.SetSetup(S->Setup()); });
   AddLump(S, QStringLiteral("26"), QStringLiteral("5000"));
   QCOMPARE(Other.Setup(), S->Setup());
