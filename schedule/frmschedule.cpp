@@ -356,7 +356,10 @@ void TfrmSchedule::ShowInputs() {
     Ui.cbCompounding->setCurrentIndex(static_cast<int>(Compound - kCompoundingChoices.begin()));
   }
   Ui.edtInterestOnly->SetValue(FSetup.InterestOnly);
-  Ui.lblRegular->setText(PlanText(FSetup, {FTerms.PaymentCents, FTerms.Term}, Loc, QStringLiteral("\n")));
+  // The plan itself is the choice above it.
+  Ui.lblRegular->setText(
+      AmountText(FTerms.PaymentCents, Loc) + QLatin1Char('\n') +
+      (FTerms.Term > 0 ? QStringLiteral("%1 payments").arg(FTerms.Term) : QStringLiteral("until paid off")));
   Ui.rgLumpEffect->SetItemIndex(FSetup.Recast ? 1 : 0);
   // Without a term there is no end date to keep: a lump sum can only shorten the loan.
   Ui.rgLumpEffect->setEnabled(FTerms.Term > 0);

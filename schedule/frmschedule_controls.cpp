@@ -242,7 +242,7 @@ void CreatePayments(ScheduleControls& Ui, QWidget* Pane, const NumberLocale& Loc
       Choice(Ui.grpPayments, "cbCompounding", Compounds, QStringLiteral("How often interest compounds"));
   Ui.lblRegular = Value(Ui.grpPayments, "lblRegular", QStringLiteral("Regular payment"));
   // Two lines, the payment and the count, whatever the plan.
-  Ui.lblRegular->setText(QStringLiteral("$0,000,000.00 accelerated bi-weekly\n0000 payments"));
+  Ui.lblRegular->setText(QStringLiteral("$000,000,000.00\nuntil paid off"));
   Ui.lblRegular->setMinimumSize(Ui.lblRegular->sizeHint());
   Ui.edtInterestOnly = NumberEdit(Ui.grpPayments, "edtInterestOnly", Locale,
                                   QStringLiteral("Number of payments of the interest only"));
@@ -450,6 +450,9 @@ void CreateTotals(ScheduleControls& Ui, QWidget& Window) {
   Ui.grpTotals->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+// The least height of each chart, title, labels and legend, on the chart page.
+constexpr int kChartHeight = 250;
+
 QTableView* Table(QWidget* Parent, const char* Name, const QString& Accessible) {
   auto* T = new QTableView(Parent);
   T->setObjectName(QString::fromLatin1(Name));
@@ -521,7 +524,15 @@ void CreatePages(ScheduleControls& Ui, QWidget& Window, const NumberLocale& Loca
   ChartCommands->addWidget(Ui.btnSaveChart);
   auto* ChartLayout = new QVBoxLayout(Ui.tsChart);
   if (Ui.chtSchedule) {
-    ChartLayout->addWidget(Ui.chtSchedule->Widget(), 1);
+    // Each chart keeps the height its labels need; where the page is shorter, it scrolls.
+    auto* Charts = new QScrollArea(Ui.tsChart);
+    Charts->setObjectName(QStringLiteral("scrCharts"));
+    Charts->setWidgetResizable(true);
+    Charts->setFrameShape(QFrame::NoFrame);
+    Charts->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Ui.chtSchedule->Widget()->setMinimumHeight(2 * kChartHeight);
+    Charts->setWidget(Ui.chtSchedule->Widget());
+    ChartLayout->addWidget(Charts, 1);
   } else {
     Ui.lblNoCharts = new QLabel(
         QStringLiteral(

@@ -4,7 +4,8 @@
 // `plain`: without its extras; `byyear`: the table by year; `plans`: bi-weekly with a
 // rate change and an interest-only start; `short`: a loan of a few months; `dark`: on a
 // dark palette; `keep`: left open for a minute); `schedule_sample pdf FILE` prints a
-// schedule with extras to PDF.
+// schedule with extras to PDF (`plans`, `byyear` as above); `schedule_sample image FILE`
+// saves its charts as a picture (`short`: of a loan of seven months).
 #include <QApplication>
 #include <QComboBox>
 #include <QPrinter>
@@ -19,6 +20,7 @@
 #include "main/frmmain.h"
 #include "report/chartprinting.h"
 #include "report/frmpreview.h"
+#include "schedule/csvfile.h"
 #include "schedule/frmschedule.h"
 #include "schedule/schedulechart.h"
 #include "tests/common/palettes.h"
@@ -80,6 +82,18 @@ int main(int argc, char** argv) {
   Main.show();
   if (!QTest::qWaitForWindowExposed(&Main)) return 1;
   auto* Calculate = Main.findChild<TRadioGroup*>(QStringLiteral("rgCalculate"));
+
+  if (Args.value(1) == QLatin1String("image")) {
+    if (Args.contains(QLatin1String("short")))
+      Put(Find<TFnpNumericEdit>(&Main, "edtTerm"), QStringLiteral("7"));
+    Main.ShowSchedule(kCentreColumn, kCentreRow);
+    auto* W = Main.findChild<TfrmSchedule*>();
+    if (!Args.contains(QLatin1String("short"))) AddExtra(W, QStringLiteral("100"), QStringLiteral("1"));
+    const QString File = Args.value(2);
+    SetSaveQuestion([File](QWidget*, const QString&, const QString&, const QString&) { return File; });
+    W->btnSaveChartClick();
+    return 0;
+  }
 
   if (Args.value(1) == QLatin1String("pdf")) {
     ChartPrinting& P = Main.Printing();
