@@ -16,9 +16,22 @@ namespace {
 
 using namespace quorbel;
 
+const QDate kFirst(2027, 1, 1);
+
+// What the charts get of a monthly schedule and the one it is compared with.
 struct Case {
-  std::vector<ScheduleRow> Rows, Plain;
+  ChartSchedule Schedule;
 };
+
+ChartSchedule Monthly(std::vector<ScheduleRow> Rows, std::vector<ScheduleRow> Plain) {
+  ChartSchedule C;
+  C.FirstPayment = kFirst;
+  for (const ScheduleRow& R : Rows) C.Dates.push_back(kFirst.addMonths(R.Payment - 1));
+  for (const ScheduleRow& R : Plain) C.PlainDates.push_back(kFirst.addMonths(R.Payment - 1));
+  C.Rows = std::move(Rows);
+  C.PlainRows = std::move(Plain);
+  return C;
+}
 
 // 100,000.00 at 8.1 % with a payment that barely pays it off in 999 months. Two extras of
 // a cent or two: every figure differs between them, so each fill is a real change.
@@ -29,17 +42,15 @@ const std::array<Case, 2>& Longest() {
     T.AnnualRate = 8.1;
     T.PaymentCents = 67582;
     std::array<Case, 2> C;
-    C[0].Plain = C[1].Plain = Amortize(T);
+    const std::vector<ScheduleRow> Plain = Amortize(T);
     T.Extras = {{1}};
-    C[0].Rows = Amortize(T);
+    C[0].Schedule = Monthly(Amortize(T), Plain);
     T.Extras = {{2}};
-    C[1].Rows = Amortize(T);
+    C[1].Schedule = Monthly(Amortize(T), Plain);
     return C;
   }();
   return Cases;
 }
-
-const QDate kFirst(2027, 1, 1);
 
 // The chart page's charts at the size a maximized window gives them.
 void BM_ChartFillAndDraw999(benchmark::State& State) {
@@ -52,13 +63,13 @@ void BM_ChartFillAndDraw999(benchmark::State& State) {
   size_t I = 0;
   for (auto _ : State) {
     const Case& C = Longest()[I++ % 2];
-    Chart.SetSchedule(C.Rows, C.Plain, kFirst);
+    Chart.SetSchedule(C.Schedule);
     QCoreApplication::processEvents();  // the charts lay themselves out
     Chart.render(&Target);
     benchmark::DoNotOptimize(Target.constBits());
   }
-  State.counters["months"] = static_cast<double>(Longest()[0].Rows.size());
-  State.counters["plain_months"] = static_cast<double>(Longest()[0].Plain.size());
+  State.counters["months"] = static_cast<double>(Longest()[0].Schedule.Rows.size());
+  State.counters["plain_months"] = static_cast<double>(Longest()[0].Schedule.PlainRows.size());
 }
 BENCHMARK(BM_ChartFillAndDraw999)->Unit(benchmark::kMillisecond);
 
@@ -72,7 +83,7 @@ void BM_ChartFill999(benchmark::State& State) {
   size_t I = 0;
   for (auto _ : State) {
     const Case& C = Longest()[I++ % 2];
-    Chart.SetSchedule(C.Rows, C.Plain, kFirst);
+    Chart.SetSchedule(C.Schedule);
   }
 }
 BENCHMARK(BM_ChartFill999)->Unit(benchmark::kMillisecond);
@@ -81,7 +92,7 @@ BENCHMARK(BM_ChartFill999)->Unit(benchmark::kMillisecond);
 void BM_ChartImage999(benchmark::State& State) {
   const NumberLocale Locale;
   TScheduleChart Chart(Locale);
-  Chart.SetSchedule(Longest()[0].Rows, Longest()[0].Plain, kFirst);
+  Chart.SetSchedule(Longest()[0].Schedule);
   for (auto _ : State) {
     const QImage Image = Chart.Image(QSize(900, 700));
     benchmark::DoNotOptimize(Image.constBits());

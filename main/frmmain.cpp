@@ -169,6 +169,8 @@ void TfrmMain::FormCreate() {
   St.LastTerm = Read.Values.Term;
   St.LastPayment = Read.Values.Payment;
   FSchedules.FirstPayment = Read.Values.FirstPayment;
+  FSchedules.Frequency = Read.Values.Frequency;
+  FSchedules.Compound = Read.Values.Compound;
   Ui.Inputs.edtLoan->SetValue(St.LastLoan);
   Ui.Inputs.edtInterest->SetValue(St.LastInterest);
   Ui.Inputs.edtTerm->SetValue(St.LastTerm);
@@ -473,6 +475,8 @@ void TfrmMain::SaveValuesAtExit() {
   Values.Term = St.LastTerm;
   Values.Payment = St.LastPayment;
   Values.FirstPayment = FSchedules.FirstPayment;
+  Values.Frequency = FSchedules.Frequency;
+  Values.Compound = FSchedules.Compound;
   const QString Problem = SaveLastValues(LastValuesSaveFolder(FAppDir), Values, Loc);
   // The window closes all the same; the user learns the values were not kept.
   if (!Problem.isEmpty()) ShowInformation(this, Problem);

@@ -9,6 +9,7 @@
 
 #include "files/filesaver.h"
 #include "main/inifile.h"
+#include "schedule/schedulesetup.h"
 
 namespace quorbel {
 
@@ -18,15 +19,19 @@ const QString kFileName = QStringLiteral("Vemtar.ini");
 const QString kSection = QStringLiteral("LastValues");
 const QString kScheduleSection = QStringLiteral("Schedule");
 const QString kFirstPayment = QStringLiteral("FirstPayment");
+const QString kFrequency = QStringLiteral("Frequency");
+const QString kCompounding = QStringLiteral("Compounding");
 
-// "yyyy-mm" from 1900 to 9000, the months a schedule can start in.
-QDate MonthOfText(const QString& Text) {
-  static const QRegularExpression Month(QStringLiteral("^(\\d{4})-(\\d{2})$"));
-  const QRegularExpressionMatch M = Month.match(Text);
+// "yyyy-mm-dd" from 1900 to 9000, the dates a schedule can start on; the "yyyy-mm" of
+// older files is that month's first day.
+QDate DateOfText(const QString& Text) {
+  static const QRegularExpression Date(QStringLiteral("^(\\d{4})-(\\d{2})(?:-(\\d{2}))?$"));
+  const QRegularExpressionMatch M = Date.match(Text);
   if (!M.hasMatch()) return {};
-  const int Year = M.captured(1).toInt(), Number = M.captured(2).toInt();
-  if (Year < 1900 || Year > 9000 || Number < 1 || Number > 12) return {};
-  return QDate(Year, Number, 1);
+  const int Year = M.captured(1).toInt(), Month = M.captured(2).toInt();
+  const int Day = M.captured(3).isEmpty() ? 1 : M.captured(3).toInt();
+  if (Year < 1900 || Year > 9000) return {};
+  return QDate(Year, Month, Day);  // null where there is no such day
 }
 
 QString Folder(const QString& AppDir) {
@@ -163,8 +168,14 @@ LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale)
     ReadKey(Ini, QStringLiteral("Interest"), Locale, R.Values.Interest, R.Problems);
     ReadKey(Ini, QStringLiteral("Term"), Locale, R.Values.Term, R.Problems, true);
     ReadKey(Ini, QStringLiteral("Payment"), Locale, R.Values.Payment, R.Problems);
-    if (const std::optional<QString> Month = Ini.ReadString(kScheduleSection, kFirstPayment))
-      R.Values.FirstPayment = MonthOfText(*Month);
+    if (const std::optional<QString> Date = Ini.ReadString(kScheduleSection, kFirstPayment))
+      R.Values.FirstPayment = DateOfText(Date->trimmed());
+    if (const std::optional<QString> Plan = Ini.ReadString(kScheduleSection, kFrequency))
+      R.Values.Frequency =
+          FrequencyOfKey(Plan->trimmed().toLower().toStdString()).value_or(R.Values.Frequency);
+    if (const std::optional<QString> Compound = Ini.ReadString(kScheduleSection, kCompounding))
+      R.Values.Compound =
+          CompoundingOfKey(Compound->trimmed().toLower().toStdString()).value_or(R.Values.Compound);
   } catch (const std::exception& E) {
     // Start-up must go on with numbers in every field whatever happened here.
     R.Values = LastValues();
@@ -198,9 +209,15 @@ QString SaveLastValues(const QString& AppDir, const LastValues& Values, const Nu
         Ini.WriteString(kSection, Term, NumberText(Stored.Term, Locale));
     }
     Ini.WriteString(kSection, QStringLiteral("Payment"), NumberText(Values.Payment, Locale));
-    if (Values.FirstPayment.isValid())
+    if (Values.FirstPayment.isValid()) {
+      const auto Text = [](std::string_view Key) {
+        return QString::fromLatin1(Key.data(), static_cast<qsizetype>(Key.size()));
+      };
       Ini.WriteString(kScheduleSection, kFirstPayment,
-                      Values.FirstPayment.toString(QStringLiteral("yyyy-MM")));
+                      Values.FirstPayment.toString(QStringLiteral("yyyy-MM-dd")));
+      Ini.WriteString(kScheduleSection, kFrequency, Text(FrequencyKey(Values.Frequency)));
+      Ini.WriteString(kScheduleSection, kCompounding, Text(CompoundingKey(Values.Compound)));
+    }
     const QString Why = SaveFile(Path, Ini.Contents(), Foreign ? BackupPath(Path) : QString());
     if (!Why.isEmpty()) return QStringLiteral("Unable to write to %1: %2").arg(Path, Why);
     return QString();

@@ -7,6 +7,7 @@
 
 #include "engine/modes.h"
 #include "engine/numtext.h"
+#include "engine/schedule.h"
 
 namespace quorbel {
 
@@ -16,9 +17,13 @@ struct LastValues {
   double Interest = static_cast<double>(QuantityOf(Quantity::Rate).Default);
   double Term = static_cast<double>(QuantityOf(Quantity::Term).Default);
   double Payment = static_cast<double>(QuantityOf(Quantity::Payment).Default);
-  // The month of a schedule's first payment the user last chose, in section "Schedule",
-  // key "FirstPayment", as yyyy-mm; null when none is kept.
+  // The date of a schedule's first payment the user last chose, in section "Schedule",
+  // key "FirstPayment", as yyyy-mm-dd (a yyyy-mm of older files is the month's first
+  // day); null when none is kept. With it, the plan chosen: keys "Frequency" and
+  // "Compounding", named as loan files name them ("bi-weekly", "semi-annual").
   QDate FirstPayment;
+  PaymentFrequency Frequency = PaymentFrequency::Monthly;
+  Compounding Compound = Compounding::EachPayment;
 };
 
 struct LastValuesRead {
@@ -28,15 +33,15 @@ struct LastValuesRead {
 
 // AppDir ends in a path separator. A point and a comma both read as the decimal
 // separator; a term the window would refuse (outside 1..999 months) is a bad value. A
-// first payment that is no month is left out without a word: the schedule offers the
-// next month then. Never throws.
+// first payment that is no date, or a plan that is none of the schedule's, is left out
+// without a word: the schedule offers the next month, or pays monthly. Never throws.
 LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale);
 
 // Atomic: the previous file survives any failure (files/filesaver.h). A term the window
 // would refuse is not written: the file keeps the one it has, or gets the default. A null
 // first payment leaves the file's as it is. Returns an empty text on success, else the
 // message to show ("Unable to write to <path>", and after a colon the reason where the
-// save gave one). Never throws.
+// save gave one). The plan is written with the first payment. Never throws.
 QString SaveLastValues(const QString& AppDir, const LastValues& Values, const NumberLocale& Locale);
 
 // The full path of the file both of the above use: an existing entry of AppDir named

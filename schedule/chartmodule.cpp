@@ -23,6 +23,8 @@ const void* OpenCharts(const void* Program) {
 QString AmountText(int64_t Cents, const NumberLocale& Locale) { return Host->AmountText(Cents, Locale); }
 QString MonthText(const QDate& Month) { return Host->MonthText(Month); }
 QString ShortMonthText(const QDate& Month) { return Host->ShortMonthText(Month); }
+QString DateText(const QDate& Date) { return Host->DateText(Date); }
+QString ShortDateText(const QDate& Date) { return Host->ShortDateText(Date); }
 std::string FormatCurrency(long double X, int P, int D, const NumberLocale& Locale) {
   return Host->FormatCurrency(X, P, D, Locale);
 }

@@ -20,7 +20,8 @@ ChartMakerState& State() {
   return S;
 }
 
-constexpr ChartHost kChartHost{&AmountText, &MonthText, &ShortMonthText, &FormatCurrency};
+constexpr ChartHost kChartHost{&AmountText, &MonthText,     &ShortMonthText,
+                               &DateText,   &ShortDateText, &FormatCurrency};
 
 }  // namespace
 

@@ -23,15 +23,27 @@ class QWidget;
 
 namespace quorbel {
 
+// What the charts draw: a schedule, and the one it is compared with.
+struct ChartSchedule {
+  std::vector<ScheduleRow> Rows;
+  std::vector<QDate> Dates;  // of each row's payment
+  int32_t PaymentsPerYear = 12;
+  // The plain schedule of the same case, or none; its name in the legend and the tips.
+  std::vector<ScheduleRow> PlainRows;
+  std::vector<QDate> PlainDates;
+  int32_t PlainPaymentsPerYear = 12;
+  QString PlainName;
+  QDate FirstPayment;
+  QString Caption;  // the case, over a saved picture
+};
+
 // The chart page's content, a widget owned by the parent it was made with.
 class ScheduleChartPage {
  public:
   virtual ~ScheduleChartPage() = default;
 
   virtual QWidget* Widget() = 0;
-  // Rows: the schedule as it stands; PlainRows: the same case without the extras, or none.
-  virtual void SetSchedule(const std::vector<ScheduleRow>& Rows, const std::vector<ScheduleRow>& PlainRows,
-                           const QDate& FirstPayment) = 0;
+  virtual void SetSchedule(const ChartSchedule& Schedule) = 0;
   // Shows no chart: the case has no schedule.
   virtual void Clear() = 0;
   virtual bool Empty() const = 0;
@@ -49,6 +61,8 @@ struct ChartHost {
   QString (*AmountText)(int64_t Cents, const NumberLocale& Locale);
   QString (*MonthText)(const QDate& Month);
   QString (*ShortMonthText)(const QDate& Month);
+  QString (*DateText)(const QDate& Date);
+  QString (*ShortDateText)(const QDate& Date);
   std::string (*FormatCurrency)(long double X, int P, int D, const NumberLocale& Locale);
 };
 

@@ -4,12 +4,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/numtext.h"
+#include "files/filesaver.h"
 
 namespace quorbel {
 namespace {
@@ -76,11 +76,9 @@ QString PlainNumber(double Value, int Decimals) {
 }
 
 QString SaveFileSafely(const QString& Path, const QByteArray& Contents) {
-  QSaveFile File(Path);
-  if (!File.open(QIODevice::WriteOnly) || File.write(Contents) != Contents.size() || !File.commit())
-    return QStringLiteral("Unable to write to %1: %2")
-        .arg(QDir::toNativeSeparators(Path), File.errorString());
-  return QString();
+  const QString Why = SaveFile(Path, Contents);
+  if (Why.isEmpty()) return QString();
+  return QStringLiteral("Unable to write to %1: %2").arg(QDir::toNativeSeparators(Path), Why);
 }
 
 void SetSaveQuestion(SaveQuestion Q) { Question() = std::move(Q); }

@@ -28,8 +28,8 @@ QString PlainCents(int64_t Cents);
 // A plain number with Decimals decimals; infinities and NaN read "INF", "-INF", "NAN".
 QString PlainNumber(double Value, int Decimals);
 
-// Writes Contents to a temporary file beside Path, which takes Path's place only once it
-// is complete. Returns an empty text, or the message to show.
+// Saves Contents as Path through the program's saver (files/filesaver.h): whole or not at
+// all, the file's owner and permissions kept. Returns an empty text, or the message to show.
 QString SaveFileSafely(const QString& Path, const QByteArray& Contents);
 
 // Asks where a file goes; an empty answer cancels.

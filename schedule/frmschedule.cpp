@@ -3,22 +3,29 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileInfo>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "report/chartprinting.h"
 #include "schedule/chartpage.h"
 #include "schedule/csvfile.h"
+#include "schedule/scheduleexport.h"
 #include "schedule/schedulemodel.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
@@ -28,52 +35,131 @@ namespace quorbel {
 namespace {
 
 const QString kTitle = QStringLiteral("Amortization Schedule");
-// A lump sum more than this is left out of the printed case, with a line that says so.
-constexpr size_t kPrintedLumpSums = 6;
 // The charts across the first printed page; a saved picture is at least this big.
 constexpr double kPrintedChartHeight = 300;
 constexpr int kPrintedChartFontPx = 10;
 constexpr QSize kSmallestChartImage(800, 640);
-
-// The case with the window's one extra payment, none to begin with.
-ScheduleTerms WithExtra(ScheduleTerms Terms) {
-  Terms.Extras = {ExtraPayment{0}};
-  return Terms;
-}
+// The size the window opens at where the screen has room.
+constexpr QSize kPreferredSize(1180, 780);
 
 QString Months(int Count) {
   return Count == 1 ? QStringLiteral("1 month") : QStringLiteral("%1 months").arg(Count);
 }
 
+// The entry of a list that is selected; -1 for none.
+int Selected(const QTreeWidget* List) {
+  QTreeWidgetItem* Item = List->currentItem();
+  return Item && Item->isSelected() ? List->indexOfTopLevelItem(Item) : -1;
+}
+
+// Entries by payment number; Replace: one of the same payment gives way to the new one.
+template <typename T>
+size_t Insert(std::vector<T>& Entries, const T& Entry, bool Replace) {
+  if (Replace)
+    Entries.erase(std::remove_if(Entries.begin(), Entries.end(),
+                                 [&](const T& E) { return E.Payment == Entry.Payment; }),
+                  Entries.end());
+  const auto At = std::upper_bound(Entries.begin(), Entries.end(), Entry,
+                                   [](const T& A, const T& B) { return A.Payment < B.Payment; });
+  return static_cast<size_t>(Entries.insert(At, Entry) - Entries.begin());
+}
+
+// Shows Rows in List, keeping the entry selected and the buttons that need one. A list of
+// as many entries as before has its texts changed where they differ: a long list is not
+// built anew for every change of the schedule.
+void Refill(QTreeWidget* List, const std::vector<QStringList>& Rows, const std::vector<bool>& Reached,
+            const std::vector<int>& RightColumns, QPushButton* Change, QPushButton* Remove) {
+  const int Kept = Selected(List);
+  const QSignalBlocker Quiet(List);
+  bool Changed = false;
+  if (List->topLevelItemCount() != static_cast<int>(Rows.size())) {
+    List->clear();
+    for (size_t I = 0; I < Rows.size(); ++I) {
+      auto* Item = new QTreeWidgetItem(List);
+      for (int C : RightColumns) Item->setTextAlignment(C, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    Changed = true;
+  }
+  for (size_t I = 0; I < Rows.size(); ++I) {
+    QTreeWidgetItem* Item = List->topLevelItem(static_cast<int>(I));
+    for (int C = 0; C < Rows[I].size(); ++C)
+      if (Item->text(C) != Rows[I][C]) {
+        Item->setText(C, Rows[I][C]);
+        Changed = true;
+      }
+    // An entry the loan never reaches is greyed, with a tip that says so.
+    const bool Greyed = !Item->toolTip(0).isEmpty();
+    if (Greyed == Reached[I]) {
+      for (int C = 0; C < Item->columnCount(); ++C) {
+        if (Reached[I])
+          Item->setData(C, Qt::ForegroundRole, QVariant());
+        else
+          Item->setForeground(C, List->palette().brush(QPalette::Disabled, QPalette::Text));
+        Item->setToolTip(C, Reached[I] ? QString() : QStringLiteral("After the loan is paid off"));
+      }
+    }
+  }
+  if (Changed)
+    for (int C = 0; C < List->columnCount(); ++C) List->resizeColumnToContents(C);
+  if (Kept >= 0 && Kept < List->topLevelItemCount()) List->setCurrentItem(List->topLevelItem(Kept));
+  const bool Any = Selected(List) >= 0;
+  Change->setEnabled(Any);
+  Remove->setEnabled(Any);
+}
+
+// The rate of a field, or none when the field is empty.
+bool RateOfEdit(const TFnpNumericEdit* Edit, double& Rate) {
+  if (Edit->text().trimmed().isEmpty()) return false;
+  Rate = Edit->Value();
+  return Rate >= 0;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- the window
 
 TfrmSchedule::TfrmSchedule(const LoanCase& Case, ScheduleContext& Context, const NumberLocale& Locale,
                            QWidget* Parent)
-    : QWidget(Parent, Qt::Window),
-      Loc(Locale),
-      Ctx(Context),
-      FCase(Case),
-      Base(TermsOf(Case)),
-      FTerms(WithExtra(Base)),
-      BaseRows(Amortize(Base)),
-      FRows(BaseRows) {
+    : QWidget(Parent, Qt::Window), Loc(Locale), Ctx(Context), FCase(Case) {
+  const ScheduleSetup Plain =
+      SetupOf(Case, Ctx.FirstPayment.isValid() ? Ctx.FirstPayment : MonthAfter(QDate::currentDate()));
+  ScheduleSetup Chosen = Plain;
+  Chosen.Frequency = Ctx.Frequency;
+  Chosen.Compound = Ctx.Compound;
+  try {
+    Calculate(Chosen);
+  } catch (const EScheduleError&) {
+    // The plan last chosen does not suit this loan (or its first date): monthly, as the case is.
+    Calculate(Plain);
+  }
+  Build();
+}
+
+TfrmSchedule::TfrmSchedule(const ScheduleSetup& Setup, ScheduleContext& Context, const NumberLocale& Locale,
+                           QWidget* Parent)
+    : QWidget(Parent, Qt::Window), Loc(Locale), Ctx(Context), FCase(CaseOf(Setup)) {
+  Calculate(Setup);
+  Build();
+}
+
+TfrmSchedule::~TfrmSchedule() = default;
+
+void TfrmSchedule::Build() {
   setObjectName(QStringLiteral("frmSchedule"));
   setAttribute(Qt::WA_DeleteOnClose);
-  // F1 anywhere in the window asks for its topic.
+  // F1 anywhere in the window asks for its topic; over the plan's choices, for theirs.
   setProperty("helpContext", kHelpContext);
   Guard.SetErrorHandler([this](std::exception_ptr E) { ReportError(E); });
   CreateScheduleControls(*this, Loc, Ui);
+  for (QWidget* Plans : {static_cast<QWidget*>(Ui.grpPayments), static_cast<QWidget*>(Ui.grpRateChanges)})
+    Plans->setProperty("helpContext", kPlansHelpContext);
+  Ui.rgLumpEffect->setProperty("helpContext", kPlansHelpContext);
   FModel = new TScheduleModel(Loc, this);
+  FTotalsModel = new TScheduleTotalsModel(*FModel, this);
   Ui.grdSchedule->setModel(FModel);
-
-  Ui.edtFirstPayment->SetMonth(Ctx.FirstPayment.isValid() ? Ctx.FirstPayment
-                                                          : MonthAfter(QDate::currentDate()));
-  Ui.edtExtra->SetValue(0);
-  Ui.edtExtraFrom->SetValue(1);
+  Ui.grdTotals->setModel(FTotalsModel);
   Ui.btnPrint->setEnabled(Ctx.Printing != nullptr);
   Ui.btnHelp->setEnabled(static_cast<bool>(Ctx.Help));
-  Ui.btnLumpChange->setEnabled(false);
-  Ui.btnLumpRemove->setEnabled(false);
 
   actCopy = new QAction(QStringLiteral("&Copy"), Ui.grdSchedule);
   actCopy->setObjectName(QStringLiteral("actCopy"));
@@ -81,33 +167,94 @@ TfrmSchedule::TfrmSchedule(const LoanCase& Case, ScheduleContext& Context, const
   actCopy->setShortcutContext(Qt::WidgetShortcut);
   Ui.grdSchedule->addAction(actCopy);
 
-  ShowCase();
+  // The date to be paid off by starts five years before the loan ends.
+  const QDate Payoff = PaymentDateOf(FSetup, static_cast<int32_t>(FRows.size()));
+  Ui.edtPayoffBy->setDate(std::max(FSetup.FirstPayment, Payoff.addYears(-5)));
+
   ConnectHandlers();
-  Recalculate();
-  resize(sizeHint().expandedTo(QSize(940, 640)));
+  ShowSetup();
+  FillChart();
+  FitScreen();
 }
 
-TfrmSchedule::~TfrmSchedule() = default;
+void TfrmSchedule::FitScreen() {
+  // Never larger than the screen it opens on, whatever its scale; the panes scroll.
+  QScreen* On = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QSize Room = On ? On->availableGeometry().size() : kPreferredSize;
+  // The frame a window manager adds, which the window does not know before it is shown.
+  const QSize Frame(16, 40);
+  const QSize Most = (Room - Frame).expandedTo(QSize(320, 240));
+  if (minimumSizeHint().width() > Most.width() || minimumSizeHint().height() > Most.height())
+    setMinimumSize(minimumSizeHint().boundedTo(Most));
+  // Wide enough for the inputs and every column of the table, where the screen has room.
+  int Table = 2 * Ui.grdSchedule->frameWidth() + Ui.grdSchedule->verticalScrollBar()->sizeHint().width();
+  for (int C = 0; C < Ui.grdSchedule->model()->columnCount(); ++C) Table += Ui.grdSchedule->columnWidth(C);
+  const QSize Wanted(std::max(kPreferredSize.width(), Ui.scrInputs->minimumWidth() + Table + 60),
+                     kPreferredSize.height());
+  resize(Wanted.boundedTo(Most).expandedTo(minimumSize()));
+}
 
 void TfrmSchedule::ConnectHandlers() {
   Guard.Wire(Ui.edtFirstPayment, &QDateEdit::dateChanged, this, &TfrmSchedule::edtFirstPaymentChange);
+  Guard.Wire(Ui.cbFrequency, &QComboBox::activated, this, &TfrmSchedule::cbFrequencyChange);
+  Guard.Wire(Ui.cbCompounding, &QComboBox::activated, this, &TfrmSchedule::cbCompoundingChange);
+  Guard.Wire(Ui.edtInterestOnly, &TFnpNumericEdit::Exited, this, &TfrmSchedule::edtInterestOnlyExit);
+  Guard.Wire(Ui.edtInterestOnly, &QLineEdit::returnPressed, this, &TfrmSchedule::edtInterestOnlyExit);
+
+  Guard.Wire(Ui.lstRateChanges, &QTreeWidget::itemSelectionChanged, this,
+             &TfrmSchedule::lstRateChangesSelect);
+  Guard.Wire(Ui.btnRateAdd, &QPushButton::clicked, this, &TfrmSchedule::btnRateAddClick);
+  Guard.Wire(Ui.btnRateChange, &QPushButton::clicked, this, &TfrmSchedule::btnRateChangeClick);
+  Guard.Wire(Ui.btnRateRemove, &QPushButton::clicked, this, &TfrmSchedule::btnRateRemoveClick);
+  Guard.Wire(Ui.btnArmSet, &QPushButton::clicked, this, &TfrmSchedule::btnArmSetClick);
+  Guard.Wire(Ui.lstExtras, &QTreeWidget::itemSelectionChanged, this, &TfrmSchedule::lstExtrasSelect);
   Guard.Wire(Ui.edtExtra, &QLineEdit::textEdited, this, &TfrmSchedule::edtExtraEdited);
   Guard.Wire(Ui.edtExtra, &TNumEdit::Exited, this, &TfrmSchedule::edtExtraExit);
-  Guard.Wire(Ui.edtExtraFrom, &QLineEdit::textEdited, this, &TfrmSchedule::edtExtraFromEdited);
   Guard.Wire(Ui.edtExtraFrom, &TFnpNumericEdit::Exited, this, &TfrmSchedule::edtExtraFromExit);
+  // No last payment is to the end, as the field's placeholder says.
+  Guard.Wire(Ui.edtExtraUntil, &TFnpNumericEdit::Exited, [this] {
+    if (Ui.edtExtraUntil->Value() <= 0) Ui.edtExtraUntil->clear();
+  });
+  Guard.Wire(Ui.cbExtraEvery, &QComboBox::currentIndexChanged, this, &TfrmSchedule::cbExtraEveryChange);
+  Guard.Wire(Ui.btnExtraAdd, &QPushButton::clicked, this, &TfrmSchedule::btnExtraAddClick);
+  Guard.Wire(Ui.btnExtraChange, &QPushButton::clicked, this, &TfrmSchedule::btnExtraChangeClick);
+  Guard.Wire(Ui.btnExtraRemove, &QPushButton::clicked, this, &TfrmSchedule::btnExtraRemoveClick);
+  Guard.Wire(Ui.edtPayoffBy, &QDateEdit::dateChanged, this, &TfrmSchedule::edtPayoffByChange);
+  Guard.Wire(Ui.btnAddNeeded, &QPushButton::clicked, this, &TfrmSchedule::btnAddNeededClick);
   Guard.Wire(Ui.lstLumpSums, &QTreeWidget::itemSelectionChanged, this, &TfrmSchedule::lstLumpSumsSelect);
   Guard.Wire(Ui.btnLumpAdd, &QPushButton::clicked, this, &TfrmSchedule::btnLumpAddClick);
   Guard.Wire(Ui.btnLumpChange, &QPushButton::clicked, this, &TfrmSchedule::btnLumpChangeClick);
   Guard.Wire(Ui.btnLumpRemove, &QPushButton::clicked, this, &TfrmSchedule::btnLumpRemoveClick);
-  // Enter in the lump sum's edits adds it.
-  Guard.Wire(Ui.edtLumpMonth, &QLineEdit::returnPressed, this, &TfrmSchedule::btnLumpAddClick);
-  Guard.Wire(Ui.edtLumpAmount, &QLineEdit::returnPressed, this, &TfrmSchedule::btnLumpAddClick);
-  auto* Remove = new QAction(Ui.lstLumpSums);
-  Remove->setShortcut(QKeySequence::Delete);
-  Remove->setShortcutContext(Qt::WidgetShortcut);
-  Ui.lstLumpSums->addAction(Remove);
-  Guard.Wire(Remove, &QAction::triggered, this, &TfrmSchedule::btnLumpRemoveClick);
+  Guard.Wire(Ui.rgLumpEffect, &TRadioGroup::Clicked, this, &TfrmSchedule::rgLumpEffectClick);
+  // Enter in an entry's edits adds it; Delete in a list removes the one chosen.
+  for (QLineEdit* E : {static_cast<QLineEdit*>(Ui.edtRateFrom), static_cast<QLineEdit*>(Ui.edtRateNew)})
+    Guard.Wire(E, &QLineEdit::returnPressed, this, &TfrmSchedule::btnRateAddClick);
+  for (QLineEdit* E : {static_cast<QLineEdit*>(Ui.edtArmYears), static_cast<QLineEdit*>(Ui.edtArmRate)})
+    Guard.Wire(E, &QLineEdit::returnPressed, this, &TfrmSchedule::btnArmSetClick);
+  for (QLineEdit* E : {static_cast<QLineEdit*>(Ui.edtExtra), static_cast<QLineEdit*>(Ui.edtExtraFrom),
+                       static_cast<QLineEdit*>(Ui.edtExtraUntil), static_cast<QLineEdit*>(Ui.edtExtraEvery)})
+    Guard.Wire(E, &QLineEdit::returnPressed, this, &TfrmSchedule::btnExtraAddClick);
+  for (QLineEdit* E : {static_cast<QLineEdit*>(Ui.edtLumpMonth), static_cast<QLineEdit*>(Ui.edtLumpAmount)})
+    Guard.Wire(E, &QLineEdit::returnPressed, this, &TfrmSchedule::btnLumpAddClick);
+  const std::pair<QTreeWidget*, void (TfrmSchedule::*)()> Removers[] = {
+      {Ui.lstRateChanges, &TfrmSchedule::btnRateRemoveClick},
+      {Ui.lstExtras, &TfrmSchedule::btnExtraRemoveClick},
+      {Ui.lstLumpSums, &TfrmSchedule::btnLumpRemoveClick}};
+  for (const auto& [List, Handler] : Removers) {
+    auto* Remove = new QAction(List);
+    Remove->setShortcut(QKeySequence::Delete);
+    Remove->setShortcutContext(Qt::WidgetShortcut);
+    List->addAction(Remove);
+    Guard.Wire(Remove, &QAction::triggered, this, Handler);
+  }
+
   Guard.Wire(Ui.rgView, &TRadioGroup::Clicked, this, &TfrmSchedule::rgViewClick);
+  Guard.Wire(Ui.tabPages, &QTabWidget::currentChanged, [this] { FillChart(); });
+  // The totals row follows the table's columns and its scrolling.
+  connect(Ui.grdSchedule->horizontalHeader(), &QHeaderView::sectionResized, Ui.grdTotals,
+          [this](int Section, int, int Width) { Ui.grdTotals->setColumnWidth(Section, Width); });
+  connect(Ui.grdSchedule->horizontalScrollBar(), &QScrollBar::valueChanged,
+          Ui.grdTotals->horizontalScrollBar(), &QScrollBar::setValue);
   Guard.Wire(Ui.btnCopy, &QPushButton::clicked, this, &TfrmSchedule::btnCopyClick);
   Guard.Wire(actCopy, &QAction::triggered, this, &TfrmSchedule::btnCopyClick);
   Guard.Wire(Ui.btnExportCsv, &QPushButton::clicked, this, &TfrmSchedule::btnExportCsvClick);
@@ -127,308 +274,568 @@ void TfrmSchedule::ConnectHandlers() {
   Guard.Wire(Close, &QAction::triggered, this, &TfrmSchedule::btnCloseClick);
 }
 
-int32_t TfrmSchedule::LastMonth() const { return Base.Term > 0 ? Base.Term : kMaxScheduleMonths; }
+int32_t TfrmSchedule::LastPayment() const {
+  return FTerms.Term > 0 ? FTerms.Term : MaxSchedulePayments(FSetup.Frequency);
+}
 
-bool TfrmSchedule::HasExtras() const { return Extra().Cents > 0 || !FTerms.LumpSums.empty(); }
+// ---------------------------------------------------------------- the setup
+
+void TfrmSchedule::Calculate(const ScheduleSetup& Candidate) {
+  ScheduleTerms Terms = TermsOf(Candidate);
+  std::vector<ScheduleRow> Rows = Amortize(Terms);
+  // The plain schedule changes only with the case.
+  const bool SameCase = !FRows.empty() && Candidate.LoanCents == FSetup.LoanCents &&
+                        Candidate.AnnualRate == FSetup.AnnualRate &&
+                        Candidate.MonthlyPaymentCents == FSetup.MonthlyPaymentCents &&
+                        Candidate.TermMonths == FSetup.TermMonths;
+  if (!SameCase) {
+    FPlainRows = PlainRowsOf(Candidate);
+    // Another loan handed over: its case is the window's from now on.
+    if (!FRows.empty()) FCase = CaseOf(Candidate);
+  }
+  FSetup = Candidate;
+  FTerms = std::move(Terms);
+  FRows = std::move(Rows);
+}
+
+bool TfrmSchedule::Apply(const ScheduleSetup& Candidate) {
+  if (Candidate == FSetup) {
+    ShowInputs();
+    return true;
+  }
+  try {
+    Calculate(Candidate);
+  } catch (const EScheduleError& Error) {
+    // Nothing changes: the controls show what the schedule still is.
+    ShowInputs();
+    ShowInformation(this, QString::fromUtf8(Error.what()));
+    return false;
+  }
+  ShowSetup();
+  emit SetupChanged();
+  return true;
+}
+
+bool TfrmSchedule::SetSetup(const ScheduleSetup& Setup) { return Apply(Setup); }
+
+void TfrmSchedule::Remember() {
+  // Kept for the next window, and for the next run: the date and the plan together, so
+  // that they always suit each other.
+  Ctx.FirstPayment = FSetup.FirstPayment;
+  Ctx.Frequency = FSetup.Frequency;
+  Ctx.Compound = FSetup.Compound;
+}
 
 // ---------------------------------------------------------------- what is shown
 
-void TfrmSchedule::ShowCase() {
-  Ui.lblLoan->setText(AmountText(Base.LoanCents, Loc));
-  Ui.lblRate->setText(RateText(Base.AnnualRate, Loc));
-  Ui.lblPayment->setText(AmountText(Base.PaymentCents, Loc));
-  Ui.lblTerm->setText(Base.Term > 0 ? Months(Base.Term) : QStringLiteral("until paid off"));
-  setWindowTitle(kTitle + QStringLiteral(" - ") + Ui.lblLoan->text() + QStringLiteral(" at ") +
-                 Ui.lblRate->text());
-}
-
-void TfrmSchedule::Recalculate() {
-  try {
-    FRows = Amortize(FTerms);
-  } catch (...) {
-    // No chart of a schedule there is not.
-    if (Ui.chtSchedule) Ui.chtSchedule->Clear();
-    Ui.btnSaveChart->setEnabled(false);
-    throw;
-  }
+void TfrmSchedule::ShowSetup() {
+  ShowInputs();
+  Showing = true;
+  ShowCase();
   QScrollBar* Scroll = Ui.grdSchedule->verticalScrollBar();
   const int At = Scroll->value();
-  FModel->SetSchedule(FRows, Ui.edtFirstPayment->Month());
+  FModel->SetSchedule(FSetup, FRows);
   Scroll->setValue(At);
   SizeColumns();
   ShowTotals();
-  ShowLumpSums();
+  ShowLists();
   ShowChart();
+  ShowExtraNeeded();
+  Showing = false;
+}
+
+void TfrmSchedule::ShowInputs() {
+  Showing = true;
+  {
+    const QSignalBlocker A(Ui.edtFirstPayment), B(Ui.cbFrequency), C(Ui.cbCompounding);
+    Ui.edtFirstPayment->setDate(FSetup.FirstPayment);
+    const auto Plan = std::find(kFrequencyChoices.begin(), kFrequencyChoices.end(), FSetup.Frequency);
+    Ui.cbFrequency->setCurrentIndex(static_cast<int>(Plan - kFrequencyChoices.begin()));
+    const auto Compound = std::find(kCompoundingChoices.begin(), kCompoundingChoices.end(), FSetup.Compound);
+    Ui.cbCompounding->setCurrentIndex(static_cast<int>(Compound - kCompoundingChoices.begin()));
+  }
+  Ui.edtInterestOnly->SetValue(FSetup.InterestOnly);
+  // The plan itself is the choice above it.
+  Ui.lblRegular->setText(
+      AmountText(FTerms.PaymentCents, Loc) + QLatin1Char('\n') +
+      (FTerms.Term > 0 ? QStringLiteral("%1 payments").arg(FTerms.Term) : QStringLiteral("until paid off")));
+  Ui.rgLumpEffect->SetItemIndex(FSetup.Recast ? 1 : 0);
+  // Without a term there is no end date to keep: a lump sum can only shorten the loan.
+  Ui.rgLumpEffect->setEnabled(FTerms.Term > 0);
+  Showing = false;
+}
+
+void TfrmSchedule::ShowCase() {
+  Ui.lblLoan->setText(AmountText(FSetup.LoanCents, Loc));
+  Ui.lblRate->setText(RateText(FSetup.AnnualRate, Loc));
+  Ui.lblPayment->setText(AmountText(FSetup.MonthlyPaymentCents, Loc));
+  Ui.lblTerm->setText(FSetup.TermMonths > 0 ? Months(FSetup.TermMonths) : QStringLiteral("until paid off"));
+  QString Title =
+      kTitle + QStringLiteral(" - ") + Ui.lblLoan->text() + QStringLiteral(" at ") + Ui.lblRate->text();
+  if (!FSetup.Name.trimmed().isEmpty()) Title = FSetup.Name.trimmed() + QStringLiteral(" - ") + kTitle;
+  setWindowTitle(Title);
 }
 
 void TfrmSchedule::ShowChart() {
   if (!Ui.chtSchedule) return;
-  Ui.chtSchedule->SetSchedule(FRows, HasExtras() ? BaseRows : std::vector<ScheduleRow>(),
-                              FModel->FirstPayment());
-  Ui.btnSaveChart->setEnabled(!Ui.chtSchedule->Empty());
+  Ui.btnSaveChart->setEnabled(!FRows.empty());
+  // Charts out of sight are drawn anew when they come into it, or are printed.
+  ChartStale = true;
+  if (Ui.tabPages->currentWidget() == Ui.tsChart) FillChart();
+}
+
+void TfrmSchedule::FillChart() const {
+  if (!Ui.chtSchedule || !ChartStale) return;
+  Ui.chtSchedule->SetSchedule(ChartScheduleOf(FSetup, FRows, FPlainRows, Loc));
+  ChartStale = false;
 }
 
 void TfrmSchedule::ShowTotals() {
-  const ScheduleTotals Now = Totals(FRows);
-  const ScheduleTotals Plain = Totals(BaseRows);
-  Ui.lblPayments->setText(QString::number(Now.Payments));
-  Ui.lblPayoff->setText(MonthText(FModel->MonthOf(Now.Payments)));
-  Ui.lblTotalPaid->setText(AmountText(Now.PaidCents, Loc));
-  Ui.lblTotalInterest->setText(AmountText(Now.InterestCents, Loc));
-  Ui.lblInterestSaved->setText(AmountText(Plain.InterestCents - Now.InterestCents, Loc));
-  Ui.lblPaymentsSaved->setText(QString::number(Plain.Payments - Now.Payments));
-  Ui.TotalsForm->setRowVisible(Ui.lblInterestSaved, HasExtras());
-  Ui.TotalsForm->setRowVisible(Ui.lblPaymentsSaved, HasExtras());
+  const ScheduleSummary S = SummaryOf(FSetup, FRows, FPlainRows);
+  Ui.lblPayments->setText(QString::number(S.Payments));
+  Ui.lblPayoff->setText(DateText(S.Payoff));
+  Ui.lblTotalPaid->setText(AmountText(S.PaidCents, Loc));
+  Ui.lblTotalInterest->setText(AmountText(S.InterestCents, Loc));
+  // The comparison lines as the printed page has them, after the four totals.
+  const std::vector<std::pair<QString, QString>> Lines = TotalLines(S, FSetup, Loc);
+  const std::pair<QLabel*, QLabel*> Compared[] = {{Ui.lblPaidSoonerCaption, Ui.lblPaidSooner},
+                                                  {Ui.lblInterestSavedCaption, Ui.lblInterestSaved},
+                                                  {Ui.lblPaymentsSavedCaption, Ui.lblPaymentsSaved}};
+  for (size_t I = 0; I < std::size(Compared); ++I) {
+    const bool Shown = I + 4 < Lines.size();
+    if (Shown) {
+      Compared[I].first->setText(Lines[I + 4].first);
+      Compared[I].second->setText(Lines[I + 4].second);
+    }
+    Compared[I].first->setVisible(Shown);
+    Compared[I].second->setVisible(Shown);
+  }
 }
 
-void TfrmSchedule::ShowLumpSums() {
-  const int Selected = Ui.lstLumpSums->currentItem() && Ui.lstLumpSums->currentItem()->isSelected()
-                           ? Ui.lstLumpSums->indexOfTopLevelItem(Ui.lstLumpSums->currentItem())
-                           : -1;
-  const QSignalBlocker Quiet(Ui.lstLumpSums);
-  Ui.lstLumpSums->clear();
-  const int Paid = static_cast<int>(FRows.size());
-  for (const LumpSum& Lump : FTerms.LumpSums) {
-    auto* Item = new QTreeWidgetItem(
-        Ui.lstLumpSums, {QString::number(Lump.Payment), ShortMonthText(FModel->MonthOf(Lump.Payment)),
-                         AmountText(Lump.Cents, Loc)});
-    Item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
-    Item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    if (Lump.Payment > Paid) {
-      // Never reached: the loan is paid off before.
-      for (int C = 0; C < 3; ++C) {
-        Item->setForeground(C, Ui.lstLumpSums->palette().brush(QPalette::Disabled, QPalette::Text));
-        Item->setToolTip(C, QStringLiteral("After the loan is paid off"));
-      }
+void TfrmSchedule::ShowLists() {
+  const int32_t Paid = static_cast<int32_t>(FRows.size());
+  std::vector<QStringList> Texts;
+  std::vector<bool> Reached;
+  for (const RateChange& C : FSetup.RateChanges) {
+    Texts.push_back(
+        {QString::number(C.Payment), ShortDateText(FModel->DateOf(C.Payment)), RateText(C.AnnualRate, Loc)});
+    Reached.push_back(C.Payment <= Paid);
+  }
+  Refill(Ui.lstRateChanges, Texts, Reached, {0, 2}, Ui.btnRateChange, Ui.btnRateRemove);
+  Texts.clear();
+  Reached.clear();
+  for (const ExtraPayment& E : FSetup.Extras) {
+    Texts.push_back({AmountText(E.Cents, Loc), QString::number(E.From),
+                     E.Until > 0 ? QString::number(E.Until) : QStringLiteral("the end"),
+                     HowOften(E.Every, FSetup.Frequency)});
+    Reached.push_back(E.From <= Paid);
+  }
+  Refill(Ui.lstExtras, Texts, Reached, {0, 1, 2}, Ui.btnExtraChange, Ui.btnExtraRemove);
+  Texts.clear();
+  Reached.clear();
+  for (const LumpSum& Lump : FSetup.LumpSums) {
+    Texts.push_back({QString::number(Lump.Payment), ShortDateText(FModel->DateOf(Lump.Payment)),
+                     AmountText(Lump.Cents, Loc)});
+    Reached.push_back(Lump.Payment <= Paid);
+  }
+  Refill(Ui.lstLumpSums, Texts, Reached, {0, 2}, Ui.btnLumpChange, Ui.btnLumpRemove);
+}
+
+void TfrmSchedule::ShowExtraNeeded() {
+  NeededCents = -1;
+  const int32_t By = PaymentOnOrBefore(FSetup, Ui.edtPayoffBy->date());
+  QString Text;
+  if (By < 1) {
+    Text = QStringLiteral("The first payment falls after that date.");
+  } else {
+    try {
+      NeededCents = ExtraNeededCents(FTerms, By);
+      const QString When = QStringLiteral("payment %1, %2").arg(By).arg(DateText(FModel->DateOf(By)));
+      Text = NeededCents == 0 ? QStringLiteral("No extra is needed: the loan is paid off by %1.")
+                                    .arg(DateText(FModel->DateOf(static_cast<int>(FRows.size()))))
+                              : QStringLiteral("Pay %1 more with each payment to pay the loan off by %2.")
+                                    .arg(AmountText(NeededCents, Loc), When);
+    } catch (const EScheduleError& Error) {
+      Text = QString::fromUtf8(Error.what());
     }
   }
-  for (int C = 0; C < 3; ++C) Ui.lstLumpSums->resizeColumnToContents(C);
-  if (Selected >= 0 && Selected < Ui.lstLumpSums->topLevelItemCount()) {
-    Ui.lstLumpSums->setCurrentItem(Ui.lstLumpSums->topLevelItem(Selected));
-  }
-  const bool Any = Ui.lstLumpSums->currentItem() && Ui.lstLumpSums->currentItem()->isSelected();
-  Ui.btnLumpChange->setEnabled(Any);
-  Ui.btnLumpRemove->setEnabled(Any);
+  Ui.lblExtraNeeded->setText(Text);
+  Ui.btnAddNeeded->setEnabled(NeededCents > 0);
 }
 
 void TfrmSchedule::SizeColumns() {
-  // From the widest text each column can hold, so no amount is ever cut, without
-  // measuring every row.
+  // From the widest text each column can hold in either view, so no amount is ever cut and
+  // switching views moves nothing, without measuring every row.
   const QFontMetrics Cells = Ui.grdSchedule->fontMetrics();
   const QFontMetrics Heads = Ui.grdSchedule->horizontalHeader()->fontMetrics();
-  const QStringList Headings = FModel->Headings();
-  const bool ByMonth = FModel->Shown() == TScheduleModel::View::ByMonth;
-  int DateWidth = 0;
-  if (ByMonth)
-    for (int M = 1; M <= 12; ++M)
-      DateWidth = std::max(DateWidth, Cells.horizontalAdvance(ShortMonthText(QDate(2000, M, 1))));
-  else
-    DateWidth = Cells.horizontalAdvance(QStringLiteral("12"));
-  const int Widths[TScheduleModel::kColumns] = {
-      Cells.horizontalAdvance(QStringLiteral("0000")),
-      DateWidth,
-      Cells.horizontalAdvance(AmountText(FModel->LargestCents(), Loc)),
-      Cells.horizontalAdvance(AmountText(FModel->LargestCents(), Loc)),
-      Cells.horizontalAdvance(AmountText(FModel->LargestCents(), Loc)),
-      Cells.horizontalAdvance(AmountText(FModel->LargestCents(), Loc))};
-  int Total = 0;
+  const QFontMetrics Bold = Ui.grdTotals->fontMetrics();
+  int DateWidth = Cells.horizontalAdvance(QStringLiteral("0000"));
+  for (int M = 1; M <= 12; ++M)
+    DateWidth = std::max(DateWidth, Cells.horizontalAdvance(ShortDateText(QDate(2000, M, 28))));
+  std::set<double> Rates;
+  for (const ScheduleRow& R : FRows) Rates.insert(R.AnnualRate);
+  int RateWidth = 0;
+  for (double Rate : Rates) RateWidth = std::max(RateWidth, Cells.horizontalAdvance(RateText(Rate, Loc)));
+  const int Amount = Bold.horizontalAdvance(AmountText(FModel->LargestCents(), Loc));
+  const int Widths[TScheduleModel::kColumns] = {Bold.horizontalAdvance(QStringLiteral("Total")),
+                                                DateWidth,
+                                                RateWidth,
+                                                Amount,
+                                                Amount,
+                                                Amount,
+                                                Amount,
+                                                Amount,
+                                                Amount};
+  TScheduleModel Other(Loc);
+  Other.SetView(FModel->Shown() == ScheduleView::ByPayment ? ScheduleView::ByYear : ScheduleView::ByPayment);
+  const QStringList Headings = FModel->Headings(), OtherHeadings = Other.Headings();
   for (int C = 0; C < TScheduleModel::kColumns; ++C) {
-    const int Width = std::max(Widths[C], Heads.horizontalAdvance(Headings[C]) + 12) + 18;
+    const int Heading =
+        std::max(Heads.horizontalAdvance(Headings[C]), Heads.horizontalAdvance(OtherHeadings[C])) + 12;
+    const int Width = std::max(Widths[C], Heading) + 18;
     Ui.grdSchedule->setColumnWidth(C, Width);
-    Total += Width;
+    Ui.grdTotals->setColumnWidth(C, Width);
   }
-  // The whole row in view beside the scroll bar.
-  const int Frame = 2 * Ui.grdSchedule->frameWidth();
-  Ui.grdSchedule->setMinimumWidth(Total + Frame + Ui.grdSchedule->verticalScrollBar()->sizeHint().width());
 }
 
-// ---------------------------------------------------------------- inputs
+// ---------------------------------------------------------------- the plan
 
 void TfrmSchedule::edtFirstPaymentChange() {
-  // Kept for the next window, and for the next run.
-  Ctx.FirstPayment = Ui.edtFirstPayment->Month();
-  Recalculate();
+  if (Showing) return;
+  ScheduleSetup Candidate = FSetup;
+  Candidate.FirstPayment = Ui.edtFirstPayment->date();
+  if (Apply(Candidate)) Remember();
+}
+
+void TfrmSchedule::cbFrequencyChange() {
+  const int Index = Ui.cbFrequency->currentIndex();
+  if (Index < 0 || Index >= static_cast<int>(kFrequencyChoices.size())) return;
+  if (Apply(WithFrequency(FSetup, kFrequencyChoices[static_cast<size_t>(Index)]))) Remember();
+}
+
+void TfrmSchedule::cbCompoundingChange() {
+  const int Index = Ui.cbCompounding->currentIndex();
+  if (Index < 0 || Index >= static_cast<int>(kCompoundingChoices.size())) return;
+  ScheduleSetup Candidate = FSetup;
+  Candidate.Compound = kCompoundingChoices[static_cast<size_t>(Index)];
+  // A stated payment was for the other compounding.
+  Candidate.PaymentCents.reset();
+  if (Apply(Candidate)) Remember();
+}
+
+void TfrmSchedule::edtInterestOnlyExit() {
+  ScheduleSetup Candidate = FSetup;
+  Candidate.InterestOnly = static_cast<int32_t>(Ui.edtInterestOnly->Value());
+  Apply(Candidate);
+}
+
+bool TfrmSchedule::PaymentOfEdit(TFnpNumericEdit* Edit, const QString& What, int32_t& Payment) {
+  const double Number = Edit->Value();
+  if (Edit->text().trimmed().isEmpty() || Number < 1 || Number > LastPayment()) {
+    ShowInformation(this, What.arg(LastPayment()));
+    FocusSelected(Edit);
+    return false;
+  }
+  Payment = static_cast<int32_t>(Number);
+  return true;
+}
+
+// ---------------------------------------------------------------- rate changes
+
+bool TfrmSchedule::RateOfEdits(RateChange& Change) {
+  if (!PaymentOfEdit(Ui.edtRateFrom, QStringLiteral("A rate change can take effect with payment 1 to %1."),
+                     Change.Payment))
+    return false;
+  if (!RateOfEdit(Ui.edtRateNew, Change.AnnualRate)) {
+    ShowInformation(this, QStringLiteral("Enter the interest rate from that payment on."));
+    FocusSelected(Ui.edtRateNew);
+    return false;
+  }
+  return true;
+}
+
+void TfrmSchedule::lstRateChangesSelect() {
+  const int At = Selected(Ui.lstRateChanges);
+  Ui.btnRateChange->setEnabled(At >= 0);
+  Ui.btnRateRemove->setEnabled(At >= 0);
+  if (At < 0) return;
+  const RateChange& C = FSetup.RateChanges[static_cast<size_t>(At)];
+  Ui.edtRateFrom->SetValue(C.Payment);
+  Ui.edtRateNew->SetValue(C.AnnualRate);
+}
+
+void TfrmSchedule::btnRateAddClick() {
+  RateChange Change{};
+  if (!RateOfEdits(Change)) return;
+  ScheduleSetup Candidate = FSetup;
+  const size_t At = Insert(Candidate.RateChanges, Change, true);
+  if (Apply(Candidate))
+    Ui.lstRateChanges->setCurrentItem(Ui.lstRateChanges->topLevelItem(static_cast<int>(At)));
+}
+
+void TfrmSchedule::btnRateChangeClick() {
+  const int Chosen = Selected(Ui.lstRateChanges);
+  RateChange Change{};
+  if (Chosen < 0 || !RateOfEdits(Change)) return;
+  ScheduleSetup Candidate = FSetup;
+  Candidate.RateChanges.erase(Candidate.RateChanges.begin() + Chosen);
+  const size_t At = Insert(Candidate.RateChanges, Change, true);
+  if (Apply(Candidate))
+    Ui.lstRateChanges->setCurrentItem(Ui.lstRateChanges->topLevelItem(static_cast<int>(At)));
+}
+
+void TfrmSchedule::btnRateRemoveClick() {
+  const int Chosen = Selected(Ui.lstRateChanges);
+  if (Chosen < 0) return;
+  ScheduleSetup Candidate = FSetup;
+  Candidate.RateChanges.erase(Candidate.RateChanges.begin() + Chosen);
+  Ui.lstRateChanges->setCurrentItem(nullptr);
+  Apply(Candidate);
+}
+
+void TfrmSchedule::btnArmSetClick() {
+  const double Years = Ui.edtArmYears->Value();
+  if (Ui.edtArmYears->text().trimmed().isEmpty() || Years < 1) {
+    ShowInformation(this, QStringLiteral("Enter the number of years the rate stays fixed, 1 or more."));
+    FocusSelected(Ui.edtArmYears);
+    return;
+  }
+  RateChange Change{};
+  if (!RateOfEdit(Ui.edtArmRate, Change.AnnualRate)) {
+    ShowInformation(this, QStringLiteral("Enter the interest rate after the fixed years."));
+    FocusSelected(Ui.edtArmRate);
+    return;
+  }
+  // The first payment once the years are over.
+  Change.Payment =
+      PaymentOnOrBefore(FSetup, FSetup.FirstPayment.addYears(static_cast<int>(Years)).addDays(-1)) + 1;
+  if (Change.Payment > LastPayment()) {
+    ShowInformation(this, QStringLiteral("The loan ends before %1: its rate never changes.")
+                              .arg(DateText(FSetup.FirstPayment.addYears(static_cast<int>(Years)))));
+    return;
+  }
+  ScheduleSetup Candidate = FSetup;
+  const size_t At = Insert(Candidate.RateChanges, Change, true);
+  if (Apply(Candidate))
+    Ui.lstRateChanges->setCurrentItem(Ui.lstRateChanges->topLevelItem(static_cast<int>(At)));
+}
+
+// ---------------------------------------------------------------- extras
+
+bool TfrmSchedule::ExtraOfEdits(ExtraPayment& Extra) {
+  long double Amount = 0;
+  if (!TNumEdit::ParseAmount(Ui.edtExtra->text(), Loc, &Amount) || ShownCents(Amount) <= 0) {
+    ShowInformation(this, QStringLiteral("An extra payment must be more than %1.").arg(AmountText(0, Loc)));
+    FocusSelected(Ui.edtExtra);
+    return false;
+  }
+  Extra.Cents = ShownCents(Amount);
+  if (!PaymentOfEdit(Ui.edtExtraFrom, QStringLiteral("The extra payment can start with payment 1 to %1."),
+                     Extra.From))
+    return false;
+  Extra.Until = 0;
+  if (Ui.edtExtraUntil->Value() > 0) {
+    const double Until = Ui.edtExtraUntil->Value();
+    if (Until < Extra.From || Until > LastPayment()) {
+      ShowInformation(this,
+                      QStringLiteral("The extra payment can end with payment %1 to %2, or leave the field "
+                                     "empty to pay it to the end.")
+                          .arg(Extra.From)
+                          .arg(LastPayment()));
+      FocusSelected(Ui.edtExtraUntil);
+      return false;
+    }
+    Extra.Until = static_cast<int32_t>(Until);
+  }
+  switch (Ui.cbExtraEvery->currentIndex()) {
+    case 1:
+      Extra.Every = PaymentsPerYear(FSetup.Frequency);
+      break;
+    case 2: {
+      const double Every = Ui.edtExtraEvery->Value();
+      if (Every < 1 || Every > LastPayment()) {
+        ShowInformation(
+            this, QStringLiteral("An extra payment can recur every 1 to %1 payments.").arg(LastPayment()));
+        FocusSelected(Ui.edtExtraEvery);
+        return false;
+      }
+      Extra.Every = static_cast<int32_t>(Every);
+      break;
+    }
+    default:
+      Extra.Every = 1;
+  }
+  return true;
+}
+
+void TfrmSchedule::lstExtrasSelect() {
+  const int At = Selected(Ui.lstExtras);
+  Ui.btnExtraChange->setEnabled(At >= 0);
+  Ui.btnExtraRemove->setEnabled(At >= 0);
+  if (At < 0) return;
+  const ExtraPayment& E = FSetup.Extras[static_cast<size_t>(At)];
+  Ui.edtExtra->SetValue(static_cast<long double>(E.Cents) / 100.0L);
+  Ui.edtExtraFrom->SetValue(E.From);
+  ExtraFromKept = E.From;
+  if (E.Until > 0)
+    Ui.edtExtraUntil->SetValue(E.Until);
+  else
+    Ui.edtExtraUntil->clear();
+  const int How = E.Every <= 1 ? 0 : E.Every == PaymentsPerYear(FSetup.Frequency) ? 1 : 2;
+  Ui.cbExtraEvery->setCurrentIndex(How);
+  if (How == 2) Ui.edtExtraEvery->SetValue(E.Every);
 }
 
 void TfrmSchedule::edtExtraEdited() {
   long double Amount = 0;
-  const bool Empty = Ui.edtExtra->text().trimmed().isEmpty();
-  ExtraTextBad = !Empty && !TNumEdit::ParseAmount(Ui.edtExtra->text(), Loc, &Amount);
-  if (ExtraTextBad || Amount < 0) return;
-  const int64_t Cents = ShownCents(Amount);
-  if (Cents == Extra().Cents) return;
-  Extra().Cents = Cents;
-  Recalculate();
+  const QString Text = Ui.edtExtra->text().trimmed();
+  ExtraTextBad = !Text.isEmpty() && !TNumEdit::ParseAmount(Text, Loc, &Amount);
 }
 
 void TfrmSchedule::edtExtraExit() {
   // The field has put its last amount back when the text was none.
-  if (ExtraTextBad) {
-    ExtraTextBad = false;
-    ShowInformation(this, QStringLiteral("That is not an amount of money. The extra payment stays %1.")
-                              .arg(Ui.edtExtra->DisplayText()));
-  } else if (Ui.edtExtra->text().trimmed().isEmpty()) {
-    Ui.edtExtra->SetValue(0);
-  }
-  if (Ui.edtExtra->Value() < 0) {
-    ShowInformation(this, QStringLiteral("The extra payment cannot be less than zero."));
-    Ui.edtExtra->SetValue(0);
-  }
-  Extra().Cents = ShownCents(Ui.edtExtra->Value());
-  Recalculate();
-}
-
-void TfrmSchedule::edtExtraFromEdited() {
-  const double From = Ui.edtExtraFrom->Value();
-  if (From < 1 || From > LastMonth()) return;
-  Extra().From = static_cast<int32_t>(From);
-  Recalculate();
-}
-
-void TfrmSchedule::edtExtraFromInvalidEntry() {
-  ShowInformation(this, QStringLiteral("The extra payment can start with payment 1 to %1.").arg(LastMonth()));
-  Ui.edtExtraFrom->SetValue(ExtraFromKept);
-  Ui.edtExtraFrom->setFocus(Qt::OtherFocusReason);
+  if (!std::exchange(ExtraTextBad, false)) return;
+  ShowInformation(this, QStringLiteral("That is not an amount of money. The extra payment stays %1.")
+                            .arg(Ui.edtExtra->DisplayText()));
 }
 
 void TfrmSchedule::edtExtraFromExit() {
+  const QString Text = Ui.edtExtraFrom->text().trimmed();
   const double From = Ui.edtExtraFrom->Value();
-  if (From < 1 || From > LastMonth()) edtExtraFromInvalidEntry();
-  ExtraFromKept = static_cast<int32_t>(Ui.edtExtraFrom->Value());
-  Extra().From = ExtraFromKept;
-  Recalculate();
+  if (Text.isEmpty() || From < 1 || From > LastPayment()) {
+    ShowInformation(this,
+                    QStringLiteral("The extra payment can start with payment 1 to %1.").arg(LastPayment()));
+    Ui.edtExtraFrom->SetValue(ExtraFromKept);
+    FocusSelected(Ui.edtExtraFrom);
+    return;
+  }
+  ExtraFromKept = static_cast<int32_t>(From);
 }
 
+void TfrmSchedule::cbExtraEveryChange() {
+  Ui.edtExtraEvery->setEnabled(Ui.cbExtraEvery->currentIndex() == 2);
+}
+
+void TfrmSchedule::btnExtraAddClick() {
+  ExtraPayment Extra{0};
+  if (!ExtraOfEdits(Extra)) return;
+  ScheduleSetup Candidate = FSetup;
+  Candidate.Extras.push_back(Extra);
+  if (Apply(Candidate))
+    Ui.lstExtras->setCurrentItem(Ui.lstExtras->topLevelItem(static_cast<int>(FSetup.Extras.size()) - 1));
+}
+
+void TfrmSchedule::btnExtraChangeClick() {
+  const int Chosen = Selected(Ui.lstExtras);
+  ExtraPayment Extra{0};
+  if (Chosen < 0 || !ExtraOfEdits(Extra)) return;
+  ScheduleSetup Candidate = FSetup;
+  Candidate.Extras[static_cast<size_t>(Chosen)] = Extra;
+  if (Apply(Candidate)) Ui.lstExtras->setCurrentItem(Ui.lstExtras->topLevelItem(Chosen));
+}
+
+void TfrmSchedule::btnExtraRemoveClick() {
+  const int Chosen = Selected(Ui.lstExtras);
+  if (Chosen < 0) return;
+  ScheduleSetup Candidate = FSetup;
+  Candidate.Extras.erase(Candidate.Extras.begin() + Chosen);
+  Ui.lstExtras->setCurrentItem(nullptr);
+  Apply(Candidate);
+}
+
+void TfrmSchedule::edtPayoffByChange() { ShowExtraNeeded(); }
+
+void TfrmSchedule::btnAddNeededClick() {
+  if (NeededCents <= 0) return;
+  ScheduleSetup Candidate = FSetup;
+  Candidate.Extras.push_back(ExtraPayment{NeededCents});
+  Apply(Candidate);
+}
+
+// ---------------------------------------------------------------- lump sums
+
 bool TfrmSchedule::LumpOfEdits(LumpSum& Lump) {
-  const QString MonthText = Ui.edtLumpMonth->text().trimmed();
-  const double Month = Ui.edtLumpMonth->Value();
-  if (MonthText.isEmpty() || Month < 1 || Month > LastMonth()) {
-    ShowInformation(this, QStringLiteral("A lump sum can be paid with payment 1 to %1.").arg(LastMonth()));
-    Ui.edtLumpMonth->setFocus(Qt::OtherFocusReason);
+  if (!PaymentOfEdit(Ui.edtLumpMonth, QStringLiteral("A lump sum can be paid with payment 1 to %1."),
+                     Lump.Payment))
     return false;
-  }
   long double Amount = 0;
   if (!TNumEdit::ParseAmount(Ui.edtLumpAmount->text(), Loc, &Amount)) {
     ShowInformation(this, QStringLiteral("Enter the amount of the lump sum."));
-    Ui.edtLumpAmount->setFocus(Qt::OtherFocusReason);
+    FocusSelected(Ui.edtLumpAmount);
     return false;
   }
-  const int64_t Cents = ShownCents(Amount);
-  if (Cents <= 0) {
+  Lump.Cents = ShownCents(Amount);
+  if (Lump.Cents <= 0) {
     ShowInformation(this, QStringLiteral("A lump sum must be more than %1.").arg(AmountText(0, Loc)));
-    Ui.edtLumpAmount->setFocus(Qt::OtherFocusReason);
+    FocusSelected(Ui.edtLumpAmount);
     return false;
   }
-  Lump = {static_cast<int32_t>(Month), Cents};
   return true;
 }
 
 void TfrmSchedule::lstLumpSumsSelect() {
-  QTreeWidgetItem* Item = Ui.lstLumpSums->currentItem();
-  const bool Any = Item && Item->isSelected();
-  Ui.btnLumpChange->setEnabled(Any);
-  Ui.btnLumpRemove->setEnabled(Any);
-  if (!Any) return;
-  const LumpSum& Lump = FTerms.LumpSums[static_cast<size_t>(Ui.lstLumpSums->indexOfTopLevelItem(Item))];
+  const int At = Selected(Ui.lstLumpSums);
+  Ui.btnLumpChange->setEnabled(At >= 0);
+  Ui.btnLumpRemove->setEnabled(At >= 0);
+  if (At < 0) return;
+  const LumpSum& Lump = FSetup.LumpSums[static_cast<size_t>(At)];
   Ui.edtLumpMonth->SetValue(Lump.Payment);
   Ui.edtLumpAmount->SetValue(static_cast<long double>(Lump.Cents) / 100.0L);
 }
 
-namespace {
-
-// Lump sums by payment number; those of one payment in the order they were entered.
-size_t Insert(std::vector<LumpSum>& Lumps, const LumpSum& Lump) {
-  const auto At = std::upper_bound(Lumps.begin(), Lumps.end(), Lump,
-                                   [](const LumpSum& A, const LumpSum& B) { return A.Payment < B.Payment; });
-  return static_cast<size_t>(Lumps.insert(At, Lump) - Lumps.begin());
-}
-
-}  // namespace
-
 void TfrmSchedule::btnLumpAddClick() {
   LumpSum Lump{};
   if (!LumpOfEdits(Lump)) return;
-  const size_t At = Insert(FTerms.LumpSums, Lump);
-  Recalculate();
-  Ui.lstLumpSums->setCurrentItem(Ui.lstLumpSums->topLevelItem(static_cast<int>(At)));
+  ScheduleSetup Candidate = FSetup;
+  // Lump sums of one payment add up, in the order they were entered.
+  const size_t At = Insert(Candidate.LumpSums, Lump, false);
+  if (Apply(Candidate)) Ui.lstLumpSums->setCurrentItem(Ui.lstLumpSums->topLevelItem(static_cast<int>(At)));
 }
 
 void TfrmSchedule::btnLumpChangeClick() {
-  QTreeWidgetItem* Item = Ui.lstLumpSums->currentItem();
-  if (!Item || !Item->isSelected()) return;
+  const int Chosen = Selected(Ui.lstLumpSums);
   LumpSum Lump{};
-  if (!LumpOfEdits(Lump)) return;
-  FTerms.LumpSums.erase(FTerms.LumpSums.begin() + Ui.lstLumpSums->indexOfTopLevelItem(Item));
-  const size_t At = Insert(FTerms.LumpSums, Lump);
-  Recalculate();
-  Ui.lstLumpSums->setCurrentItem(Ui.lstLumpSums->topLevelItem(static_cast<int>(At)));
+  if (Chosen < 0 || !LumpOfEdits(Lump)) return;
+  ScheduleSetup Candidate = FSetup;
+  Candidate.LumpSums.erase(Candidate.LumpSums.begin() + Chosen);
+  const size_t At = Insert(Candidate.LumpSums, Lump, false);
+  if (Apply(Candidate)) Ui.lstLumpSums->setCurrentItem(Ui.lstLumpSums->topLevelItem(static_cast<int>(At)));
 }
 
 void TfrmSchedule::btnLumpRemoveClick() {
-  QTreeWidgetItem* Item = Ui.lstLumpSums->currentItem();
-  if (!Item || !Item->isSelected()) return;
-  FTerms.LumpSums.erase(FTerms.LumpSums.begin() + Ui.lstLumpSums->indexOfTopLevelItem(Item));
+  const int Chosen = Selected(Ui.lstLumpSums);
+  if (Chosen < 0) return;
+  ScheduleSetup Candidate = FSetup;
+  Candidate.LumpSums.erase(Candidate.LumpSums.begin() + Chosen);
   Ui.lstLumpSums->setCurrentItem(nullptr);
-  Recalculate();
+  Apply(Candidate);
+}
+
+void TfrmSchedule::rgLumpEffectClick() {
+  ScheduleSetup Candidate = FSetup;
+  Candidate.Recast = Ui.rgLumpEffect->ItemIndex() == 1;
+  Apply(Candidate);
 }
 
 void TfrmSchedule::rgViewClick() {
-  FModel->SetView(Ui.rgView->ItemIndex() == 1 ? TScheduleModel::View::ByYear : TScheduleModel::View::ByMonth);
-  SizeColumns();
+  FModel->SetView(Ui.rgView->ItemIndex() == 1 ? ScheduleView::ByYear : ScheduleView::ByPayment);
 }
 
 // ---------------------------------------------------------------- export, copy, print
 
-QByteArray TfrmSchedule::CsvBytes() const {
-  std::vector<QStringList> Lines{FModel->PlainHeadings()};
-  for (int R = 0; R < FModel->rowCount(); ++R) Lines.push_back(FModel->PlainRow(R));
-  return CsvText(Lines);
-}
+QString TfrmSchedule::FileName() const { return DefaultFileName(FSetup, Loc); }
+
+QByteArray TfrmSchedule::CsvBytes() const { return ScheduleCsv(FSetup, FRows, FModel->Shown()); }
 
 QString TfrmSchedule::ClipboardText() const {
   QList<int> Chosen;
   for (const QModelIndex& Index : Ui.grdSchedule->selectionModel()->selectedRows()) Chosen << Index.row();
-  std::sort(Chosen.begin(), Chosen.end());
-  if (Chosen.isEmpty())
-    for (int R = 0; R < FModel->rowCount(); ++R) Chosen << R;
-  std::vector<QStringList> Lines{FModel->Headings()};
-  for (int R : Chosen) Lines.push_back(FModel->RowTexts(R));
-  return TabText(Lines);
+  return ScheduleText(FSetup, FRows, FModel->Shown(), Loc, Chosen);
 }
 
 ScheduleReport TfrmSchedule::Report() const {
-  ScheduleReport R;
-  R.Title = kTitle;
-  R.CaseLines = {{QStringLiteral("Loan Amount:"), Ui.lblLoan->text()},
-                 {QStringLiteral("Interest Rate:"), Ui.lblRate->text()},
-                 {QStringLiteral("Payment:"), Ui.lblPayment->text()},
-                 {QStringLiteral("Term:"), Ui.lblTerm->text()},
-                 {QStringLiteral("First Payment:"), MonthText(FModel->FirstPayment())}};
-  if (Extra().Cents > 0)
-    R.CaseLines.push_back(
-        {QStringLiteral("Extra Payment:"),
-         QStringLiteral("%1 a month from payment %2").arg(AmountText(Extra().Cents, Loc)).arg(Extra().From)});
-  for (size_t I = 0; I < FTerms.LumpSums.size() && I < kPrintedLumpSums; ++I) {
-    const LumpSum& Lump = FTerms.LumpSums[I];
-    // As the list greys it: on paper too, one the loan never reaches is not taken for paid.
-    const bool Reached = Lump.Payment <= static_cast<int32_t>(FRows.size());
-    R.CaseLines.push_back(
-        {Reached ? QStringLiteral("Lump Sum:") : QStringLiteral("Unused Lump Sum:"),
-         QStringLiteral("%1 with payment %2").arg(AmountText(Lump.Cents, Loc)).arg(Lump.Payment)});
-  }
-  if (FTerms.LumpSums.size() > kPrintedLumpSums) {
-    const size_t More = FTerms.LumpSums.size() - kPrintedLumpSums;
-    R.CaseLines.push_back({QString(), More == 1 ? QStringLiteral("and 1 more lump sum")
-                                                : QStringLiteral("and %1 more lump sums").arg(More)});
-  }
-  R.TotalLines = {{QStringLiteral("Payments:"), Ui.lblPayments->text()},
-                  {QStringLiteral("Paid Off:"), Ui.lblPayoff->text()},
-                  {QStringLiteral("Total Paid:"), Ui.lblTotalPaid->text()},
-                  {QStringLiteral("Total Interest:"), Ui.lblTotalInterest->text()}};
-  if (HasExtras()) {
-    R.TotalLines.push_back({QStringLiteral("Interest Saved:"), Ui.lblInterestSaved->text()});
-    R.TotalLines.push_back({QStringLiteral("Payments Saved:"), Ui.lblPaymentsSaved->text()});
-  }
+  ScheduleReport R = ScheduleReportOf(FSetup, FRows, FModel->Shown(), Loc);
+  FillChart();
   if (Ui.chtSchedule && !Ui.chtSchedule->Empty()) {
     // The charts of now, drawn whenever the page is, by the preview and the printer.
     R.FirstPageBlocks.push_back(
@@ -442,8 +849,6 @@ ScheduleReport TfrmSchedule::Report() const {
            Page.Items.push_back(Item);
          }});
   }
-  R.Headings = FModel->Headings();
-  for (int Row = 0; Row < FModel->rowCount(); ++Row) R.Rows.push_back(FModel->RowTexts(Row));
   return R;
 }
 
@@ -454,7 +859,7 @@ PreparedPages TfrmSchedule::PreparePages(QSizeF PageSize, const QDateTime& Now) 
 void TfrmSchedule::btnCopyClick() { QGuiApplication::clipboard()->setText(ClipboardText()); }
 
 void TfrmSchedule::btnExportCsvClick() {
-  QString File = AskSaveFile(this, QStringLiteral("Export CSV"), kTitle + QStringLiteral(".csv"),
+  QString File = AskSaveFile(this, QStringLiteral("Export CSV"), FileName() + QStringLiteral(".csv"),
                              QStringLiteral("CSV files (*.csv);;All files (*)"));
   if (File.isEmpty()) return;
   if (QFileInfo(File).suffix().isEmpty()) File += QStringLiteral(".csv");
@@ -467,8 +872,9 @@ void TfrmSchedule::btnExportCsvClick() {
 }
 
 void TfrmSchedule::btnSaveChartClick() {
+  FillChart();
   if (!Ui.chtSchedule || Ui.chtSchedule->Empty()) return;
-  QString File = AskSaveFile(this, QStringLiteral("Save Chart as Image"), kTitle + QStringLiteral(".png"),
+  QString File = AskSaveFile(this, QStringLiteral("Save Chart as Image"), FileName() + QStringLiteral(".png"),
                              QStringLiteral("PNG images (*.png);;SVG drawings (*.svg);;All files (*)"));
   if (File.isEmpty()) return;
   if (QFileInfo(File).suffix().isEmpty()) File += QStringLiteral(".png");
@@ -485,8 +891,8 @@ void TfrmSchedule::btnSaveChartClick() {
 void TfrmSchedule::btnPrintClick() {
   if (!Ctx.Printing) return;
   PrintJob Job;
-  Job.DocName = kTitle;
-  Job.PdfName = kTitle + QStringLiteral(".pdf");
+  Job.DocName = FileName();
+  Job.PdfName = FileName() + QStringLiteral(".pdf");
   Job.Owner = this;
   Job.OnError = [this](std::exception_ptr E) { ReportError(E); };
   Ctx.Printing->ShowPreview(
@@ -509,20 +915,37 @@ void TfrmSchedule::ReportError(std::exception_ptr E) {
   }
 }
 
+namespace {
+
+TfrmSchedule* Shown(TfrmSchedule* Window) {
+  Window->show();
+  Window->raise();
+  Window->activateWindow();
+  return Window;
+}
+
+}  // namespace
+
 TfrmSchedule* OpenSchedule(const LoanCase& Case, ScheduleContext& Context, const NumberLocale& Locale,
                            QWidget* Parent) {
-  TfrmSchedule* Window = nullptr;
   try {
-    Window = new TfrmSchedule(Case, Context, Locale, Parent);
+    return Shown(new TfrmSchedule(Case, Context, Locale, Parent));
   } catch (const EScheduleError& Error) {
     ShowInformation(Parent, QStringLiteral("This loan has no amortization schedule.\n\n") +
                                 QString::fromUtf8(Error.what()));
     return nullptr;
   }
-  Window->show();
-  Window->raise();
-  Window->activateWindow();
-  return Window;
+}
+
+TfrmSchedule* OpenSchedule(const ScheduleSetup& Setup, ScheduleContext& Context, const NumberLocale& Locale,
+                           QWidget* Parent) {
+  try {
+    return Shown(new TfrmSchedule(Setup, Context, Locale, Parent));
+  } catch (const EScheduleError& Error) {
+    ShowInformation(Parent, QStringLiteral("This loan has no amortization schedule.\n\n") +
+                                QString::fromUtf8(Error.what()));
+    return nullptr;
+  }
 }
 
 }  // namespace quorbel

@@ -1,6 +1,8 @@
-// The amortization schedule of one loan: month by month what is paid, how it splits into
-// interest and principal and what is still owed, with extra payments and lump sums and
-// what they save, exported, copied and printed. Modeless; each window keeps its own loan.
+// The amortization schedule of one loan: payment by payment what is paid, how it splits
+// into interest and principal and what is still owed, paid monthly or more often, with
+// the interest compounded as the lender does, rate changes, an interest-only start,
+// extra payments and lump sums, and how all of it compares with the plain monthly
+// schedule; exported, copied and printed. Modeless; each window keeps its own setup.
 #pragma once
 
 #include <QDateTime>
@@ -16,6 +18,7 @@
 #include "schedule/frmschedule_controls.h"
 #include "schedule/schedulecase.h"
 #include "schedule/schedulepages.h"
+#include "schedule/schedulesetup.h"
 #include "widgets/guard.h"
 
 class QAction;
@@ -23,24 +26,37 @@ class QAction;
 namespace quorbel {
 
 class TScheduleModel;
+class TScheduleTotalsModel;
 
 class TfrmSchedule : public QWidget {
   Q_OBJECT
 
  public:
-  // The help file's topic of the window.
+  // The help file's topics of the window and of its payment plans.
   static constexpr int kHelpContext = 80;
+  static constexpr int kPlansHelpContext = 81;
 
-  // Context outlives the window. Throws EScheduleError when Case gives no schedule.
+  // The schedule of Case with the first payment and the plan last chosen (Context);
+  // where the plan gives none, monthly. Context outlives the window. Throws
+  // EScheduleError when Case gives no schedule.
   TfrmSchedule(const LoanCase& Case, ScheduleContext& Context, const NumberLocale& Locale,
+               QWidget* Parent = nullptr);
+  // The schedule of Setup as it is. Throws EScheduleError when it gives none.
+  TfrmSchedule(const ScheduleSetup& Setup, ScheduleContext& Context, const NumberLocale& Locale,
                QWidget* Parent = nullptr);
   ~TfrmSchedule() override;
 
+  // Everything the window's inputs stand for, as they stand.
+  const ScheduleSetup& Setup() const { return FSetup; }
+  // Shows Setup instead; false, told why, when it gives no schedule (the window keeps
+  // what it had).
+  bool SetSetup(const ScheduleSetup& Setup);
+  // The case the window was opened for, as the main window handed it over.
   const LoanCase& Case() const { return FCase; }
-  // The schedule as it stands, with the extras and lump sums, and without them.
+  // The schedule as it stands, and the plain monthly schedule of the same case.
   const ScheduleTerms& Terms() const { return FTerms; }
   const std::vector<ScheduleRow>& Rows() const { return FRows; }
-  const std::vector<ScheduleRow>& PlainRows() const { return BaseRows; }
+  const std::vector<ScheduleRow>& PlainRows() const { return FPlainRows; }
   TScheduleModel& Model() const { return *FModel; }
 
   // What the export, the clipboard and the printer get: the table as it is shown.
@@ -49,19 +65,34 @@ class TfrmSchedule : public QWidget {
   QString ClipboardText() const;
   ScheduleReport Report() const;
   PreparedPages PreparePages(QSizeF PageSize, const QDateTime& Now) const;
+  // What a saved file is offered as, without its extension.
+  QString FileName() const;
 
   // Handlers.
-  void Recalculate();
   void edtFirstPaymentChange();
+  void cbFrequencyChange();
+  void cbCompoundingChange();
+  void edtInterestOnlyExit();
+  void lstRateChangesSelect();
+  void btnRateAddClick();
+  void btnRateChangeClick();
+  void btnRateRemoveClick();
+  void btnArmSetClick();
+  void lstExtrasSelect();
   void edtExtraEdited();
   void edtExtraExit();
-  void edtExtraFromEdited();
-  void edtExtraFromInvalidEntry();
   void edtExtraFromExit();
+  void cbExtraEveryChange();
+  void btnExtraAddClick();
+  void btnExtraChangeClick();
+  void btnExtraRemoveClick();
+  void edtPayoffByChange();
+  void btnAddNeededClick();
   void lstLumpSumsSelect();
   void btnLumpAddClick();
   void btnLumpChangeClick();
   void btnLumpRemoveClick();
+  void rgLumpEffectClick();
   void rgViewClick();
   void btnCopyClick();
   void btnExportCsvClick();
@@ -70,22 +101,38 @@ class TfrmSchedule : public QWidget {
   void btnHelpClick();
   void btnCloseClick();
 
+ signals:
+  // The setup changed: by the user or by SetSetup.
+  void SetupChanged();
+
  private:
+  void Build();
   void ConnectHandlers();
+  void FitScreen();
+  // Takes Candidate when it gives a schedule, showing it everywhere; else tells why and
+  // puts the controls back as they were. True when taken.
+  bool Apply(const ScheduleSetup& Candidate);
+  void Calculate(const ScheduleSetup& Candidate);
+  void ShowSetup();
+  // The plan's own controls only: the schedule has not changed.
+  void ShowInputs();
   void ShowCase();
   void ShowTotals();
-  void ShowLumpSums();
+  void ShowLists();
   void ShowChart();
+  void FillChart() const;
+  void ShowExtraNeeded();
   void SizeColumns();
+  void Remember();
   void ReportError(std::exception_ptr E);
   // The last payment a payment number may name: the term's, or the longest schedule's.
-  int32_t LastMonth() const;
-  // The lump sum of the two edits; false, once told why, when they name none.
+  int32_t LastPayment() const;
+  // The entries of the edits; false, once told why, when they name none.
   bool LumpOfEdits(LumpSum& Lump);
-  bool HasExtras() const;
-  // The window's extra payment, the one entry of FTerms.Extras.
-  ExtraPayment& Extra() { return FTerms.Extras.front(); }
-  const ExtraPayment& Extra() const { return FTerms.Extras.front(); }
+  bool RateOfEdits(RateChange& Change);
+  bool ExtraOfEdits(ExtraPayment& Extra);
+  // A payment number of Edit from 1 to LastPayment(); false, told with What, when not.
+  bool PaymentOfEdit(TFnpNumericEdit* Edit, const QString& What, int32_t& Payment);
 
   NumberLocale Loc;  // first: the edits keep a reference to it
   ScheduleControls Ui;
@@ -93,19 +140,26 @@ class TfrmSchedule : public QWidget {
   HandlerGuard Guard{this};
   ScheduleContext& Ctx;
   LoanCase FCase;
-  ScheduleTerms Base;    // the case as it is
-  ScheduleTerms FTerms;  // with the extras and lump sums
-  std::vector<ScheduleRow> BaseRows, FRows;
+  ScheduleSetup FSetup;
+  ScheduleTerms FTerms;
+  std::vector<ScheduleRow> FRows, FPlainRows;
   TScheduleModel* FModel = nullptr;
+  TScheduleTotalsModel* FTotalsModel = nullptr;
   QAction* actCopy = nullptr;
-  // Whether the extra's text was no amount when last typed into.
+  int64_t NeededCents = -1;         // the extra that pays off by edtPayoffBy's date; -1: none
+  mutable bool ChartStale = false;  // the charts show an older schedule
+  // Whether the extra's text was no amount when last typed into, and the last good
+  // payment its extra starts with.
   bool ExtraTextBad = false;
   int32_t ExtraFromKept = 1;
+  bool Showing = false;  // the controls are being set from the setup
 };
 
-// Opens the schedule window of Case over Parent and returns it; or, when the case gives no
-// schedule, tells why (through the message presenter) and returns null.
+// Opens the schedule window of Case (or Setup) over Parent and returns it; or, when it
+// gives no schedule, tells why (through the message presenter) and returns null.
 TfrmSchedule* OpenSchedule(const LoanCase& Case, ScheduleContext& Context, const NumberLocale& Locale,
+                           QWidget* Parent);
+TfrmSchedule* OpenSchedule(const ScheduleSetup& Setup, ScheduleContext& Context, const NumberLocale& Locale,
                            QWidget* Parent);
 
 }  // namespace quorbel

@@ -1,18 +1,24 @@
 #include "schedule/frmschedule_controls.h"
 
+#include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include "engine/schedule.h"
 #include "schedule/chartpage.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
@@ -20,9 +26,9 @@
 namespace quorbel {
 namespace {
 
-// An amount of money of zero or more: digits, the money separators, blanks and the
-// currency symbol, at most Digits digits before the decimals. A letter or a minus sign is
-// refused as it is typed; whether the text is an amount is told when the field is left.
+// An amount of money of zero or more up to the main window's cap: digits, the money
+// separators, blanks and the currency symbol, at most Digits digits before the decimals. A letter or a minus
+// sign is refused as it is typed; whether the text is an amount is told when the field is left.
 class TAmountInputValidator : public QValidator {
  public:
   TAmountInputValidator(const NumberLocale& Locale, int Digits, QObject* Parent)
@@ -44,7 +50,8 @@ class TAmountInputValidator : public QValidator {
         I += Decimal.size();
       } else if (!Thousands.isEmpty() && QStringView(Rest).mid(I, Thousands.size()) == Thousands) {
         I += Thousands.size();
-      } else if (Rest[I].isSpace()) {
+      } else if (Rest[I].isSpace() || (Rest[I] == QLatin1Char('\'') && Thousands == QString(QChar(0x2019)))) {
+        // Swiss keyboards type the ASCII apostrophe for the typographic one.
         ++I;
       } else {
         return Invalid;
@@ -52,7 +59,9 @@ class TAmountInputValidator : public QValidator {
     }
     if (Digits > MaxDigits) return Invalid;
     long double Value = 0;
-    return TNumEdit::ParseAmount(Input, Loc, &Value) && Value >= 0 ? Acceptable : Intermediate;
+    if (!TNumEdit::ParseAmount(Input, Loc, &Value) || Value < 0) return Intermediate;
+    // The cap is on the value, as in the main window.
+    return Value > TNumEdit::kMaxAmount ? Invalid : Acceptable;
   }
 
  private:
@@ -89,182 +98,417 @@ TNumEdit* AmountEdit(QWidget* Parent, const char* Name, const NumberLocale& Loca
                      const QString& Accessible) {
   auto* E = new TNumEdit(Locale, Parent);
   E->setObjectName(QString::fromLatin1(Name));
+  // Every cent up to the cap shown as it is paid.
+  E->SetSignificantDigits(18);
   E->setValidator(new TAmountInputValidator(Locale, E->Digits(), E));
   E->setAlignment(Qt::AlignRight);
   E->setAccessibleName(Accessible);
   return E;
 }
 
+// A count of payments: more digits than any schedule has payments, so that a number too
+// large is told rather than cut short as it is typed.
 TFnpNumericEdit* NumberEdit(QWidget* Parent, const char* Name, const NumberLocale& Locale,
-                            const QString& Accessible) {
-  auto* E = new TFnpNumericEdit(Locale, 0, Parent);
+                            const QString& Accessible, int Decimals = 0) {
+  auto* E = new TFnpNumericEdit(Locale, Decimals, Parent);
   E->setObjectName(QString::fromLatin1(Name));
-  E->setMaxLength(3);
+  E->SetIntegerDigits(Decimals > 0 ? 3 : 6);
   E->setAlignment(Qt::AlignRight);
   E->setAccessibleName(Accessible);
   return E;
 }
 
+QComboBox* Choice(QWidget* Parent, const char* Name, const QStringList& Items, const QString& Accessible) {
+  auto* C = new QComboBox(Parent);
+  C->setObjectName(QString::fromLatin1(Name));
+  C->addItems(Items);
+  C->setAccessibleName(Accessible);
+  C->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  return C;
+}
+
+QTreeWidget* List(QWidget* Parent, const char* Name, const QString& Accessible, const QStringList& Headings) {
+  auto* L = new QTreeWidget(Parent);
+  L->setObjectName(QString::fromLatin1(Name));
+  L->setAccessibleName(Accessible);
+  L->setColumnCount(static_cast<int>(Headings.size()));
+  L->setHeaderLabels(Headings);
+  L->setRootIsDecorated(false);
+  L->setUniformRowHeights(true);
+  L->setSelectionMode(QAbstractItemView::SingleSelection);
+  L->setMinimumHeight(4 * L->fontMetrics().height() + 8);
+  L->setMaximumHeight(6 * L->fontMetrics().height() + 8);
+  return L;
+}
+
+// Add, change and remove, side by side.
+QHBoxLayout* ListButtons(QPushButton* Add, QPushButton* Change, QPushButton* Remove) {
+  auto* Row = new QHBoxLayout;
+  Row->addWidget(Add);
+  Row->addWidget(Change);
+  Row->addWidget(Remove);
+  Row->addStretch(1);
+  return Row;
+}
+
+QString Text(std::string_view Name) {
+  return QString::fromUtf8(Name.data(), static_cast<qsizetype>(Name.size()));
+}
+
 }  // namespace
 
-// ---------------------------------------------------------------- TMonthEdit
+// ---------------------------------------------------------------- TDateEdit
 
-TMonthEdit::TMonthEdit(QWidget* Parent) : QDateEdit(Parent) {
-  setDisplayFormat(QStringLiteral("MMMM yyyy"));
-  setDateRange(QDate(1900, 1, 1), QDate(9000, 12, 1));
-  setCalendarPopup(false);
-  setCurrentSection(QDateTimeEdit::MonthSection);
+TDateEdit::TDateEdit(QWidget* Parent) : QDateEdit(Parent) {
+  // The locale's short date, with the whole year: "1/31/2027".
+  QString Format = QLocale().dateFormat(QLocale::ShortFormat);
+  if (!Format.contains(QLatin1String("yyyy"))) Format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+  setDisplayFormat(Format);
+  setDateRange(QDate(1900, 1, 1), QDate(9000, 12, 31));
+  setCalendarPopup(true);
 }
 
-QDate TMonthEdit::Month() const { return QDate(date().year(), date().month(), 1); }
-
-void TMonthEdit::SetMonth(const QDate& Month) { setDate(QDate(Month.year(), Month.month(), 1)); }
-
-void TMonthEdit::stepBy(int Steps) {
-  if (currentSection() != QDateTimeEdit::MonthSection) {
-    QDateEdit::stepBy(Steps);
-    return;
+void TDateEdit::stepBy(int Steps) {
+  QDate To;
+  switch (currentSection()) {
+    case QDateTimeEdit::DaySection:
+      To = date().addDays(Steps);
+      break;
+    case QDateTimeEdit::MonthSection:
+      To = date().addMonths(Steps);
+      break;
+    case QDateTimeEdit::YearSection:
+      To = date().addYears(Steps);
+      break;
+    default:
+      QDateEdit::stepBy(Steps);
+      return;
   }
-  const QDate To = Month().addMonths(Steps);
-  if (To >= minimumDate() && To <= maximumDate()) SetMonth(To);
+  if (To >= minimumDate() && To <= maximumDate()) setDate(To);
 }
 
-QAbstractSpinBox::StepEnabled TMonthEdit::stepEnabled() const {
-  if (currentSection() != QDateTimeEdit::MonthSection) return QDateEdit::stepEnabled();
+QAbstractSpinBox::StepEnabled TDateEdit::stepEnabled() const {
+  const QDate Now = date();
+  QDate Down, Up;
+  switch (currentSection()) {
+    case QDateTimeEdit::DaySection:
+      Down = Now.addDays(-1), Up = Now.addDays(1);
+      break;
+    case QDateTimeEdit::MonthSection:
+      Down = Now.addMonths(-1), Up = Now.addMonths(1);
+      break;
+    case QDateTimeEdit::YearSection:
+      Down = Now.addYears(-1), Up = Now.addYears(1);
+      break;
+    default:
+      return QDateEdit::stepEnabled();
+  }
   StepEnabled Enabled = StepNone;
-  if (Month().addMonths(-1) >= minimumDate()) Enabled |= StepDownEnabled;
-  if (Month().addMonths(1) <= maximumDate()) Enabled |= StepUpEnabled;
+  if (Down >= minimumDate()) Enabled |= StepDownEnabled;
+  if (Up <= maximumDate()) Enabled |= StepUpEnabled;
   return Enabled;
 }
 
 // ---------------------------------------------------------------- the window's controls
 
-void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, ScheduleControls& Ui) {
-  // The loan.
-  Ui.grpCase = new QGroupBox(QStringLiteral("Loan"), &Window);
+namespace {
+
+void CreateCase(ScheduleControls& Ui, QWidget* Pane) {
+  Ui.grpCase = new QGroupBox(QStringLiteral("Loan"), Pane);
   Ui.grpCase->setObjectName(QStringLiteral("grpCase"));
   Ui.lblLoan = Value(Ui.grpCase, "lblLoan", QStringLiteral("Loan amount"));
   Ui.lblRate = Value(Ui.grpCase, "lblRate", QStringLiteral("Interest rate"));
   Ui.lblPayment = Value(Ui.grpCase, "lblPayment", QStringLiteral("Monthly payment"));
   Ui.lblTerm = Value(Ui.grpCase, "lblTerm", QStringLiteral("Term"));
-  auto* CaseForm = new QFormLayout(Ui.grpCase);
-  CaseForm->addRow(Caption(Ui.grpCase, "Label1", QStringLiteral("Loan amount:")), Ui.lblLoan);
-  CaseForm->addRow(Caption(Ui.grpCase, "Label2", QStringLiteral("Interest rate:")), Ui.lblRate);
-  CaseForm->addRow(Caption(Ui.grpCase, "Label3", QStringLiteral("Payment:")), Ui.lblPayment);
-  CaseForm->addRow(Caption(Ui.grpCase, "Label4", QStringLiteral("Term:")), Ui.lblTerm);
+  auto* Form = new QFormLayout(Ui.grpCase);
+  Form->addRow(Caption(Ui.grpCase, "Label1", QStringLiteral("Loan amount:")), Ui.lblLoan);
+  Form->addRow(Caption(Ui.grpCase, "Label2", QStringLiteral("Interest rate:")), Ui.lblRate);
+  Form->addRow(Caption(Ui.grpCase, "Label3", QStringLiteral("Payment:")), Ui.lblPayment);
+  Form->addRow(Caption(Ui.grpCase, "Label4", QStringLiteral("Term:")), Ui.lblTerm);
+}
 
-  // When and what is paid.
-  Ui.grpPayments = new QGroupBox(QStringLiteral("Payments"), &Window);
+void CreatePayments(ScheduleControls& Ui, QWidget* Pane, const NumberLocale& Locale) {
+  Ui.grpPayments = new QGroupBox(QStringLiteral("Payments"), Pane);
   Ui.grpPayments->setObjectName(QStringLiteral("grpPayments"));
-  Ui.edtFirstPayment = new TMonthEdit(Ui.grpPayments);
+  Ui.edtFirstPayment = new TDateEdit(Ui.grpPayments);
   Ui.edtFirstPayment->setObjectName(QStringLiteral("edtFirstPayment"));
-  Ui.edtFirstPayment->setAccessibleName(QStringLiteral("Month of the first payment"));
-  Ui.edtExtra = AmountEdit(Ui.grpPayments, "edtExtra", Locale, QStringLiteral("Extra payment each month"));
-  Ui.edtExtraFrom = NumberEdit(Ui.grpPayments, "edtExtraFrom", Locale,
-                               QStringLiteral("Payment number the extra starts with"));
-  // Wide enough for what they hold, so the table gets the room.
-  const QFontMetrics Metrics = Ui.edtExtra->fontMetrics();
-  Ui.edtFirstPayment->setFixedWidth(Ui.edtFirstPayment->sizeHint().width() + Metrics.horizontalAdvance("MM"));
-  Ui.edtExtra->setFixedWidth(Metrics.horizontalAdvance(QStringLiteral("$000,000,000,000.00")) + 12);
-  Ui.edtExtraFrom->setFixedWidth(Metrics.horizontalAdvance(QStringLiteral("0000")) + 12);
-  auto* PaymentsForm = new QFormLayout(Ui.grpPayments);
-  PaymentsForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-  PaymentsForm->addRow(
-      Caption(Ui.grpPayments, "Label5", QStringLiteral("&First payment:"), Ui.edtFirstPayment),
-      Ui.edtFirstPayment);
-  PaymentsForm->addRow(Caption(Ui.grpPayments, "Label6", QStringLiteral("E&xtra each month:"), Ui.edtExtra),
-                       Ui.edtExtra);
-  PaymentsForm->addRow(
-      Caption(Ui.grpPayments, "Label7", QStringLiteral("&Starting with payment:"), Ui.edtExtraFrom),
-      Ui.edtExtraFrom);
+  Ui.edtFirstPayment->setAccessibleName(QStringLiteral("Date of the first payment"));
+  QStringList Plans, Compounds;
+  for (PaymentFrequency F : kFrequencyChoices) Plans << Text(FrequencyName(F));
+  for (Compounding C : kCompoundingChoices) Compounds << Text(CompoundingName(C));
+  Ui.cbFrequency =
+      Choice(Ui.grpPayments, "cbFrequency", Plans, QStringLiteral("How often payments are made"));
+  Ui.cbCompounding =
+      Choice(Ui.grpPayments, "cbCompounding", Compounds, QStringLiteral("How often interest compounds"));
+  Ui.lblRegular = Value(Ui.grpPayments, "lblRegular", QStringLiteral("Regular payment"));
+  // Two lines, the payment and the count, whatever the plan.
+  Ui.lblRegular->setText(QStringLiteral("$000,000,000.00\nuntil paid off"));
+  Ui.lblRegular->setMinimumSize(Ui.lblRegular->sizeHint());
+  Ui.edtInterestOnly = NumberEdit(Ui.grpPayments, "edtInterestOnly", Locale,
+                                  QStringLiteral("Number of payments of the interest only"));
+  Ui.edtInterestOnly->setFixedWidth(
+      Ui.edtInterestOnly->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 14);
+  auto* InterestOnly = new QHBoxLayout;
+  InterestOnly->addWidget(Ui.edtInterestOnly);
+  InterestOnly->addWidget(Caption(Ui.grpPayments, "Label21", QStringLiteral("payments")));
+  InterestOnly->addStretch(1);
+  auto* Form = new QFormLayout(Ui.grpPayments);
+  Form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  Form->addRow(Caption(Ui.grpPayments, "Label5", QStringLiteral("&First payment:"), Ui.edtFirstPayment),
+               Ui.edtFirstPayment);
+  Form->addRow(Caption(Ui.grpPayments, "Label16", QStringLiteral("Pa&yments:"), Ui.cbFrequency),
+               Ui.cbFrequency);
+  Form->addRow(Caption(Ui.grpPayments, "Label17", QStringLiteral("Interest compoun&ds:"), Ui.cbCompounding),
+               Ui.cbCompounding);
+  Form->addRow(Caption(Ui.grpPayments, "Label18", QStringLiteral("Regular payment:")), Ui.lblRegular);
+  Form->addRow(
+      Caption(Ui.grpPayments, "Label19", QStringLiteral("Interest o&nly for the first:"), Ui.edtInterestOnly),
+      InterestOnly);
+}
 
-  // Lump sums.
-  Ui.grpLumpSums = new QGroupBox(QStringLiteral("Lump sums"), &Window);
+void CreateRateChanges(ScheduleControls& Ui, QWidget* Pane, const NumberLocale& Locale) {
+  Ui.grpRateChanges = new QGroupBox(QStringLiteral("Rate changes"), Pane);
+  Ui.grpRateChanges->setObjectName(QStringLiteral("grpRateChanges"));
+  QWidget* G = Ui.grpRateChanges;
+  Ui.lstRateChanges = List(G, "lstRateChanges", QStringLiteral("Rate changes"),
+                           {QStringLiteral("From"), QStringLiteral("Date"), QStringLiteral("Rate")});
+  Ui.edtRateFrom =
+      NumberEdit(G, "edtRateFrom", Locale, QStringLiteral("Payment number the rate takes effect with"));
+  Ui.edtRateFrom->setText(QString());
+  Ui.edtRateFrom->SetEmptyAllowed(true);
+  Ui.edtRateNew =
+      NumberEdit(G, "edtRateNew", Locale, QStringLiteral("Interest rate from that payment on"), 3);
+  Ui.edtRateNew->setText(QString());
+  Ui.edtRateNew->SetEmptyAllowed(true);
+  Ui.btnRateAdd = Button(G, "btnRateAdd", QStringLiteral("Add"));
+  Ui.btnRateChange = Button(G, "btnRateChange", QStringLiteral("Change"));
+  Ui.btnRateRemove = Button(G, "btnRateRemove", QStringLiteral("Remove"));
+  Ui.edtArmYears = NumberEdit(G, "edtArmYears", Locale, QStringLiteral("Years the rate stays fixed"));
+  Ui.edtArmYears->SetIntegerDigits(2);
+  Ui.edtArmYears->SetValue(5);
+  Ui.edtArmRate =
+      NumberEdit(G, "edtArmRate", Locale, QStringLiteral("Interest rate after the fixed years"), 3);
+  Ui.edtArmRate->setText(QString());
+  Ui.edtArmRate->SetEmptyAllowed(true);
+  Ui.btnArmSet = Button(G, "btnArmSet", QStringLiteral("Set"));
+  const QFontMetrics M = Ui.edtRateFrom->fontMetrics();
+  for (TFnpNumericEdit* E : {Ui.edtRateFrom, Ui.edtRateNew, Ui.edtArmRate})
+    E->setFixedWidth(M.horizontalAdvance(QStringLiteral("000.000")) + 14);
+  Ui.edtArmYears->setFixedWidth(M.horizontalAdvance(QStringLiteral("000")) + 14);
+  auto* Edits = new QHBoxLayout;
+  Edits->addWidget(Caption(G, "Label22", QStringLiteral("F&rom payment:"), Ui.edtRateFrom));
+  Edits->addWidget(Ui.edtRateFrom);
+  Edits->addWidget(Caption(G, "Label23", QStringLiteral("Rate:"), Ui.edtRateNew));
+  Edits->addWidget(Ui.edtRateNew);
+  Edits->addWidget(Caption(G, "Label24", QStringLiteral("%")));
+  Edits->addStretch(1);
+  auto* Arm = new QHBoxLayout;
+  Arm->addWidget(Caption(G, "Label25", QStringLiteral("F&ixed for"), Ui.edtArmYears));
+  Arm->addWidget(Ui.edtArmYears);
+  Arm->addWidget(Caption(G, "Label26", QStringLiteral("years, then"), Ui.edtArmRate));
+  Arm->addWidget(Ui.edtArmRate);
+  Arm->addWidget(Caption(G, "Label27", QStringLiteral("%")));
+  Arm->addWidget(Ui.btnArmSet);
+  Arm->addStretch(1);
+  auto* Layout = new QVBoxLayout(G);
+  Layout->addWidget(Ui.lstRateChanges);
+  Layout->addLayout(Edits);
+  Layout->addLayout(ListButtons(Ui.btnRateAdd, Ui.btnRateChange, Ui.btnRateRemove));
+  Layout->addLayout(Arm);
+}
+
+void CreateExtras(ScheduleControls& Ui, QWidget* Pane, const NumberLocale& Locale) {
+  Ui.grpExtras = new QGroupBox(QStringLiteral("Extra payments"), Pane);
+  Ui.grpExtras->setObjectName(QStringLiteral("grpExtras"));
+  QWidget* G = Ui.grpExtras;
+  Ui.lstExtras = List(G, "lstExtras", QStringLiteral("Extra payments"),
+                      {QStringLiteral("Amount"), QStringLiteral("From"), QStringLiteral("Until"),
+                       QStringLiteral("How often")});
+  Ui.edtExtra = AmountEdit(G, "edtExtra", Locale, QStringLiteral("Extra amount paid on top"));
+  Ui.edtExtraFrom =
+      NumberEdit(G, "edtExtraFrom", Locale, QStringLiteral("Payment number the extra starts with"));
+  Ui.edtExtraFrom->SetValue(1);
+  Ui.edtExtraUntil =
+      NumberEdit(G, "edtExtraUntil", Locale, QStringLiteral("Payment number the extra ends with"));
+  Ui.edtExtraUntil->setText(QString());
+  Ui.edtExtraUntil->SetEmptyAllowed(true);
+  Ui.edtExtraUntil->setPlaceholderText(QStringLiteral("the end"));
+  Ui.cbExtraEvery = Choice(
+      G, "cbExtraEvery",
+      {QStringLiteral("each payment"), QStringLiteral("once a year"), QStringLiteral("every ... payments")},
+      QStringLiteral("How often the extra is paid"));
+  Ui.edtExtraEvery = NumberEdit(G, "edtExtraEvery", Locale, QStringLiteral("Payments between two extras"));
+  Ui.edtExtraEvery->SetValue(2);
+  Ui.edtExtraEvery->setEnabled(false);
+  const QFontMetrics M = Ui.edtExtra->fontMetrics();
+  Ui.edtExtra->setFixedWidth(M.horizontalAdvance(QStringLiteral("$000,000,000,000.00")) + 14);
+  for (TFnpNumericEdit* E : {Ui.edtExtraFrom, Ui.edtExtraUntil, Ui.edtExtraEvery})
+    E->setFixedWidth(M.horizontalAdvance(QStringLiteral("000000")) + 14);
+  Ui.btnExtraAdd = Button(G, "btnExtraAdd", QStringLiteral("Add"));
+  Ui.btnExtraChange = Button(G, "btnExtraChange", QStringLiteral("Change"));
+  Ui.btnExtraRemove = Button(G, "btnExtraRemove", QStringLiteral("Remove"));
+  Ui.edtPayoffBy = new TDateEdit(G);
+  Ui.edtPayoffBy->setObjectName(QStringLiteral("edtPayoffBy"));
+  Ui.edtPayoffBy->setAccessibleName(QStringLiteral("Date to be paid off by"));
+  Ui.lblExtraNeeded = new QLabel(G);
+  Ui.lblExtraNeeded->setObjectName(QStringLiteral("lblExtraNeeded"));
+  Ui.lblExtraNeeded->setWordWrap(true);
+  // Room for what it says at its longest, so that what stands below never moves.
+  Ui.lblExtraNeeded->setMinimumHeight(3 * Ui.lblExtraNeeded->fontMetrics().lineSpacing());
+  Ui.lblExtraNeeded->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Ui.lblExtraNeeded->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Ui.btnAddNeeded = Button(G, "btnAddNeeded", QStringLiteral("Add as Extra"));
+  auto* Every = new QHBoxLayout;
+  Every->addWidget(Ui.cbExtraEvery);
+  Every->addWidget(Ui.edtExtraEvery);
+  Every->addStretch(1);
+  auto* Form = new QFormLayout;
+  Form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  Form->addRow(Caption(G, "Label6", QStringLiteral("E&xtra amount:"), Ui.edtExtra), Ui.edtExtra);
+  Form->addRow(Caption(G, "Label7", QStringLiteral("&Starting with payment:"), Ui.edtExtraFrom),
+               Ui.edtExtraFrom);
+  Form->addRow(Caption(G, "Label28", QStringLiteral("&Until payment:"), Ui.edtExtraUntil), Ui.edtExtraUntil);
+  Form->addRow(Caption(G, "Label29", QStringLiteral("Ho&w often:"), Ui.cbExtraEvery), Every);
+  auto* PayoffBy = new QHBoxLayout;
+  PayoffBy->addWidget(Caption(G, "Label30", QStringLiteral("P&ay off by:"), Ui.edtPayoffBy));
+  PayoffBy->addWidget(Ui.edtPayoffBy);
+  PayoffBy->addWidget(Ui.btnAddNeeded);
+  PayoffBy->addStretch(1);
+  auto* Layout = new QVBoxLayout(G);
+  Layout->addWidget(Ui.lstExtras);
+  Layout->addLayout(Form);
+  Layout->addLayout(ListButtons(Ui.btnExtraAdd, Ui.btnExtraChange, Ui.btnExtraRemove));
+  Layout->addLayout(PayoffBy);
+  Layout->addWidget(Ui.lblExtraNeeded);
+}
+
+void CreateLumpSums(ScheduleControls& Ui, QWidget* Pane, const NumberLocale& Locale) {
+  Ui.grpLumpSums = new QGroupBox(QStringLiteral("Lump sums"), Pane);
   Ui.grpLumpSums->setObjectName(QStringLiteral("grpLumpSums"));
-  Ui.lstLumpSums = new QTreeWidget(Ui.grpLumpSums);
-  Ui.lstLumpSums->setObjectName(QStringLiteral("lstLumpSums"));
-  Ui.lstLumpSums->setAccessibleName(QStringLiteral("Lump sums"));
-  Ui.lstLumpSums->setColumnCount(3);
-  Ui.lstLumpSums->setHeaderLabels({QStringLiteral("No."), QStringLiteral("Month"), QStringLiteral("Amount")});
-  Ui.lstLumpSums->setRootIsDecorated(false);
-  Ui.lstLumpSums->setUniformRowHeights(true);
-  Ui.lstLumpSums->setSelectionMode(QAbstractItemView::SingleSelection);
-  Ui.lstLumpSums->setMinimumHeight(5 * Ui.lstLumpSums->fontMetrics().height() + 12);
-  Ui.edtLumpMonth =
-      NumberEdit(Ui.grpLumpSums, "edtLumpMonth", Locale, QStringLiteral("Payment number of the lump sum"));
+  QWidget* G = Ui.grpLumpSums;
+  Ui.lstLumpSums = List(G, "lstLumpSums", QStringLiteral("Lump sums"),
+                        {QStringLiteral("No."), QStringLiteral("Date"), QStringLiteral("Amount")});
+  Ui.edtLumpMonth = NumberEdit(G, "edtLumpMonth", Locale, QStringLiteral("Payment number of the lump sum"));
   Ui.edtLumpMonth->setText(QString());
-  Ui.edtLumpAmount =
-      AmountEdit(Ui.grpLumpSums, "edtLumpAmount", Locale, QStringLiteral("Amount of the lump sum"));
-  Ui.btnLumpAdd = Button(Ui.grpLumpSums, "btnLumpAdd", QStringLiteral("&Add"));
-  Ui.btnLumpChange = Button(Ui.grpLumpSums, "btnLumpChange", QStringLiteral("C&hange"));
-  Ui.btnLumpRemove = Button(Ui.grpLumpSums, "btnLumpRemove", QStringLiteral("&Remove"));
-  auto* LumpEdits = new QHBoxLayout;
-  LumpEdits->addWidget(Caption(Ui.grpLumpSums, "Label8", QStringLiteral("Pa&yment:"), Ui.edtLumpMonth));
-  LumpEdits->addWidget(Ui.edtLumpMonth, 1);
-  LumpEdits->addWidget(Caption(Ui.grpLumpSums, "Label9", QStringLiteral("A&mount:"), Ui.edtLumpAmount));
-  LumpEdits->addWidget(Ui.edtLumpAmount, 3);
-  auto* LumpButtons = new QHBoxLayout;
-  LumpButtons->addWidget(Ui.btnLumpAdd);
-  LumpButtons->addWidget(Ui.btnLumpChange);
-  LumpButtons->addWidget(Ui.btnLumpRemove);
-  auto* LumpLayout = new QVBoxLayout(Ui.grpLumpSums);
-  LumpLayout->addWidget(Ui.lstLumpSums, 1);
-  LumpLayout->addLayout(LumpEdits);
-  LumpLayout->addLayout(LumpButtons);
+  Ui.edtLumpMonth->SetEmptyAllowed(true);
+  Ui.edtLumpAmount = AmountEdit(G, "edtLumpAmount", Locale, QStringLiteral("Amount of the lump sum"));
+  const QFontMetrics M = Ui.edtLumpAmount->fontMetrics();
+  Ui.edtLumpMonth->setFixedWidth(M.horizontalAdvance(QStringLiteral("000000")) + 14);
+  Ui.btnLumpAdd = Button(G, "btnLumpAdd", QStringLiteral("Add"));
+  Ui.btnLumpChange = Button(G, "btnLumpChange", QStringLiteral("Change"));
+  Ui.btnLumpRemove = Button(G, "btnLumpRemove", QStringLiteral("Remove"));
+  Ui.rgLumpEffect = new TRadioGroup(
+      {QStringLiteral("Shorten the term"), QStringLiteral("Lower the payment (recast)")}, 1, G);
+  Ui.rgLumpEffect->setObjectName(QStringLiteral("rgLumpEffect"));
+  Ui.rgLumpEffect->setAccessibleName(QStringLiteral("What a lump sum does"));
+  Ui.rgLumpEffect->SetItemIndex(0);
+  Ui.rgLumpEffect->setMinimumHeight(2 * Ui.rgLumpEffect->Button(0)->sizeHint().height() + 18);
+  auto* Edits = new QHBoxLayout;
+  Edits->addWidget(Caption(G, "Label8", QStringLiteral("Paymen&t:"), Ui.edtLumpMonth));
+  Edits->addWidget(Ui.edtLumpMonth);
+  Edits->addWidget(Caption(G, "Label9", QStringLiteral("Amount:"), Ui.edtLumpAmount));
+  Edits->addWidget(Ui.edtLumpAmount, 1);
+  auto* Layout = new QVBoxLayout(G);
+  Layout->addWidget(Ui.lstLumpSums);
+  Layout->addLayout(Edits);
+  Layout->addLayout(ListButtons(Ui.btnLumpAdd, Ui.btnLumpChange, Ui.btnLumpRemove));
+  Layout->addWidget(Ui.rgLumpEffect);
+}
 
-  // Totals.
+void CreateTotals(ScheduleControls& Ui, QWidget& Window) {
   Ui.grpTotals = new QGroupBox(QStringLiteral("Totals"), &Window);
   Ui.grpTotals->setObjectName(QStringLiteral("grpTotals"));
-  Ui.lblPayments = Value(Ui.grpTotals, "lblPayments", QStringLiteral("Number of payments"));
-  Ui.lblPayoff = Value(Ui.grpTotals, "lblPayoff", QStringLiteral("Paid off"));
-  Ui.lblTotalPaid = Value(Ui.grpTotals, "lblTotalPaid", QStringLiteral("Total paid"));
-  Ui.lblTotalInterest = Value(Ui.grpTotals, "lblTotalInterest", QStringLiteral("Total interest"));
-  Ui.lblInterestSaved = Value(Ui.grpTotals, "lblInterestSaved", QStringLiteral("Interest saved"));
-  Ui.lblPaymentsSaved = Value(Ui.grpTotals, "lblPaymentsSaved", QStringLiteral("Payments saved"));
-  Ui.TotalsForm = new QFormLayout(Ui.grpTotals);
-  Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label10", QStringLiteral("Payments:")), Ui.lblPayments);
-  Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label11", QStringLiteral("Paid off:")), Ui.lblPayoff);
-  Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label12", QStringLiteral("Total paid:")), Ui.lblTotalPaid);
-  Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label13", QStringLiteral("Total interest:")),
-                        Ui.lblTotalInterest);
-  Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label14", QStringLiteral("Interest saved:")),
-                        Ui.lblInterestSaved);
-  Ui.TotalsForm->addRow(Caption(Ui.grpTotals, "Label15", QStringLiteral("Payments saved:")),
-                        Ui.lblPaymentsSaved);
-  // The two savings rows show only with extras; the group keeps their room, so nothing
-  // moves under the mouse when they come and go.
+  QWidget* G = Ui.grpTotals;
+  Ui.lblPayments = Value(G, "lblPayments", QStringLiteral("Number of payments"));
+  Ui.lblPayoff = Value(G, "lblPayoff", QStringLiteral("Paid off"));
+  Ui.lblTotalPaid = Value(G, "lblTotalPaid", QStringLiteral("Total paid"));
+  Ui.lblTotalInterest = Value(G, "lblTotalInterest", QStringLiteral("Total interest"));
+  Ui.lblPaidSooner = Value(G, "lblPaidSooner", QStringLiteral("Paid off sooner than monthly without extras"));
+  Ui.lblInterestSaved = Value(G, "lblInterestSaved", QStringLiteral("Interest saved"));
+  Ui.lblPaymentsSaved = Value(G, "lblPaymentsSaved", QStringLiteral("Payments saved"));
+  Ui.lblPaidSoonerCaption = Caption(G, "Label20", QStringLiteral("Paid off sooner:"));
+  Ui.lblInterestSavedCaption = Caption(G, "Label14", QStringLiteral("Interest saved:"));
+  Ui.lblPaymentsSavedCaption = Caption(G, "Label15", QStringLiteral("Payments saved:"));
+  Ui.TotalsGrid = new QGridLayout(G);
+  Ui.TotalsGrid->setHorizontalSpacing(10);
+  const auto Row = [&](int At, int Column, QLabel* CaptionLabel, QLabel* ValueLabel) {
+    Ui.TotalsGrid->addWidget(CaptionLabel, At, 2 * Column, Qt::AlignRight);
+    Ui.TotalsGrid->addWidget(ValueLabel, At, 2 * Column + 1);
+  };
+  Row(0, 0, Caption(G, "Label10", QStringLiteral("Payments:")), Ui.lblPayments);
+  Row(1, 0, Caption(G, "Label11", QStringLiteral("Paid off:")), Ui.lblPayoff);
+  Row(2, 0, Caption(G, "Label12", QStringLiteral("Total paid:")), Ui.lblTotalPaid);
+  Row(3, 0, Caption(G, "Label13", QStringLiteral("Total interest:")), Ui.lblTotalInterest);
+  Row(0, 1, Ui.lblPaidSoonerCaption, Ui.lblPaidSooner);
+  Row(1, 1, Ui.lblInterestSavedCaption, Ui.lblInterestSaved);
+  Row(2, 1, Ui.lblPaymentsSavedCaption, Ui.lblPaymentsSaved);
+  Ui.TotalsGrid->setColumnStretch(1, 1);
+  Ui.TotalsGrid->setColumnStretch(3, 1);
+  // The comparison shows only where there is one; the group keeps its room, so nothing
+  // moves under the mouse when it comes and goes.
   Ui.grpTotals->setMinimumHeight(Ui.grpTotals->sizeHint().height());
+  Ui.grpTotals->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
 
-  // The table, on a page of its own so that other views can stand beside it.
+// The least height of each chart, title, labels and legend, on the chart page.
+constexpr int kChartHeight = 250;
+
+QTableView* Table(QWidget* Parent, const char* Name, const QString& Accessible) {
+  auto* T = new QTableView(Parent);
+  T->setObjectName(QString::fromLatin1(Name));
+  T->setAccessibleName(Accessible);
+  T->setSelectionBehavior(QAbstractItemView::SelectRows);
+  T->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  T->setTabKeyNavigation(false);
+  T->setWordWrap(false);
+  T->setCornerButtonEnabled(false);
+  // Rows of one height: the view never measures thousands of them.
+  T->verticalHeader()->hide();
+  T->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  T->verticalHeader()->setDefaultSectionSize(T->fontMetrics().height() + 6);
+  T->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  T->horizontalHeader()->setHighlightSections(false);
+  return T;
+}
+
+void CreatePages(ScheduleControls& Ui, QWidget& Window, const NumberLocale& Locale) {
+  // The table, on a page of its own so that the charts can stand beside it.
   Ui.tabPages = new QTabWidget(&Window);
   Ui.tabPages->setObjectName(QStringLiteral("tabPages"));
   Ui.tsTable = new QWidget(Ui.tabPages);
   Ui.tsTable->setObjectName(QStringLiteral("tsTable"));
-  Ui.rgView = new TRadioGroup({QStringLiteral("By mon&th"), QStringLiteral("By y&ear")}, 2, Ui.tsTable);
+  Ui.rgView = new TRadioGroup({QStringLiteral("By pay&ment"), QStringLiteral("By y&ear")}, 2, Ui.tsTable);
   Ui.rgView->setObjectName(QStringLiteral("rgView"));
   Ui.rgView->setAccessibleName(QStringLiteral("Show the schedule"));
   Ui.rgView->SetItemIndex(0);
   const int ViewWidth = 2 * (Ui.rgView->Button(0)->sizeHint().width() + 24);
   Ui.rgView->setFixedSize(std::max(ViewWidth, 200), Ui.rgView->Button(0)->sizeHint().height() + 14);
-  Ui.grdSchedule = new QTableView(Ui.tsTable);
-  Ui.grdSchedule->setObjectName(QStringLiteral("grdSchedule"));
-  Ui.grdSchedule->setAccessibleName(QStringLiteral("Amortization schedule"));
-  Ui.grdSchedule->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Ui.grdSchedule = Table(Ui.tsTable, "grdSchedule", QStringLiteral("Amortization schedule"));
   Ui.grdSchedule->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  Ui.grdSchedule->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Ui.grdSchedule->setTabKeyNavigation(false);
   Ui.grdSchedule->setAlternatingRowColors(true);
-  Ui.grdSchedule->setWordWrap(false);
-  Ui.grdSchedule->setCornerButtonEnabled(false);
-  // Rows of one height: the view never measures 999 of them.
-  Ui.grdSchedule->verticalHeader()->hide();
-  Ui.grdSchedule->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  Ui.grdSchedule->verticalHeader()->setDefaultSectionSize(Ui.grdSchedule->fontMetrics().height() + 6);
-  Ui.grdSchedule->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  Ui.grdSchedule->horizontalHeader()->setHighlightSections(false);
+  Ui.grdSchedule->setMinimumHeight(6 * Ui.grdSchedule->verticalHeader()->defaultSectionSize());
+  // The totals row under the table, as wide as its columns, scrolled with it.
+  Ui.grdTotals = Table(Ui.tsTable, "grdTotals", QStringLiteral("Totals of the schedule"));
+  Ui.grdTotals->setSelectionMode(QAbstractItemView::NoSelection);
+  Ui.grdTotals->setFocusPolicy(Qt::NoFocus);
+  Ui.grdTotals->horizontalHeader()->hide();
+  Ui.grdTotals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Ui.grdTotals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Ui.grdTotals->setFixedHeight(Ui.grdTotals->verticalHeader()->defaultSectionSize() +
+                               2 * Ui.grdTotals->frameWidth());
+  QFont Bold = Ui.grdTotals->font();
+  Bold.setBold(true);
+  Ui.grdTotals->setFont(Bold);
+  auto* TotalsRow = new QHBoxLayout;
+  TotalsRow->setSpacing(0);
+  TotalsRow->addWidget(Ui.grdTotals, 1);
+  // Room for the table's scroll bar beside it, so the columns line up.
+  TotalsRow->addSpacing(Ui.grdSchedule->verticalScrollBar()->sizeHint().width());
   auto* TableLayout = new QVBoxLayout(Ui.tsTable);
   TableLayout->addWidget(Ui.rgView);
   TableLayout->addWidget(Ui.grdSchedule, 1);
+  TableLayout->setSpacing(2);
+  TableLayout->addLayout(TotalsRow);
   Ui.tabPages->addTab(Ui.tsTable, QStringLiteral("Ta&ble"));
 
   // The charts beside the table.
@@ -274,13 +518,21 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   // says so and the rest of the window works.
   QString Problem;
   if (ScheduleChartMaker Maker = ChartPageMaker(&Problem)) Ui.chtSchedule = Maker(Locale, Ui.tsChart);
-  Ui.btnSaveChart = Button(Ui.tsChart, "btnSaveChart", QStringLiteral("Save Chart as &Image..."));
+  Ui.btnSaveChart = Button(Ui.tsChart, "btnSaveChart", QStringLiteral("Save Chart as Ima&ge..."));
   auto* ChartCommands = new QHBoxLayout;
   ChartCommands->addStretch(1);
   ChartCommands->addWidget(Ui.btnSaveChart);
   auto* ChartLayout = new QVBoxLayout(Ui.tsChart);
   if (Ui.chtSchedule) {
-    ChartLayout->addWidget(Ui.chtSchedule->Widget(), 1);
+    // Each chart keeps the height its labels need; where the page is shorter, it scrolls.
+    auto* Charts = new QScrollArea(Ui.tsChart);
+    Charts->setObjectName(QStringLiteral("scrCharts"));
+    Charts->setWidgetResizable(true);
+    Charts->setFrameShape(QFrame::NoFrame);
+    Charts->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Ui.chtSchedule->Widget()->setMinimumHeight(2 * kChartHeight);
+    Charts->setWidget(Ui.chtSchedule->Widget());
+    ChartLayout->addWidget(Charts, 1);
   } else {
     Ui.lblNoCharts = new QLabel(
         QStringLiteral(
@@ -295,7 +547,38 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
     ChartLayout->addWidget(Ui.lblNoCharts, 1);
   }
   ChartLayout->addLayout(ChartCommands);
-  Ui.tabPages->addTab(Ui.tsChart, QStringLiteral("Charts"));
+  Ui.tabPages->addTab(Ui.tsChart, QStringLiteral("C&harts"));
+}
+
+}  // namespace
+
+void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, ScheduleControls& Ui) {
+  // The inputs, in a pane that scrolls where the window is short.
+  Ui.scrInputs = new QScrollArea(&Window);
+  Ui.scrInputs->setObjectName(QStringLiteral("scrInputs"));
+  Ui.scrInputs->setWidgetResizable(true);
+  Ui.scrInputs->setFrameShape(QFrame::NoFrame);
+  Ui.scrInputs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* Pane = new QWidget;
+  Pane->setObjectName(QStringLiteral("Panel1"));
+  CreateCase(Ui, Pane);
+  CreatePayments(Ui, Pane, Locale);
+  CreateRateChanges(Ui, Pane, Locale);
+  CreateExtras(Ui, Pane, Locale);
+  CreateLumpSums(Ui, Pane, Locale);
+  auto* Inputs = new QVBoxLayout(Pane);
+  Inputs->setContentsMargins(0, 0, 6, 0);
+  for (QGroupBox* G : {Ui.grpCase, Ui.grpPayments, Ui.grpRateChanges, Ui.grpExtras, Ui.grpLumpSums})
+    Inputs->addWidget(G);
+  Inputs->addStretch(1);
+  Ui.scrInputs->setWidget(Pane);
+  // As wide as the groups, with room for the scroll bar; as short as the window wants.
+  Ui.scrInputs->setMinimumWidth(Pane->sizeHint().width() +
+                                Ui.scrInputs->verticalScrollBar()->sizeHint().width());
+  Ui.scrInputs->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+
+  CreateTotals(Ui, Window);
+  CreatePages(Ui, Window, Locale);
 
   // Commands.
   Ui.btnCopy = Button(&Window, "btnCopy", QStringLiteral("&Copy"));
@@ -304,11 +587,9 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Ui.btnHelp = Button(&Window, "btnHelp", QStringLiteral("He&lp"));
   Ui.btnClose = Button(&Window, "btnClose", QStringLiteral("Cl&ose"));
 
-  auto* Left = new QVBoxLayout;
-  for (QGroupBox* G : {Ui.grpCase, Ui.grpPayments, Ui.grpLumpSums, Ui.grpTotals}) Left->addWidget(G);
-  Left->setStretch(2, 1);
+  // The totals across the top, where they stay in sight whatever is scrolled below.
   auto* Top = new QHBoxLayout;
-  Top->addLayout(Left);
+  Top->addWidget(Ui.scrInputs);
   Top->addWidget(Ui.tabPages, 1);
   auto* Commands = new QHBoxLayout;
   Commands->addWidget(Ui.btnCopy);
@@ -318,15 +599,53 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Commands->addWidget(Ui.btnHelp);
   Commands->addWidget(Ui.btnClose);
   auto* Outer = new QVBoxLayout(&Window);
+  Outer->addWidget(Ui.grpTotals);
   Outer->addLayout(Top, 1);
   Outer->addLayout(Commands);
 
-  // Tab order: down the left column, into the table, along the commands.
-  const QList<QWidget*> Order = {
-      Ui.edtFirstPayment,   Ui.edtExtra,          Ui.edtExtraFrom,  Ui.lstLumpSums,   Ui.edtLumpMonth,
-      Ui.edtLumpAmount,     Ui.btnLumpAdd,        Ui.btnLumpChange, Ui.btnLumpRemove, Ui.tabPages,
-      Ui.rgView->Button(0), Ui.rgView->Button(1), Ui.grdSchedule,   Ui.btnSaveChart,  Ui.btnCopy,
-      Ui.btnExportCsv,      Ui.btnPrint,          Ui.btnHelp,       Ui.btnClose};
+  // Tab order: down the left pane, into the pages, along the commands.
+  const QList<QWidget*> Order = {Ui.edtFirstPayment,
+                                 Ui.cbFrequency,
+                                 Ui.cbCompounding,
+                                 Ui.edtInterestOnly,
+                                 Ui.lstRateChanges,
+                                 Ui.edtRateFrom,
+                                 Ui.edtRateNew,
+                                 Ui.btnRateAdd,
+                                 Ui.btnRateChange,
+                                 Ui.btnRateRemove,
+                                 Ui.edtArmYears,
+                                 Ui.edtArmRate,
+                                 Ui.btnArmSet,
+                                 Ui.lstExtras,
+                                 Ui.edtExtra,
+                                 Ui.edtExtraFrom,
+                                 Ui.edtExtraUntil,
+                                 Ui.cbExtraEvery,
+                                 Ui.edtExtraEvery,
+                                 Ui.btnExtraAdd,
+                                 Ui.btnExtraChange,
+                                 Ui.btnExtraRemove,
+                                 Ui.edtPayoffBy,
+                                 Ui.btnAddNeeded,
+                                 Ui.lstLumpSums,
+                                 Ui.edtLumpMonth,
+                                 Ui.edtLumpAmount,
+                                 Ui.btnLumpAdd,
+                                 Ui.btnLumpChange,
+                                 Ui.btnLumpRemove,
+                                 Ui.rgLumpEffect->Button(0),
+                                 Ui.rgLumpEffect->Button(1),
+                                 Ui.tabPages,
+                                 Ui.rgView->Button(0),
+                                 Ui.rgView->Button(1),
+                                 Ui.grdSchedule,
+                                 Ui.btnSaveChart,
+                                 Ui.btnCopy,
+                                 Ui.btnExportCsv,
+                                 Ui.btnPrint,
+                                 Ui.btnHelp,
+                                 Ui.btnClose};
   for (int I = 1; I < Order.size(); ++I) QWidget::setTabOrder(Order[I - 1], Order[I]);
 }
 

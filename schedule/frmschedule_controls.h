@@ -1,16 +1,32 @@
 // The schedule window's controls, by their design names, and the code that builds them.
 // Building only lays out and labels: the window connects every handler itself.
 //
-//   grpCase      the loan: lblLoan, lblRate, lblPayment, lblTerm (captions Label1 to Label4)
-//   grpPayments  edtFirstPayment (the first payment's month), edtExtra (paid on top of every
-//                payment) and edtExtraFrom (the payment number the extra starts with)
-//   grpLumpSums  lstLumpSums (payment number, month, amount), edtLumpMonth and edtLumpAmount
-//                for the one to add or change, btnLumpAdd, btnLumpChange, btnLumpRemove
-//   grpTotals    lblPayments, lblPayoff, lblTotalPaid, lblTotalInterest, and with extras or
-//                lump sums lblInterestSaved and lblPaymentsSaved
-//   tabPages  the pages beside each other; tsTable holds rgView (by month, by year) and
-//                grdSchedule, the table; tsChart holds chtSchedule, the charts (or
-//                lblNoCharts when their module does not load), and btnSaveChart
+// On the left, in a pane that scrolls (scrInputs), the inputs in groups:
+//   grpCase         the loan: lblLoan, lblRate, lblPayment, lblTerm (captions Label1 to Label4)
+//   grpPayments     edtFirstPayment (the first payment's date), cbFrequency (how often it is
+//                   paid), cbCompounding (how often interest compounds), lblRegular (the
+//                   regular payment they give), edtInterestOnly (interest-only payments)
+//   grpRateChanges  lstRateChanges (payment number, date, rate), edtRateFrom and edtRateNew
+//                   for the one to add or change, btnRateAdd, btnRateChange, btnRateRemove;
+//                   edtArmYears, edtArmRate and btnArmSet: a fixed rate for so many years,
+//                   then another
+//   grpExtras       lstExtras (amount, from, until, how often), edtExtra, edtExtraFrom,
+//                   edtExtraUntil, cbExtraEvery and edtExtraEvery for the one to add or
+//                   change, btnExtraAdd, btnExtraChange, btnExtraRemove; edtPayoffBy, the
+//                   date to be paid off by, lblExtraNeeded, the extra that does it, and
+//                   btnAddNeeded, which adds it
+//   grpLumpSums     lstLumpSums (payment number, date, amount), edtLumpMonth and
+//                   edtLumpAmount for the one to add or change, btnLumpAdd, btnLumpChange,
+//                   btnLumpRemove; rgLumpEffect, whether a lump sum shortens the term or
+//                   lowers the payment (recast)
+// Across the top:
+//   grpTotals  lblPayments, lblPayoff, lblTotalPaid, lblTotalInterest, and where the
+//              schedule is not the plain monthly one lblPaidSooner, lblInterestSaved and
+//              (monthly) lblPaymentsSaved
+// On the right:
+//   tabPages   tsTable holds rgView (by payment, by year), grdSchedule, the table, and
+//              grdTotals, its totals row; tsChart holds chtSchedule, the charts (or
+//              lblNoCharts when their module does not load), and btnSaveChart
 //   btnCopy, btnExportCsv, btnPrint, btnHelp, btnClose along the bottom
 #pragma once
 
@@ -18,10 +34,12 @@
 
 #include "engine/numtext.h"
 
-class QFormLayout;
+class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTableView;
 class QTreeWidget;
@@ -33,15 +51,13 @@ class TNumEdit;
 class TRadioGroup;
 class ScheduleChartPage;
 
-// A month and its year; stepping the month past December goes on into the next year.
-class TMonthEdit : public QDateEdit {
+// A date with a calendar to pick it from; stepping a day past a month's end goes on into
+// the next month, and a month past December into the next year.
+class TDateEdit : public QDateEdit {
   Q_OBJECT
 
  public:
-  explicit TMonthEdit(QWidget* Parent = nullptr);
-  // The first day of the month shown.
-  QDate Month() const;
-  void SetMonth(const QDate& Month);
+  explicit TDateEdit(QWidget* Parent = nullptr);
   void stepBy(int Steps) override;
 
  protected:
@@ -49,6 +65,8 @@ class TMonthEdit : public QDateEdit {
 };
 
 struct ScheduleControls {
+  QScrollArea* scrInputs = nullptr;
+
   QGroupBox* grpCase = nullptr;
   QLabel* lblLoan = nullptr;
   QLabel* lblRate = nullptr;
@@ -56,9 +74,36 @@ struct ScheduleControls {
   QLabel* lblTerm = nullptr;
 
   QGroupBox* grpPayments = nullptr;
-  TMonthEdit* edtFirstPayment = nullptr;
+  TDateEdit* edtFirstPayment = nullptr;
+  QComboBox* cbFrequency = nullptr;
+  QComboBox* cbCompounding = nullptr;
+  QLabel* lblRegular = nullptr;
+  TFnpNumericEdit* edtInterestOnly = nullptr;
+
+  QGroupBox* grpRateChanges = nullptr;
+  QTreeWidget* lstRateChanges = nullptr;
+  TFnpNumericEdit* edtRateFrom = nullptr;
+  TFnpNumericEdit* edtRateNew = nullptr;
+  QPushButton* btnRateAdd = nullptr;
+  QPushButton* btnRateChange = nullptr;
+  QPushButton* btnRateRemove = nullptr;
+  TFnpNumericEdit* edtArmYears = nullptr;
+  TFnpNumericEdit* edtArmRate = nullptr;
+  QPushButton* btnArmSet = nullptr;
+
+  QGroupBox* grpExtras = nullptr;
+  QTreeWidget* lstExtras = nullptr;
   TNumEdit* edtExtra = nullptr;
   TFnpNumericEdit* edtExtraFrom = nullptr;
+  TFnpNumericEdit* edtExtraUntil = nullptr;
+  QComboBox* cbExtraEvery = nullptr;
+  TFnpNumericEdit* edtExtraEvery = nullptr;
+  QPushButton* btnExtraAdd = nullptr;
+  QPushButton* btnExtraChange = nullptr;
+  QPushButton* btnExtraRemove = nullptr;
+  TDateEdit* edtPayoffBy = nullptr;
+  QLabel* lblExtraNeeded = nullptr;
+  QPushButton* btnAddNeeded = nullptr;
 
   QGroupBox* grpLumpSums = nullptr;
   QTreeWidget* lstLumpSums = nullptr;
@@ -67,20 +112,26 @@ struct ScheduleControls {
   QPushButton* btnLumpAdd = nullptr;
   QPushButton* btnLumpChange = nullptr;
   QPushButton* btnLumpRemove = nullptr;
+  TRadioGroup* rgLumpEffect = nullptr;
 
   QGroupBox* grpTotals = nullptr;
-  QFormLayout* TotalsForm = nullptr;
+  QGridLayout* TotalsGrid = nullptr;
   QLabel* lblPayments = nullptr;
   QLabel* lblPayoff = nullptr;
   QLabel* lblTotalPaid = nullptr;
   QLabel* lblTotalInterest = nullptr;
+  QLabel* lblPaidSoonerCaption = nullptr;  // "Paid off sooner:" or "Paid off later:"
+  QLabel* lblPaidSooner = nullptr;
+  QLabel* lblInterestSavedCaption = nullptr;  // "Interest saved:" or "More interest:"
   QLabel* lblInterestSaved = nullptr;
+  QLabel* lblPaymentsSavedCaption = nullptr;  // "Payments saved:" or "Payments added:"
   QLabel* lblPaymentsSaved = nullptr;
 
   QTabWidget* tabPages = nullptr;
   QWidget* tsTable = nullptr;
   TRadioGroup* rgView = nullptr;
   QTableView* grdSchedule = nullptr;
+  QTableView* grdTotals = nullptr;
   QWidget* tsChart = nullptr;
   ScheduleChartPage* chtSchedule = nullptr;  // none without the chart module
   QLabel* lblNoCharts = nullptr;             // instead, saying so

@@ -1,6 +1,7 @@
 #include "schedule/schedulecase.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <charconv>
 
 namespace quorbel {
@@ -44,5 +45,40 @@ QString RateText(double Rate, const NumberLocale& Locale) {
 QString MonthText(const QDate& Month) { return QLocale().toString(Month, QStringLiteral("MMMM yyyy")); }
 
 QString ShortMonthText(const QDate& Month) { return QLocale().toString(Month, QStringLiteral("MMM yyyy")); }
+
+namespace {
+
+// The locale's long date format without the weekday, and optionally with short month names.
+QString DateFormat(bool Short) {
+  static const QRegularExpression Weekday(QStringLiteral("[,\\s]*dddd[,\\s]*"));
+  QString Format = QLocale().dateFormat(QLocale::LongFormat);
+  // Where the weekday stood between two parts a blank is kept.
+  const QRegularExpressionMatch M = Weekday.match(Format);
+  if (M.hasMatch())
+    Format.replace(
+        M.capturedStart(), M.capturedLength(),
+        M.capturedStart() == 0 || M.capturedEnd() == Format.size() ? QString() : QStringLiteral(" "));
+  if (Short) Format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+  return Format.trimmed();
+}
+
+// A table writes thousands of dates: the formats are worked out once for each locale.
+const QString& CachedFormat(bool Short) {
+  static QString Locale;
+  static QString Formats[2];
+  const QString Now = QLocale().name();
+  if (Now != Locale || Formats[0].isEmpty()) {
+    Locale = Now;
+    Formats[0] = DateFormat(false);
+    Formats[1] = DateFormat(true);
+  }
+  return Formats[Short ? 1 : 0];
+}
+
+}  // namespace
+
+QString DateText(const QDate& Date) { return QLocale().toString(Date, CachedFormat(false)); }
+
+QString ShortDateText(const QDate& Date) { return QLocale().toString(Date, CachedFormat(true)); }
 
 }  // namespace quorbel

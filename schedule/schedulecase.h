@@ -19,7 +19,11 @@ class ChartPrinting;
 struct ScheduleContext {
   ChartPrinting* Printing = nullptr;    // the program's printer and preview; none: no printing
   std::function<void(int Topic)> Help;  // opens a topic of the help file
-  QDate FirstPayment;                   // the first payment's month the user last chose; null: none
+  // The first payment's date and the plan the user last chose, for the next window and
+  // the next run; a null date: none chosen.
+  QDate FirstPayment;
+  PaymentFrequency Frequency = PaymentFrequency::Monthly;
+  Compounding Compound = Compounding::EachPayment;
 };
 
 // The schedule of a case: its amounts in whole cents (the payment as a lender bills it),
@@ -37,5 +41,9 @@ QString RateText(double Rate, const NumberLocale& Locale);
 // A month in the user's language: "February 2026", and short, "Feb 2026".
 QString MonthText(const QDate& Month);
 QString ShortMonthText(const QDate& Month);
+// A date in the user's language without its weekday: "February 3, 2026", and with the
+// month's short name, "Feb 3, 2026".
+QString DateText(const QDate& Date);
+QString ShortDateText(const QDate& Date);
 
 }  // namespace quorbel

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -30,9 +31,11 @@
 namespace quorbel {
 namespace {
 
-constexpr int kMonthsPerYear = 12;
 // The texts of a saved picture.
 constexpr int kFileFontPx = 13;
+// The most points a line is drawn with: more than any plot is wide in pixels, and every
+// point of a monthly schedule.
+constexpr size_t kMostPoints = kMaxScheduleMonths + 1;
 
 // A step of 1, 2 or 5 times a power of ten, in cents, that parts 0..Top into at most
 // about Parts pieces; never less than a cent.
@@ -57,17 +60,36 @@ void ClearLabels(QCategoryAxis* Axis) {
 }
 
 // Labels an amount axis 0..Top (cents) in the user's currency format with about Parts
-// steps; the top of the axis is a whole step.
-void LabelAmounts(QCategoryAxis* Axis, int64_t Top, int Parts, const NumberLocale& Locale) {
+// steps, or with exactly Steps (to line up with another axis); the top of the axis is a
+// whole step, above Top where Clear (a point drawn at Top would cross the plot's border).
+// Returns the number of steps.
+int LabelAmounts(QCategoryAxis* Axis, int64_t Top, int Parts, const NumberLocale& Locale, int Steps = 0,
+                 bool Clear = false) {
   ClearLabels(Axis);
   Top = std::max<int64_t>(Top, 1);
-  const int64_t Step = NiceStep(Top, Parts);
-  const int64_t Steps = (Top + Step - 1) / Step;
+  const auto Reaches = [&](int64_t Step, int64_t Count) {
+    return Clear ? Step * Count > Top : Step * Count >= Top;
+  };
+  int64_t Step = 0;
+  if (Steps > 0) {
+    // The least step of 1, 2, 2.5 or 5 times a power of ten that reaches Top in Steps:
+    // with the quarters a scale tied to another's steps wastes less of its height.
+    Step = NiceStep(std::max<int64_t>(1, Top / Steps), 1);
+    while (!Reaches(Step, Steps)) Step = NiceStep(Step + 1, 1);
+    int64_t Power = 1;
+    while (Power * 10 <= Step) Power *= 10;
+    if (Step == 5 * Power && Power >= 10 && Reaches(Step / 2, Steps)) Step /= 2;
+  } else {
+    Step = NiceStep(Top, Parts);
+    Steps = static_cast<int>((Top + Step - 1) / Step);
+    if (!Reaches(Step, Steps)) ++Steps;
+  }
   const bool WithCents = Step % 100 != 0;
   Axis->setStartValue(0);
   for (int64_t I = 0; I <= Steps; ++I)
     Axis->append(AxisAmount(I * Step, WithCents, Locale), static_cast<double>(I * Step));
   Axis->setRange(0, static_cast<double>(Steps * Step));
+  return Steps;
 }
 
 // As many steps as the plot's height holds with room between the labels.
@@ -114,18 +136,30 @@ QPen LinePen(const QColor& Colour, double Width, Qt::PenStyle Style = Qt::SolidL
   return Pen;
 }
 
-QString YearsTitle(const QDate& FirstPayment) {
-  return QStringLiteral("Years from the first payment (%1)").arg(MonthText(FirstPayment));
+QString TimeTitle(const ScheduleFigures& F) {
+  return QStringLiteral("%1 from the first payment (%2)")
+      .arg(F.InMonths ? QStringLiteral("Months") : QStringLiteral("Years"), ShortDateText(F.FirstPayment));
+}
+
+// The months from First to Date, a day past a month's end counted as its last day.
+int MonthsFrom(const QDate& First, const QDate& Date) {
+  int Months = (Date.year() - First.year()) * 12 + Date.month() - First.month();
+  if (First.addMonths(Months) > Date) --Months;
+  return Months;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- figures
 
-ScheduleFigures ScheduleFigures::Of(const std::vector<ScheduleRow>& Rows,
-                                    const std::vector<ScheduleRow>& PlainRows, const QDate& FirstPayment) {
+ScheduleFigures ScheduleFigures::Of(const ChartSchedule& Schedule) {
   ScheduleFigures F;
-  F.FirstPayment = FirstPayment;
+  F.FirstPayment = Schedule.FirstPayment;
+  F.Caption = Schedule.Caption;
+  F.PlainName = Schedule.PlainName;
+  F.PerYear = std::max(1, Schedule.PaymentsPerYear);
+  F.PlainPerYear = std::max(1, Schedule.PlainPaymentsPerYear);
+  const std::vector<ScheduleRow>& Rows = Schedule.Rows;
   if (Rows.empty()) return F;
   auto Balances = [](const std::vector<ScheduleRow>& From) {
     std::vector<int64_t> B;
@@ -136,19 +170,43 @@ ScheduleFigures ScheduleFigures::Of(const std::vector<ScheduleRow>& Rows,
     return B;
   };
   F.Balance = Balances(Rows);
-  if (!PlainRows.empty()) F.PlainBalance = Balances(PlainRows);
+  F.Dates = Schedule.Dates;
+  if (!Schedule.PlainRows.empty()) {
+    F.PlainBalance = Balances(Schedule.PlainRows);
+    F.PlainDates = Schedule.PlainDates;
+  }
+  F.InMonths = F.Span() * 12 <= 24;  // the span in years until InMonths is set
+  // The periods by the dates the payments fall on.
   int64_t SoFar = 0;
-  for (const ScheduleRow& Row : Rows) {
-    const int32_t Year = (Row.Payment - 1) / kMonthsPerYear + 1;
-    if (F.Years.empty() || F.Years.back().Year != Year) F.Years.push_back({Year, 0, 0, 0, SoFar});
-    ChartYear& Y = F.Years.back();
-    ++Y.Months;
-    Y.PrincipalCents += Row.PrincipalCents;
-    Y.InterestCents += Row.InterestCents;
+  for (size_t I = 0; I < Rows.size(); ++I) {
+    const ScheduleRow& Row = Rows[I];
+    const QDate Date = I < F.Dates.size() ? F.Dates[I] : QDate();
+    const int Months =
+        Date.isValid() ? MonthsFrom(F.FirstPayment, Date) : static_cast<int>(I * 12 / F.PerYear);
+    const int32_t Number = (F.InMonths ? Months : Months / 12) + 1;
+    if (F.Periods.empty() || F.Periods.back().Number != Number)
+      F.Periods.push_back({Number, 0, Date, Date, 0, 0, SoFar});
+    ChartPeriod& P = F.Periods.back();
+    ++P.Payments;
+    P.To = Date;
+    P.PrincipalCents += Row.PrincipalCents;
+    P.InterestCents += Row.InterestCents;
     SoFar += Row.InterestCents;
-    Y.InterestSoFarCents = SoFar;
+    P.InterestSoFarCents = SoFar;
   }
   return F;
+}
+
+double ScheduleFigures::TimeOf(size_t K, bool Plain) const {
+  const double PerYear = Plain ? PlainPerYear : this->PerYear;
+  return static_cast<double>(K) / PerYear * (InMonths ? 12 : 1);
+}
+
+double ScheduleFigures::Span() const {
+  double Longest = 0;
+  if (!Balance.empty()) Longest = TimeOf(Balance.size() - 1);
+  if (!PlainBalance.empty()) Longest = std::max(Longest, TimeOf(PlainBalance.size() - 1, true));
+  return Longest;
 }
 
 // ---------------------------------------------------------------- colours
@@ -218,6 +276,8 @@ ScheduleCharts::ScheduleCharts(const NumberLocale& Locale) : Loc(Locale) {
 
   chtYears = new QChart;
   chtYears->setObjectName(QStringLiteral("chtYears"));
+  OwnBalance = chtBalance;
+  OwnYears = chtYears;
   chtYears->setTitle(QStringLiteral("Principal and interest paid each year"));
   setPrincipal = new QBarSet(QStringLiteral("Principal"));
   setPrincipal->setObjectName(QStringLiteral("setPrincipal"));
@@ -262,9 +322,10 @@ ScheduleCharts::ScheduleCharts(const NumberLocale& Locale) : Loc(Locale) {
 }
 
 ScheduleCharts::~ScheduleCharts() {
-  // A chart leaves the view or scene that shows it as it goes.
-  delete chtBalance;
-  delete chtYears;
+  // A chart leaves the view or scene that shows it as it goes; one a scene has taken
+  // with it is gone already.
+  delete OwnBalance.data();
+  delete OwnYears.data();
 }
 
 void ScheduleCharts::SetColours(const ChartColours& C) {
@@ -289,40 +350,65 @@ void ScheduleCharts::SetColours(const ChartColours& C) {
 }
 
 void ScheduleCharts::Fill(const ScheduleFigures& F) {
-  auto Points = [](const std::vector<int64_t>& Balance) {
+  // A line of more points than a plot has pixels costs its drawing dearly and shows
+  // nothing more: a long one keeps, of each run of payments, its first and last point
+  // (a balance only falls, so no corner is lost).
+  auto Points = [&F](const std::vector<int64_t>& Balance, bool Plain) {
     QList<QPointF> P;
-    P.reserve(static_cast<qsizetype>(Balance.size()));
-    for (size_t M = 0; M < Balance.size(); ++M)
-      P.append(QPointF(static_cast<double>(M) / kMonthsPerYear, static_cast<double>(Balance[M])));
+    const size_t Run =
+        Balance.size() > kMostPoints ? (2 * Balance.size() + kMostPoints - 1) / kMostPoints : 1;
+    P.reserve(static_cast<qsizetype>(std::min(Balance.size(), kMostPoints + 2)));
+    for (size_t K = 0; K < Balance.size(); ++K)
+      if (Run == 1 || K % Run == 0 || K % Run == Run - 1 || K + 1 == Balance.size())
+        P.append(QPointF(F.TimeOf(K, Plain), static_cast<double>(Balance[K])));
     return P;
   };
-  const QList<QPointF> Balance = Points(F.Balance);
-  const QList<QPointF> Plain = Points(F.PlainBalance);
+  const QList<QPointF> Balance = Points(F.Balance, false);
+  const QList<QPointF> Plain = Points(F.PlainBalance, true);
   srsBalance->replace(Balance);
   srsPlainBalance->replace(Plain);
-  // The gap between the two lines; none without the extras.
-  SavingUpper->replace(Plain);
-  SavingLower->replace(Plain.isEmpty() ? QList<QPointF>() : Balance);
+  srsPlainBalance->setName(F.PlainName.isEmpty() ? QStringLiteral("Without the extras") : F.PlainName);
+  // The gap between the two lines; none without a schedule to compare with. The area
+  // runs between lines of the same times, so the shorter is carried on at nothing owed
+  // and each is sampled at the other's times.
+  QList<QPointF> Upper, Lower;
+  if (!Plain.isEmpty()) {
+    QList<double> Times;
+    for (const QPointF& P : Balance) Times << P.x();
+    for (const QPointF& P : Plain) Times << P.x();
+    std::sort(Times.begin(), Times.end());
+    Times.erase(std::unique(Times.begin(), Times.end()), Times.end());
+    // A line's height at time T, as it is drawn between its points; nothing owed after its end.
+    const auto At = [](const QList<QPointF>& Line, double T) {
+      const auto After =
+          std::lower_bound(Line.begin(), Line.end(), T, [](const QPointF& P, double X) { return P.x() < X; });
+      if (After == Line.end()) return 0.0;
+      if (After == Line.begin() || After->x() == T) return After->y();
+      const QPointF& A = *(After - 1);
+      return A.y() + (After->y() - A.y()) * (T - A.x()) / (After->x() - A.x());
+    };
+    if (F.PerYear == F.PlainPerYear) {
+      Upper = Plain;
+      Lower = Balance;
+    } else {
+      for (double T : Times) {
+        Upper << QPointF(T, At(Plain, T));
+        Lower << QPointF(T, At(Balance, T));
+      }
+    }
+  }
+  SavingUpper->replace(Upper);
+  SavingLower->replace(Lower);
   for (QAbstractSeries* S :
        {static_cast<QAbstractSeries*>(srsPlainBalance), static_cast<QAbstractSeries*>(srsSaving)}) {
     S->setVisible(!Plain.isEmpty());
     for (QLegendMarker* Marker : chtBalance->legend()->markers(S)) Marker->setVisible(!Plain.isEmpty());
   }
 
-  const size_t Months = std::max(F.Balance.size(), F.PlainBalance.size());
-  const double Span =
-      std::max(1.0, std::ceil(static_cast<double>(Months > 0 ? Months - 1 : 0) / kMonthsPerYear));
-  double Interval = 1;
-  for (double Try : {1.0, 2.0, 5.0, 10.0, 20.0})
-    if (Span / Try <= 12) {
-      Interval = Try;
-      break;
-    }
-  axBalanceYears->setTickInterval(Interval);
-  // A short loan has its months marked.
-  axBalanceYears->setMinorTickCount(Span <= 2 ? kMonthsPerYear - 1 : 0);
-  axBalanceYears->setRange(0, Span);
-  axBalanceYears->setTitleText(F.Empty() ? QString() : YearsTitle(F.FirstPayment));
+  TimeInMonths = F.InMonths;
+  TimeSpan = std::max(1.0, std::ceil(F.Span() - 1e-9));
+  axBalanceYears->setRange(0, TimeSpan);
+  axBalanceYears->setTitleText(F.Empty() ? QString() : TimeTitle(F));
   BalanceTop = 0;
   for (const auto* B : {&F.Balance, &F.PlainBalance})
     if (!B->empty()) BalanceTop = std::max(BalanceTop, *std::max_element(B->begin(), B->end()));
@@ -330,42 +416,42 @@ void ScheduleCharts::Fill(const ScheduleFigures& F) {
   QList<qreal> Principal, Interest;
   QList<QPointF> SoFar;
   YearTop = 0;
-  for (size_t I = 0; I < F.Years.size(); ++I) {
-    const ChartYear& Y = F.Years[I];
+  for (size_t I = 0; I < F.Periods.size(); ++I) {
+    const ChartPeriod& Y = F.Periods[I];
     Principal.append(static_cast<double>(Y.PrincipalCents));
     Interest.append(static_cast<double>(Y.InterestCents));
     SoFar.append(QPointF(static_cast<double>(I), static_cast<double>(Y.InterestSoFarCents)));
     YearTop = std::max(YearTop, Y.PrincipalCents + Y.InterestCents);
   }
-  setPrincipal->remove(0, setPrincipal->count());
-  setInterest->remove(0, setInterest->count());
-  setPrincipal->append(Principal);
-  setInterest->append(Interest);
+  // Bars of as many periods as before change their heights; new bars cost a new layout.
+  for (const auto& [Set, Values] : {std::pair{setPrincipal, &Principal}, {setInterest, &Interest}}) {
+    if (Set->count() == Values->size()) {
+      for (qsizetype I = 0; I < Values->size(); ++I)
+        if (Set->at(I) != (*Values)[I]) Set->replace(I, (*Values)[I]);
+    } else {
+      Set->remove(0, Set->count());
+      Set->append(*Values);
+    }
+  }
   srsInterestSoFar->replace(SoFar);
   // A line of one or two points hardly shows: its points do.
   srsInterestSoFar->setPointsVisible(SoFar.size() < 4);
 
-  ClearLabels(axYears);
-  const int Count = static_cast<int>(F.Years.size());
-  int Every = 1;
-  for (int Try : {1, 2, 5, 10, 20})
-    if (Count / Try <= 15) {
-      Every = Try;
-      break;
-    }
-  axYears->setStartValue(-0.5);
-  for (int I = 0; I < Count; ++I)
-    if ((I + 1) % Every == 0) axYears->append(QString::number(I + 1), I);
-  axYears->setRange(-0.5, std::max(0.5, Count - 0.5));
-  axYears->setTitleText(
-      F.Empty() ? QString()
-                : QStringLiteral("Year of the loan (year 1 from %1)").arg(MonthText(F.FirstPayment)));
-  SoFarTop = F.Years.empty() ? 0 : F.Years.back().InterestSoFarCents;
+  Periods = static_cast<int>(F.Periods.size());
+  axYears->setTitleText(F.Empty() ? QString()
+                                  : QStringLiteral("%1 of the loan (%2 1 from %3)")
+                                        .arg(F.InMonths ? QStringLiteral("Month") : QStringLiteral("Year"),
+                                             F.InMonths ? QStringLiteral("month") : QStringLiteral("year"),
+                                             ShortDateText(F.FirstPayment)));
+  chtYears->setTitle(F.InMonths ? QStringLiteral("Principal and interest paid each month")
+                                : QStringLiteral("Principal and interest paid each year"));
+  SoFarTop = F.Periods.empty() ? 0 : F.Periods.back().InterestSoFarCents;
   for (QChart* Chart : {chtBalance, chtYears}) Chart->legend()->setVisible(!F.Empty());
   Relabel(true);
 }
 
 void ScheduleCharts::Relabel(bool Force) {
+  RelabelTime(Force);
   const int Balance = PartsFor(chtBalance, axBalanceAmount);
   const int Year = PartsFor(chtYears, axYearAmount);
   if (!Force && Balance == BalanceParts && Year == YearParts) return;
@@ -379,8 +465,54 @@ void ScheduleCharts::Relabel(bool Force) {
     return;
   }
   LabelAmounts(axBalanceAmount, BalanceTop, Balance, Loc);
-  LabelAmounts(axYearAmount, YearTop, Year, Loc);
-  LabelAmounts(axInterestSoFar, SoFarTop, Year, Loc);
+  // The right-hand scale in as many steps as the left, so its labels sit on the grid
+  // lines; its points, where drawn, inside the plot.
+  const bool Points = srsInterestSoFar->pointsVisible();
+  const int Steps = LabelAmounts(axYearAmount, YearTop, Year, Loc, 0, Points);
+  LabelAmounts(axInterestSoFar, SoFarTop, Year, Loc, Steps, Points);
+}
+
+void ScheduleCharts::RelabelTime(bool Force) {
+  // Labels at least twice their width apart, so that none is cut short.
+  const auto Room = [](const QChart* Chart, const QAbstractAxis* Axis, const QString& Widest, double Count) {
+    const double Width = Chart->plotArea().width();
+    const double Label = QFontMetricsF(Axis->labelsFont()).horizontalAdvance(Widest) * 2 + 8;
+    return Width > 0 && Count > 0 ? Width / Count / Label : 1.0;
+  };
+  // The time axis: a tick every 1, 2, 5, 10, ... years (months: 1, 2, 3, 6, 12).
+  const bool InMonths = TimeInMonths;
+  static const double kYears[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
+  static const double kMonths[] = {1, 2, 3, 6, 12, 24};
+  double Interval = InMonths ? 24 : 1000;
+  const double Scale =
+      Room(chtBalance, axBalanceYears, QString::number(static_cast<int>(TimeSpan)), TimeSpan);
+  for (double Try : InMonths ? std::vector<double>(std::begin(kMonths), std::end(kMonths))
+                             : std::vector<double>(std::begin(kYears), std::end(kYears)))
+    if (Try * Scale >= 1 && TimeSpan / Try <= 12) {
+      Interval = Try;
+      break;
+    }
+  if (Force || Interval != TimeInterval) {
+    TimeInterval = Interval;
+    axBalanceYears->setTickInterval(Interval);
+    // A short loan has its months marked.
+    axBalanceYears->setMinorTickCount(!InMonths && TimeSpan <= 2 ? 11 : 0);
+  }
+
+  int Every = Periods;
+  const double PerLabel = Room(chtYears, axYears, QString::number(Periods), Periods);
+  for (int Try : {1, 2, 5, 10, 20, 50, 100, 200, 500})
+    if (Try * PerLabel >= 1 && Periods / Try <= 15) {
+      Every = Try;
+      break;
+    }
+  if (!Force && Every == PeriodEvery) return;
+  PeriodEvery = Every;
+  ClearLabels(axYears);
+  axYears->setStartValue(-0.5);
+  for (int I = 0; I < Periods; ++I)
+    if ((I + 1) % std::max(1, Every) == 0 || Periods == 1) axYears->append(QString::number(I + 1), I);
+  axYears->setRange(-0.5, std::max(0.5, Periods - 0.5));
 }
 
 void ScheduleCharts::SetFontPx(int Px) {
@@ -414,9 +546,9 @@ TScheduleChart::TScheduleChart(const NumberLocale& Locale, QWidget* Parent)
   for (QChartView* View : {chvBalance, chvYears}) {
     View->setRenderHint(QPainter::Antialiasing);
     View->setFrameShape(QFrame::NoFrame);
-    View->setMinimumSize(320, 200);
+    View->setMinimumSize(240, 130);
   }
-  chvBalance->setAccessibleName(QStringLiteral("Balance still owed, month by month"));
+  chvBalance->setAccessibleName(QStringLiteral("Balance still owed, payment by payment"));
   chvYears->setAccessibleName(QStringLiteral("Principal and interest paid each year"));
   lblNoSchedule = new QLabel(QStringLiteral("This loan has no amortization schedule."), this);
   lblNoSchedule->setObjectName(QStringLiteral("lblNoSchedule"));
@@ -435,47 +567,57 @@ TScheduleChart::TScheduleChart(const NumberLocale& Locale, QWidget* Parent)
 
 TScheduleChart::~TScheduleChart() = default;
 
-void TScheduleChart::SetSchedule(const std::vector<ScheduleRow>& Rows,
-                                 const std::vector<ScheduleRow>& PlainRows, const QDate& FirstPayment) {
-  FFigures = ScheduleFigures::Of(Rows, PlainRows, FirstPayment);
+void TScheduleChart::SetSchedule(const ChartSchedule& Schedule) {
+  FFigures = ScheduleFigures::Of(Schedule);
   FCharts->Fill(FFigures);
   lblNoSchedule->setVisible(Empty());
   chvBalance->setVisible(!Empty());
   chvYears->setVisible(!Empty());
 }
 
-void TScheduleChart::Clear() { SetSchedule({}, {}, FFigures.FirstPayment); }
+void TScheduleChart::Clear() {
+  ChartSchedule None;
+  None.FirstPayment = FFigures.FirstPayment;
+  SetSchedule(None);
+}
 
-QString TScheduleChart::MonthTip(int Month) const {
-  const int Last = static_cast<int>(std::max(FFigures.Balance.size(), FFigures.PlainBalance.size())) - 1;
+QString TScheduleChart::PaymentTip(int K) const {
+  const int Last = static_cast<int>(FFigures.Balance.size()) - 1;
   if (Last < 0) return QString();
-  Month = std::clamp(Month, 0, Last);
-  auto Owed = [Month](const std::vector<int64_t>& B) {
-    return B.empty() ? int64_t{0}
-                     : B[static_cast<size_t>(std::min<int>(Month, static_cast<int>(B.size()) - 1))];
-  };
-  QString Tip = Month == 0 ? QStringLiteral("Before the first payment")
-                           : QStringLiteral("Payment %1, %2")
-                                 .arg(Month)
-                                 .arg(MonthText(FFigures.FirstPayment.addMonths(Month - 1)));
-  Tip += QStringLiteral("\nStill owed: ") + AmountText(Owed(FFigures.Balance), Loc);
+  K = std::clamp(K, 0, Last);
+  QString Tip = K == 0 ? QStringLiteral("Before the first payment")
+                       : QStringLiteral("Payment %1, %2")
+                             .arg(K)
+                             .arg(DateText(FFigures.Dates.at(static_cast<size_t>(K - 1))));
+  const int64_t Owed = FFigures.Balance[static_cast<size_t>(K)];
+  Tip += QStringLiteral("\nStill owed: ") + AmountText(Owed, Loc);
   if (!FFigures.PlainBalance.empty()) {
-    Tip += QStringLiteral("\nWithout the extras: ") + AmountText(Owed(FFigures.PlainBalance), Loc);
-    Tip += QStringLiteral("\nPaid ahead: ") +
-           AmountText(Owed(FFigures.PlainBalance) - Owed(FFigures.Balance), Loc);
+    // The plain schedule at the same time: its last payment up to then.
+    const double Time = FFigures.TimeOf(static_cast<size_t>(K));
+    const size_t Plain = std::min(FFigures.PlainBalance.size() - 1,
+                                  static_cast<size_t>(std::floor(Time / FFigures.TimeOf(1, true) + 1e-9)));
+    const int64_t PlainOwed = FFigures.PlainBalance[Plain];
+    const QString Name =
+        FFigures.PlainName.isEmpty() ? QStringLiteral("Without the extras") : FFigures.PlainName;
+    Tip += QStringLiteral("\n%1: ").arg(Name) + AmountText(PlainOwed, Loc);
+    Tip += QStringLiteral("\nPaid ahead: ") + AmountText(PlainOwed - Owed, Loc);
   }
   return Tip;
 }
 
-QString TScheduleChart::YearTip(int Index) const {
-  if (Index < 0 || Index >= static_cast<int>(FFigures.Years.size())) return QString();
-  const ChartYear& Y = FFigures.Years[static_cast<size_t>(Index)];
-  const QDate From = FFigures.FirstPayment.addMonths((Y.Year - 1) * kMonthsPerYear);
-  QString Tip = QStringLiteral("Year %1: %2 to %3")
-                    .arg(Y.Year)
-                    .arg(ShortMonthText(From), ShortMonthText(From.addMonths(Y.Months - 1)));
-  if (Y.Months < kMonthsPerYear)
-    Tip += Y.Months == 1 ? QStringLiteral(", 1 payment") : QStringLiteral(", %1 payments").arg(Y.Months);
+QString TScheduleChart::PeriodTip(int Index) const {
+  if (Index < 0 || Index >= static_cast<int>(FFigures.Periods.size())) return QString();
+  const ChartPeriod& Y = FFigures.Periods[static_cast<size_t>(Index)];
+  const QString Kind = FFigures.InMonths ? QStringLiteral("Month") : QStringLiteral("Year");
+  QString Tip = Y.Payments == 1
+                    ? QStringLiteral("%1 %2: %3").arg(Kind).arg(Y.Number).arg(ShortDateText(Y.From))
+                    : QStringLiteral("%1 %2: %3 to %4")
+                          .arg(Kind)
+                          .arg(Y.Number)
+                          .arg(ShortDateText(Y.From), ShortDateText(Y.To));
+  // A year of other than its usual number of payments says so; a month always does.
+  if (FFigures.InMonths || Y.Payments != FFigures.PerYear)
+    Tip += Y.Payments == 1 ? QStringLiteral(", 1 payment") : QStringLiteral(", %1 payments").arg(Y.Payments);
   Tip += QStringLiteral("\nPrincipal: ") + AmountText(Y.PrincipalCents, Loc);
   Tip += QStringLiteral("\nInterest: ") + AmountText(Y.InterestCents, Loc);
   Tip += QStringLiteral("\nInterest paid so far: ") + AmountText(Y.InterestSoFarCents, Loc);
@@ -503,11 +645,11 @@ bool TScheduleChart::eventFilter(QObject* Watched, QEvent* Event) {
         const QPointF At = Chart->mapFromScene(View->mapToScene(Pos));
         if (Chart->plotArea().contains(At)) {
           if (View == chvBalance)
-            Tip = MonthTip(static_cast<int>(
-                std::lround(Chart->mapToValue(At, FCharts->srsBalance).x() * kMonthsPerYear)));
+            Tip = PaymentTip(static_cast<int>(
+                std::lround(Chart->mapToValue(At, FCharts->srsBalance).x() / FFigures.TimeOf(1))));
           else
-            Tip =
-                YearTip(static_cast<int>(std::lround(Chart->mapToValue(At, FCharts->srsInterestSoFar).x())));
+            Tip = PeriodTip(
+                static_cast<int>(std::lround(Chart->mapToValue(At, FCharts->srsInterestSoFar).x())));
         }
       }
       ShowTip(Tip, Global);
@@ -521,30 +663,44 @@ void TScheduleChart::changeEvent(QEvent* Event) {
   QWidget::changeEvent(Event);
 }
 
+void ScheduleCharts::LayOut(QGraphicsScene& Scene, QSizeF Size, Qt::Orientation Along,
+                            const QString& Caption) {
+  double Top = 0;
+  if (!Caption.isEmpty()) {
+    // The case over the charts, in the charts' title font, cut short only where it must.
+    QFont Font = chtBalance->titleFont();
+    const QFontMetricsF Metrics(Font);
+    Top = std::ceil(Metrics.height() * 1.8);
+    auto* Text = Scene.addSimpleText(Metrics.elidedText(Caption, Qt::ElideRight, Size.width() - 16), Font);
+    Text->setBrush(FColours.Text);
+    Text->setPos(8, (Top - Metrics.height()) / 2);
+  }
+  const bool Stacked = Along == Qt::Vertical;
+  const double Height = Size.height() - Top;
+  const QSizeF Part(Stacked ? Size.width() : Size.width() / 2, Stacked ? Height / 2 : Height);
+  Scene.addItem(chtBalance);
+  Scene.addItem(chtYears);
+  chtBalance->setGeometry(QRectF(QPointF(0, Top), Part));
+  chtYears->setGeometry(QRectF(Stacked ? QPointF(0, Top + Part.height()) : QPointF(Part.width(), Top), Part));
+  // Laid out now, not when an event loop would: the labels follow the plot's size, and
+  // the plot the labels' size.
+  for (int Pass = 0; Pass < 3; ++Pass)
+    for (QChart* Chart : {chtBalance, chtYears}) Chart->layout()->activate();
+  Scene.setSceneRect(QRectF(QPointF(0, 0), Size));
+}
+
 void TScheduleChart::Render(QPainter& Painter, const QRectF& Target, const ScheduleFigures& Figures,
-                            const NumberLocale& Locale, Qt::Orientation Along, int FontPx) {
+                            const NumberLocale& Locale, Qt::Orientation Along, int FontPx, bool WithCaption) {
   // A pair of its own, laid out for the target and coloured for paper, so the charts shown
   // never change.
   QGraphicsScene Scene;
   ScheduleCharts Paper(Locale);
   Paper.SetFontPx(FontPx);
   Paper.Fill(Figures);
-  const bool Stacked = Along == Qt::Vertical;
-  const QSizeF Part(Stacked ? Target.width() : Target.width() / 2,
-                    Stacked ? Target.height() / 2 : Target.height());
-  Scene.addItem(Paper.Balance());
-  Scene.addItem(Paper.Years());
-  Paper.Balance()->setGeometry(QRectF(QPointF(0, 0), Part));
-  Paper.Years()->setGeometry(QRectF(Stacked ? QPointF(0, Part.height()) : QPointF(Part.width(), 0), Part));
-  // Laid out now, not when an event loop would: the labels follow the plot's height, and
-  // the plot the labels' width.
-  for (int Pass = 0; Pass < 3; ++Pass)
-    for (QChart* Chart : {Paper.Balance(), Paper.Years()}) Chart->layout()->activate();
-  const QRectF Source(0, 0, Target.width(), Target.height());
-  Scene.setSceneRect(Source);
+  Paper.LayOut(Scene, Target.size(), Along, WithCaption ? Figures.Caption : QString());
   Painter.save();
   Painter.setRenderHint(QPainter::Antialiasing);
-  Scene.render(&Painter, Target, Source);
+  Scene.render(&Painter, Target, Scene.sceneRect());
   Painter.restore();
 }
 
@@ -574,7 +730,7 @@ QImage TScheduleChart::Image(QSize Size) const {
   QImage Result(Size, QImage::Format_ARGB32_Premultiplied);
   Result.fill(Qt::white);
   QPainter Painter(&Result);
-  Render(Painter, QRectF(QPointF(0, 0), QSizeF(Size)), FFigures, Loc, Qt::Vertical, kFileFontPx);
+  Render(Painter, QRectF(QPointF(0, 0), QSizeF(Size)), FFigures, Loc, Qt::Vertical, kFileFontPx, true);
   Painter.end();
   return Result;
 }
@@ -588,9 +744,9 @@ QByteArray TScheduleChart::FileBytes(QSize Size, bool AsSvg) const {
     Svg.setOutputDevice(&Buffer);
     Svg.setSize(Size);
     Svg.setViewBox(QRect(QPoint(0, 0), Size));
-    Svg.setTitle(QStringLiteral("Amortization Schedule"));
+    Svg.setTitle(FFigures.Caption.isEmpty() ? QStringLiteral("Amortization Schedule") : FFigures.Caption);
     QPainter Painter(&Svg);
-    Render(Painter, QRectF(QPointF(0, 0), QSizeF(Size)), FFigures, Loc, Qt::Vertical, kFileFontPx);
+    Render(Painter, QRectF(QPointF(0, 0), QSizeF(Size)), FFigures, Loc, Qt::Vertical, kFileFontPx, true);
   } else {
     Image(Size).save(&Buffer, "PNG");
   }

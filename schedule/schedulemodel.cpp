@@ -1,27 +1,56 @@
 #include "schedule/schedulemodel.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "schedule/csvfile.h"
 #include "schedule/schedulecase.h"
 
 namespace quorbel {
+namespace {
+
+constexpr int kAlignLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr int kAlignRight = Qt::AlignRight | Qt::AlignVCenter;
+
+}  // namespace
+
+QString PlainRate(double Rate) {
+  char Text[64];
+  const auto Written = std::to_chars(Text, Text + sizeof Text, Rate, std::chars_format::fixed);
+  QString Plain = QString::fromLatin1(Text, Written.ptr - Text);
+  const qsizetype Point = Plain.indexOf(QLatin1Char('.'));
+  if (Point < 0) return Plain + QStringLiteral(".00");
+  while (Plain.size() - Point - 1 < 2) Plain += QLatin1Char('0');
+  return Plain;
+}
 
 TScheduleModel::TScheduleModel(const NumberLocale& Locale, QObject* Parent)
     : QAbstractTableModel(Parent), Loc(Locale) {
   setObjectName(QStringLiteral("ScheduleModel"));
 }
 
-void TScheduleModel::SetSchedule(std::vector<ScheduleRow> Rows, const QDate& FirstPayment) {
+void TScheduleModel::SetSchedule(const ScheduleSetup& Setup, std::vector<ScheduleRow> Rows) {
   beginResetModel();
-  Monthly = std::move(Rows);
-  First = QDate(FirstPayment.year(), FirstPayment.month(), 1);
+  FSetup = Setup;
+  ByPayment = std::move(Rows);
+  InterestSoFar.resize(ByPayment.size());
+  PrincipalSoFar.resize(ByPayment.size());
+  int64_t Interest = 0, Principal = 0;
   Largest = 0;
-  for (const ScheduleRow& R : Monthly)
+  for (size_t I = 0; I < ByPayment.size(); ++I) {
+    const ScheduleRow& R = ByPayment[I];
+    // Rows from the engine never sum beyond what a schedule may hold.
+    Interest += R.InterestCents;
+    Principal += R.PrincipalCents;
+    InterestSoFar[I] = Interest;
+    PrincipalSoFar[I] = Principal;
     Largest = std::max({Largest, R.PaidCents, R.BalanceCents, R.PrincipalCents, R.InterestCents});
+  }
+  Largest = std::max({Largest, Interest, Principal});
+  TotalPaid = 0;
+  for (const ScheduleRow& R : ByPayment) TotalPaid += R.PaidCents;
+  Largest = std::max(Largest, TotalPaid);
   BuildYears();
-  for (const YearRow& Y : Yearly)
-    Largest = std::max({Largest, Y.PaidCents, Y.PrincipalCents, Y.InterestCents});
   endResetModel();
 }
 
@@ -33,10 +62,19 @@ void TScheduleModel::SetView(View Which) {
   emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
 }
 
+QDate TScheduleModel::DateOf(int Number) const {
+  try {
+    return PaymentDateOf(FSetup, Number);
+  } catch (const EScheduleError&) {
+    return {};
+  }
+}
+
 void TScheduleModel::BuildYears() {
   Yearly.clear();
-  for (const ScheduleRow& R : Monthly) {
-    const int Year = MonthOf(R.Payment).year();
+  for (size_t I = 0; I < ByPayment.size(); ++I) {
+    const ScheduleRow& R = ByPayment[I];
+    const int Year = DateOf(R.Payment).year();
     if (Yearly.empty() || Yearly.back().Year != Year) Yearly.push_back({Year});
     YearRow& Y = Yearly.back();
     ++Y.Payments;
@@ -44,71 +82,121 @@ void TScheduleModel::BuildYears() {
     Y.InterestCents += R.InterestCents;
     Y.PrincipalCents += R.PrincipalCents;
     Y.BalanceCents = R.BalanceCents;
+    Y.AnnualRate = R.AnnualRate;
+    Y.Last = I;
   }
+}
+
+size_t TScheduleModel::LastIndex(int Row) const {
+  return FView == View::ByPayment ? static_cast<size_t>(Row) : Yearly[static_cast<size_t>(Row)].Last;
 }
 
 namespace {
 
-QStringList HeadingsAfter(const QString& First, bool ByMonth) {
+QStringList HeadingsOf(const QString& First, bool ByPayment) {
   return {First,
-          ByMonth ? QStringLiteral("Date") : QStringLiteral("Payments"),
+          ByPayment ? QStringLiteral("Date") : QStringLiteral("Payments"),
+          QStringLiteral("Rate"),
           QStringLiteral("Paid"),
           QStringLiteral("Interest"),
           QStringLiteral("Principal"),
-          QStringLiteral("Balance")};
+          QStringLiteral("Balance"),
+          QStringLiteral("Interest to date"),
+          QStringLiteral("Principal to date")};
 }
+
+// The file's column order: the six of old first.
+constexpr int kPlainOrder[TScheduleModel::kColumns] = {
+    TScheduleModel::NumberColumn,         TScheduleModel::DateColumn,
+    TScheduleModel::PaidColumn,           TScheduleModel::InterestColumn,
+    TScheduleModel::PrincipalColumn,      TScheduleModel::BalanceColumn,
+    TScheduleModel::RateColumn,           TScheduleModel::InterestToDateColumn,
+    TScheduleModel::PrincipalToDateColumn};
 
 }  // namespace
 
 QStringList TScheduleModel::Headings() const {
-  const bool ByMonth = FView == View::ByMonth;
-  return HeadingsAfter(ByMonth ? QStringLiteral("No.") : QStringLiteral("Year"), ByMonth);
+  const bool ByPaymentView = FView == View::ByPayment;
+  return HeadingsOf(ByPaymentView ? QStringLiteral("No.") : QStringLiteral("Year"), ByPaymentView);
 }
 
 QStringList TScheduleModel::PlainHeadings() const {
-  const bool ByMonth = FView == View::ByMonth;
-  return HeadingsAfter(ByMonth ? QStringLiteral("Payment") : QStringLiteral("Year"), ByMonth);
+  const bool ByPaymentView = FView == View::ByPayment;
+  const QStringList Shown =
+      HeadingsOf(ByPaymentView ? QStringLiteral("Payment") : QStringLiteral("Year"), ByPaymentView);
+  QStringList Plain;
+  for (int Col : kPlainOrder) Plain << Shown[Col];
+  return Plain;
 }
 
-int64_t TScheduleModel::Cents(int Row, int Col) const {
-  if (FView == View::ByMonth) {
-    const ScheduleRow& R = Monthly[static_cast<size_t>(Row)];
+bool TScheduleModel::Cents(int Row, int Col, int64_t& Value) const {
+  const size_t Last = LastIndex(Row);
+  switch (Col) {
+    case InterestToDateColumn:
+      Value = InterestSoFar[Last];
+      return true;
+    case PrincipalToDateColumn:
+      Value = PrincipalSoFar[Last];
+      return true;
+    default:
+      break;
+  }
+  if (FView == View::ByPayment) {
+    const ScheduleRow& R = ByPayment[static_cast<size_t>(Row)];
     switch (Col) {
       case PaidColumn:
-        return R.PaidCents;
+        Value = R.PaidCents;
+        return true;
       case InterestColumn:
-        return R.InterestCents;
+        Value = R.InterestCents;
+        return true;
       case PrincipalColumn:
-        return R.PrincipalCents;
+        Value = R.PrincipalCents;
+        return true;
+      case BalanceColumn:
+        Value = R.BalanceCents;
+        return true;
       default:
-        return R.BalanceCents;
+        return false;
     }
   }
   const YearRow& Y = Yearly[static_cast<size_t>(Row)];
   switch (Col) {
     case PaidColumn:
-      return Y.PaidCents;
+      Value = Y.PaidCents;
+      return true;
     case InterestColumn:
-      return Y.InterestCents;
+      Value = Y.InterestCents;
+      return true;
     case PrincipalColumn:
-      return Y.PrincipalCents;
+      Value = Y.PrincipalCents;
+      return true;
+    case BalanceColumn:
+      Value = Y.BalanceCents;
+      return true;
     default:
-      return Y.BalanceCents;
+      return false;
   }
 }
 
 QString TScheduleModel::Text(int Row, int Col) const {
   if (Row < 0 || Row >= rowCount() || Col < 0 || Col >= kColumns) return QString();
-  if (FView == View::ByMonth) {
-    const ScheduleRow& R = Monthly[static_cast<size_t>(Row)];
-    if (Col == NumberColumn) return QString::number(R.Payment);
-    if (Col == DateColumn) return ShortMonthText(MonthOf(R.Payment));
-  } else {
-    const YearRow& Y = Yearly[static_cast<size_t>(Row)];
-    if (Col == NumberColumn) return QString::number(Y.Year);
-    if (Col == DateColumn) return QString::number(Y.Payments);
+  const bool ByPaymentView = FView == View::ByPayment;
+  switch (Col) {
+    case NumberColumn:
+      return QString::number(ByPaymentView ? ByPayment[static_cast<size_t>(Row)].Payment
+                                           : Yearly[static_cast<size_t>(Row)].Year);
+    case DateColumn:
+      return ByPaymentView ? ShortDateText(DateOf(ByPayment[static_cast<size_t>(Row)].Payment))
+                           : QString::number(Yearly[static_cast<size_t>(Row)].Payments);
+    case RateColumn:
+      return RateText(ByPayment[LastIndex(Row)].AnnualRate, Loc);
+    default:
+      break;
   }
-  return AmountText(Cents(Row, Col), Loc);
+  int64_t Value = 0;
+  Cents(Row, Col, Value);
+  return AmountText(Value, Loc);
 }
 
 QStringList TScheduleModel::RowTexts(int Row) const {
@@ -117,23 +205,45 @@ QStringList TScheduleModel::RowTexts(int Row) const {
   return Texts;
 }
 
+QStringList TScheduleModel::TotalTexts() const {
+  QStringList Texts;
+  for (int Col = 0; Col < kColumns; ++Col) Texts << QString();
+  if (ByPayment.empty()) return Texts;
+  Texts[NumberColumn] = QStringLiteral("Total");
+  if (FView == View::ByYear) Texts[DateColumn] = QString::number(ByPayment.size());
+  Texts[PaidColumn] = AmountText(TotalPaid, Loc);
+  Texts[InterestColumn] = AmountText(InterestSoFar.back(), Loc);
+  Texts[PrincipalColumn] = AmountText(PrincipalSoFar.back(), Loc);
+  return Texts;
+}
+
+int TScheduleModel::Alignment(int Col) const {
+  if (Col == DateColumn && FView == View::ByPayment) return kAlignLeft;
+  return kAlignRight;
+}
+
 QStringList TScheduleModel::PlainRow(int Row) const {
   if (Row < 0 || Row >= rowCount()) return {};
   QStringList Fields;
-  if (FView == View::ByMonth) {
-    const ScheduleRow& R = Monthly[static_cast<size_t>(Row)];
-    Fields << QString::number(R.Payment) << MonthOf(R.Payment).toString(QStringLiteral("yyyy-MM"));
-  } else {
-    const YearRow& Y = Yearly[static_cast<size_t>(Row)];
-    Fields << QString::number(Y.Year) << QString::number(Y.Payments);
+  for (int Col : kPlainOrder) {
+    int64_t Value = 0;
+    if (Col == NumberColumn || (Col == DateColumn && FView == View::ByYear)) {
+      Fields << Text(Row, Col);
+    } else if (Col == DateColumn) {
+      Fields << DateOf(ByPayment[static_cast<size_t>(Row)].Payment).toString(QStringLiteral("yyyy-MM-dd"));
+    } else if (Col == RateColumn) {
+      Fields << PlainRate(ByPayment[LastIndex(Row)].AnnualRate);
+    } else {
+      Cents(Row, Col, Value);
+      Fields << PlainCents(Value);
+    }
   }
-  for (int Col = PaidColumn; Col < kColumns; ++Col) Fields << PlainCents(Cents(Row, Col));
   return Fields;
 }
 
 int TScheduleModel::rowCount(const QModelIndex& Parent) const {
   if (Parent.isValid()) return 0;
-  return static_cast<int>(FView == View::ByMonth ? Monthly.size() : Yearly.size());
+  return static_cast<int>(FView == View::ByPayment ? ByPayment.size() : Yearly.size());
 }
 
 int TScheduleModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : kColumns; }
@@ -145,9 +255,7 @@ QVariant TScheduleModel::data(const QModelIndex& Index, int Role) const {
     case Qt::AccessibleTextRole:
       return Text(Index.row(), Index.column());
     case Qt::TextAlignmentRole:
-      return Index.column() == DateColumn && FView == View::ByMonth
-                 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                 : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+      return Alignment(Index.column());
     default:
       return {};
   }
@@ -160,17 +268,58 @@ QVariant TScheduleModel::headerData(int Section, Qt::Orientation Orientation, in
       return Headings()[Section];
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole: {
-      static const char* const Monthly[kColumns] = {
-          "Payment number",        "Month of the payment", "All that is paid that month",
-          "Interest of the month", "Principal repaid",     "Still owed after the payment"};
-      static const char* const Yearly[kColumns] = {
-          "Calendar year",        "Number of payments in the year", "All that is paid in the year",
-          "Interest of the year", "Principal repaid in the year",   "Still owed at the end of the year"};
-      return QString::fromLatin1((FView == View::ByMonth ? Monthly : Yearly)[Section]);
+      static const char* const PerPayment[kColumns] = {"Payment number",
+                                                       "Date of the payment",
+                                                       "Interest rate the payment's interest is charged at",
+                                                       "All that is paid with the payment",
+                                                       "Interest of the payment",
+                                                       "Principal repaid",
+                                                       "Still owed after the payment",
+                                                       "All the interest paid up to this payment",
+                                                       "All the principal repaid up to this payment"};
+      static const char* const PerYear[kColumns] = {"Calendar year",
+                                                    "Number of payments in the year",
+                                                    "Interest rate of the year's last payment",
+                                                    "All that is paid in the year",
+                                                    "Interest of the year",
+                                                    "Principal repaid in the year",
+                                                    "Still owed at the end of the year",
+                                                    "All the interest paid up to the end of the year",
+                                                    "All the principal repaid up to the end of the year"};
+      return QString::fromLatin1((FView == View::ByPayment ? PerPayment : PerYear)[Section]);
     }
     case Qt::TextAlignmentRole:
-      return Section == DateColumn && FView == View::ByMonth ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                                             : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+      return Alignment(Section);
+    default:
+      return {};
+  }
+}
+
+TScheduleTotalsModel::TScheduleTotalsModel(const TScheduleModel& Schedule, QObject* Parent)
+    : QAbstractTableModel(Parent), Of(Schedule) {
+  setObjectName(QStringLiteral("ScheduleTotalsModel"));
+  connect(&Of, &QAbstractItemModel::modelReset, this, [this] {
+    beginResetModel();
+    endResetModel();
+  });
+}
+
+int TScheduleTotalsModel::rowCount(const QModelIndex& Parent) const {
+  return Parent.isValid() || Of.rowCount() == 0 ? 0 : 1;
+}
+
+int TScheduleTotalsModel::columnCount(const QModelIndex& Parent) const {
+  return Parent.isValid() ? 0 : TScheduleModel::kColumns;
+}
+
+QVariant TScheduleTotalsModel::data(const QModelIndex& Index, int Role) const {
+  if (!Index.isValid()) return {};
+  switch (Role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+      return Of.TotalTexts().value(Index.column());
+    case Qt::TextAlignmentRole:
+      return Of.Alignment(Index.column());
     default:
       return {};
   }

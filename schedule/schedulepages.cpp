@@ -1,6 +1,9 @@
 #include "schedule/schedulepages.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 
 #include "config/quorbel_config.h"
 #include "config/settingtext.h"
@@ -14,14 +17,71 @@ constexpr int kAlignLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int kAlignRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int kAlignCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 
-// The table's columns: left edge and width; the number and the amounts stand right.
+// A column of the printed table: where it stands and how its texts do.
 struct TableColumn {
-  double Left, Width;
-  int Align;
+  double Left = 0, Width = 0;
+  int Align = kAlignRight;
 };
-constexpr TableColumn kTable[SchedulePages::kColumns] = {{45, 50, kAlignRight},   {105, 110, kAlignLeft},
-                                                         {215, 130, kAlignRight}, {345, 130, kAlignRight},
-                                                         {475, 130, kAlignRight}, {605, 135, kAlignRight}};
+
+double TextWidth(const QString& Text, int FontPx, bool Bold) {
+  QFont Font(QStringLiteral("Arial"));
+  Font.setPixelSize(FontPx);
+  Font.setBold(Bold);
+  return QFontMetricsF(Font).horizontalAdvance(Text);
+}
+
+// The case's texts in 13 pixels, smaller (to 9) where a long one would not fit its box.
+int FittingPx(const QString& Text, double Width, bool Bold) {
+  int Px = 13;
+  while (Px > 9 && TextWidth(Text, Px, Bold) > Width) --Px;
+  return Px;
+}
+
+// Each column as wide as its widest text, the spare room shared out; where the page is too
+// narrow, smaller texts. The widths are taken from a sample of rows: the first and the
+// last, those with the longest texts being the largest amounts.
+std::vector<TableColumn> LayOutTable(const ScheduleReport& Report, int& FontPx) {
+  const int Columns = static_cast<int>(Report.Headings.size());
+  std::vector<int> Longest(static_cast<size_t>(Columns), -1);
+  std::vector<qsizetype> LongestSize(static_cast<size_t>(Columns), 0);
+  const auto Consider = [&](const QStringList& Row, int Index) {
+    for (int C = 0; C < Columns && C < Row.size(); ++C)
+      if (Row[C].size() > LongestSize[static_cast<size_t>(C)]) {
+        LongestSize[static_cast<size_t>(C)] = Row[C].size();
+        Longest[static_cast<size_t>(C)] = Index;
+      }
+  };
+  for (int R = 0; R < static_cast<int>(Report.Rows.size()); ++R)
+    Consider(Report.Rows[static_cast<size_t>(R)], R);
+  const double Room = SchedulePages::kRight - SchedulePages::kLeft;
+  std::vector<TableColumn> Table(static_cast<size_t>(Columns));
+  for (FontPx = SchedulePages::kTableFontPx;; --FontPx) {
+    double Total = 0;
+    for (int C = 0; C < Columns; ++C) {
+      double Width = TextWidth(Report.Headings[C], FontPx, true);
+      if (Longest[static_cast<size_t>(C)] >= 0)
+        Width = std::max(
+            Width,
+            TextWidth(Report.Rows[static_cast<size_t>(Longest[static_cast<size_t>(C)])][C], FontPx, false));
+      if (C < Report.TotalRow.size()) Width = std::max(Width, TextWidth(Report.TotalRow[C], FontPx, true));
+      Table[static_cast<size_t>(C)].Width = std::ceil(Width) + 8;
+      Table[static_cast<size_t>(C)].Align = C < static_cast<int>(Report.Alignments.size())
+                                                ? Report.Alignments[static_cast<size_t>(C)]
+                                                : kAlignRight;
+      Total += Table[static_cast<size_t>(C)].Width;
+    }
+    if (Total <= Room || FontPx == SchedulePages::kLeastTableFontPx) {
+      const double Spare = std::max(0.0, Room - Total) / std::max(1, Columns);
+      double Left = SchedulePages::kLeft;
+      for (TableColumn& Col : Table) {
+        Col.Width += Spare;
+        Col.Left = Left;
+        Left += Col.Width;
+      }
+      return Table;
+    }
+  }
+}
 
 PageItem Text(const QString& Name, QRectF Rect, const QString& Value, int FontPx, bool Bold, int Align) {
   PageItem Item;
@@ -54,15 +114,27 @@ PreparedPages SchedulePages::Prepare(const ScheduleReport& Report, QSizeF PageSi
   const QString PrintedAt = PrintedAtText(Now);
   const double FooterTop = PageSize.height() - kBottomMargin - kFooterHeight;
 
+  int FontPx = kTableFontPx;
+  const std::vector<TableColumn> Table = LayOutTable(Report, FontPx);
+  // A cell's box: the column less a gap on the side its text keeps to.
+  const auto Cell = [](const TableColumn& Col, double Top, double Height) {
+    const bool Right = (Col.Align & Qt::AlignRight) != 0;
+    return QRectF(Col.Left + (Right ? 0 : 4), Top, Col.Width - 4, Height);
+  };
   auto Headings = [&](PreparedPage& Page, double Top) {
-    for (int C = 0; C < kColumns; ++C) {
-      const TableColumn& Col = kTable[C];
-      Page.Items.push_back(Text(QStringLiteral("lblHeading%1").arg(C + 1),
-                                QRectF(Col.Left, Top, Col.Width - (Col.Align == kAlignRight ? 4 : 0), 16),
-                                Report.Headings.value(C), 11, true, Col.Align));
-    }
+    for (size_t C = 0; C < Table.size(); ++C)
+      Page.Items.push_back(Text(QStringLiteral("lblHeading%1").arg(C + 1), Cell(Table[C], Top, 16),
+                                Report.Headings.value(static_cast<qsizetype>(C)), FontPx, true,
+                                Table[C].Align));
     Page.Items.push_back(Line(QStringLiteral("shpHeadingLine"), Top + 15));
     return Top + 22;
+  };
+  const auto NewPage = [&] {
+    Result.Pages.emplace_back();
+    PreparedPage* Next = &Result.Pages.back();
+    Next->Items.push_back(Text(QStringLiteral("lblTitle"), QRectF(kLeft, kTopMargin, kRight - kLeft, 18),
+                               Report.Title, 13, true, kAlignLeft));
+    return Next;
   };
 
   // The first page: the title, the case and its totals side by side, the blocks.
@@ -80,15 +152,20 @@ PreparedPages SchedulePages::Prepare(const ScheduleReport& Report, QSizeF PageSi
     const QString N = QString::number(I + 1);
     if (I < Report.CaseLines.size()) {
       Page->Items.push_back(Text(QStringLiteral("lblCaption") + N, QRectF(kLeft, Top, 154, 16),
-                                 Report.CaseLines[I].first, 13, false, kAlignRight));
-      Page->Items.push_back(Text(QStringLiteral("lblValue") + N, QRectF(204, Top, 250, 16),
-                                 Report.CaseLines[I].second, 13, true, kAlignLeft));
+                                 Report.CaseLines[I].first, FittingPx(Report.CaseLines[I].first, 154, false),
+                                 false, kAlignRight));
+      Page->Items.push_back(Text(QStringLiteral("lblValue") + N, QRectF(204, Top, 246, 16),
+                                 Report.CaseLines[I].second, FittingPx(Report.CaseLines[I].second, 246, true),
+                                 true, kAlignLeft));
     }
     if (I < Report.TotalLines.size()) {
       Page->Items.push_back(Text(QStringLiteral("lblTotalCaption") + N, QRectF(454, Top, 122, 16),
-                                 Report.TotalLines[I].first, 13, false, kAlignRight));
+                                 Report.TotalLines[I].first,
+                                 FittingPx(Report.TotalLines[I].first, 122, false), false, kAlignRight));
       Page->Items.push_back(Text(QStringLiteral("lblTotalValue") + N, QRectF(581, Top, kRight - 581, 16),
-                                 Report.TotalLines[I].second, 13, true, kAlignLeft));
+                                 Report.TotalLines[I].second,
+                                 FittingPx(Report.TotalLines[I].second, kRight - 581, true), true,
+                                 kAlignLeft));
     }
   }
   Y += static_cast<double>(Lines) * kLineHeight + 8;
@@ -101,21 +178,27 @@ PreparedPages SchedulePages::Prepare(const ScheduleReport& Report, QSizeF PageSi
   // The rows, page after page; every page takes at least one, so tiny paper never loops.
   for (const QStringList& Row : Report.Rows) {
     if (Y + kRowHeight > FooterTop && !Page->DetailRows.empty()) {
-      Result.Pages.emplace_back();
-      Page = &Result.Pages.back();
-      Page->Items.push_back(Text(QStringLiteral("lblTitle"), QRectF(kLeft, kTopMargin, kRight - kLeft, 18),
-                                 Report.Title, 13, true, kAlignLeft));
+      Page = NewPage();
       Y = Headings(*Page, kTopMargin + 26);
     }
-    for (int C = 0; C < kColumns; ++C) {
-      const TableColumn& Col = kTable[C];
-      Page->Items.push_back(
-          Text(QStringLiteral("lblCell%1").arg(C + 1),
-               QRectF(Col.Left, Y, Col.Width - (Col.Align == kAlignRight ? 4 : 0), kRowHeight), Row.value(C),
-               11, false, Col.Align));
-    }
+    for (size_t C = 0; C < Table.size(); ++C)
+      Page->Items.push_back(Text(QStringLiteral("lblCell%1").arg(C + 1), Cell(Table[C], Y, kRowHeight),
+                                 Row.value(static_cast<qsizetype>(C)), FontPx, false, Table[C].Align));
     Page->DetailRows.push_back(std::vector<QString>(Row.begin(), Row.end()));
     Y += kRowHeight;
+  }
+  // The totals under a line of their own, on the last page of rows or a page after it.
+  if (!Report.TotalRow.isEmpty()) {
+    if (Y + 6 + kRowHeight > FooterTop && !Page->DetailRows.empty()) {
+      Page = NewPage();
+      Y = Headings(*Page, kTopMargin + 26);
+    }
+    Page->Items.push_back(Line(QStringLiteral("shpTotalLine"), Y + 1));
+    Y += 6;
+    for (size_t C = 0; C < Table.size(); ++C)
+      Page->Items.push_back(Text(QStringLiteral("lblTotal%1").arg(C + 1), Cell(Table[C], Y, kRowHeight),
+                                 Report.TotalRow.value(static_cast<qsizetype>(C)), FontPx, true,
+                                 Table[C].Align));
   }
 
   // The footers, once the number of pages is known.

@@ -119,12 +119,17 @@ void TNumEdit::SetValue(long double Value) {
   }
 }
 
+void TNumEdit::SetSignificantDigits(int Digits) {
+  Shown = Digits;
+  SetValue(Stored);
+}
+
 QString TNumEdit::DisplayText() const {
-  return QString::fromStdString(FormatCurrency(Stored, Digits(), Decimals(), Loc));
+  return QString::fromStdString(FormatCurrency(Stored, Shown, Decimals(), Loc));
 }
 
 QString TNumEdit::EditText() const {
-  return QString::fromStdString(FormatFixed(Stored, Digits(), Decimals(), Loc.Money()));
+  return QString::fromStdString(FormatFixed(Stored, Shown, Decimals(), Loc.Money()));
 }
 
 void TNumEdit::ShowValue() {
@@ -381,7 +386,7 @@ bool TFnpNumericEdit::Commit() {
 
 bool TFnpNumericEdit::Take() {
   // Whatever was typed is shown with the fixed decimals again.
-  const QString Shown = Format(Value());
+  const QString Shown = EmptyAllowed && text().trimmed().isEmpty() ? QString() : Format(Value());
   if (text() != Shown) setText(Shown);
   setModified(false);  // taken: only typing again makes it the user's new input
   bool InBounds = true;

@@ -27,6 +27,10 @@ class TNumEdit : public QLineEdit {
 
   int Decimals() const { return 2; }
   int Digits() const { return 12; }
+  // The significant digits the amount is shown with: 12 unless set (more show every cent
+  // of the largest amounts).
+  int SignificantDigits() const { return Shown; }
+  void SetSignificantDigits(int Digits);
   // The largest amount that can be typed, however it is written.
   static constexpr long double kMaxAmount = 999999999999.99L;
   // The text shown while the field is not being edited.
@@ -57,6 +61,7 @@ class TNumEdit : public QLineEdit {
   bool TakeTyped();
 
   const NumberLocale& Loc;
+  int Shown = 12;
   long double Stored = 0;
   bool Editing = false;
   bool HadFocus = false;
@@ -88,6 +93,9 @@ class TFnpNumericEdit : public QLineEdit {
 
   // Bounds that differ switch the range check on.
   void SetBounds(double Min, double Max);
+  // An empty text stays empty when the field is left, instead of becoming 0: for a field
+  // where nothing typed means none.
+  void SetEmptyAllowed(bool Allowed) { EmptyAllowed = Allowed; }
 
   void FocusSelected();
   // Takes the text as leaving the field does, InvalidEntry and Exited included, while
@@ -114,6 +122,7 @@ class TFnpNumericEdit : public QLineEdit {
   const NumberLocale& Loc;
   int Places;
   int IntegerCap = 0;
+  bool EmptyAllowed = false;
   QStringList Marks;
   QString Last;
   double Min = 0;

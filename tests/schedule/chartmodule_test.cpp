@@ -84,7 +84,12 @@ void ChartModuleTest::builtModuleMakesTheCharts() {
   Terms.AnnualRate = 8.75;
   Terms.PaymentCents = 78670;
   Terms.Term = 360;
-  Page->SetSchedule(Amortize(Terms), {}, QDate(2027, 1, 1));
+  ChartSchedule Schedule;
+  Schedule.Rows = Amortize(Terms);
+  Schedule.FirstPayment = QDate(2027, 1, 1);
+  for (const ScheduleRow& R : Schedule.Rows)
+    Schedule.Dates.push_back(Schedule.FirstPayment.addMonths(R.Payment - 1));
+  Page->SetSchedule(Schedule);
   QVERIFY(!Page->Empty());
   QVERIFY(Page->FileBytes(QSize(800, 640), false).startsWith("\x89PNG"));
   QVERIFY(Page->FileBytes(QSize(800, 640), true).contains("<svg"));
@@ -114,7 +119,7 @@ void ChartModuleTest::windowWithoutChartsSaysSoAndWorks() {
   Extra->setFocus();
   Extra->selectAll();
   QTest::keyClicks(Extra, QStringLiteral("100"));
-  QTest::keyClick(Extra, Qt::Key_Tab);
+  QTest::keyClick(Extra, Qt::Key_Return);
   QVERIFY(S.Rows().size() < S.PlainRows().size());
   QCOMPARE(Child<QTableView>(&S, "grdSchedule")->model()->rowCount(), static_cast<int>(S.Rows().size()));
   QVERIFY(!Child<QPushButton>(&S, "btnSaveChart")->isEnabled());

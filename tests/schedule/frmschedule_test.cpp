@@ -6,9 +6,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineSeries>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -16,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,14 +30,17 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "files/filesaver.h"
 #include "info/help.h"
 #include "main/frmmain.h"
 #include "report/chartprinting.h"
 #include "report/frmpreview.h"
 #include "schedule/csvfile.h"
 #include "schedule/schedulechart.h"
+#include "schedule/scheduleexport.h"
 #include "schedule/schedulemodel.h"
 #include "schedule/schedulepages.h"
+#include "schedule/schedulesetup.h"
 #include "tests/schedule/children.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
@@ -41,6 +50,9 @@
 using namespace quorbel;
 using quorbel::testing::Child;
 using quorbel::testing::Type;
+
+Q_DECLARE_METATYPE(PaymentFrequency)
+Q_DECLARE_METATYPE(Compounding)
 
 namespace {
 
@@ -128,6 +140,58 @@ struct Fixture {
 
 QString Label(const QWidget* W, const char* Name) { return Child<QLabel>(W, Name)->text(); }
 
+// Adds an extra payment through the list's edits as a user does: Every is the index of
+// "How often" (each payment, once a year, every N payments).
+void AddExtra(TfrmSchedule* S, const QString& Amount, const QString& From = QStringLiteral("1"),
+              const QString& Until = QString(), int Every = 0, const QString& EveryN = QString()) {
+  Type(Child<TNumEdit>(S, "edtExtra"), Amount);
+  Type(Child<TFnpNumericEdit>(S, "edtExtraFrom"), From);
+  auto* Last = Child<TFnpNumericEdit>(S, "edtExtraUntil");
+  if (Until.isEmpty()) {
+    Last->clear();
+  } else {
+    Type(Last, Until);
+  }
+  Child<QComboBox>(S, "cbExtraEvery")->setCurrentIndex(Every);
+  if (!EveryN.isEmpty()) Type(Child<TFnpNumericEdit>(S, "edtExtraEvery"), EveryN);
+  QTest::mouseClick(Child<QPushButton>(S, "btnExtraAdd"), Qt::LeftButton);
+}
+
+void AddLump(TfrmSchedule* S, const QString& Payment, const QString& Amount) {
+  Type(Child<TFnpNumericEdit>(S, "edtLumpMonth"), Payment, false);
+  Type(Child<TNumEdit>(S, "edtLumpAmount"), Amount, false);
+  QTest::mouseClick(Child<QPushButton>(S, "btnLumpAdd"), Qt::LeftButton);
+}
+
+// Chooses Item of a drop-down list as a user does, from its list.
+void Choose(QComboBox* Box, int Item) {
+  Box->setFocus();
+  Box->showPopup();
+  QAbstractItemView* List = Box->view();
+  List->setCurrentIndex(Box->model()->index(Item, 0));
+  QTest::keyClick(List, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  // The list closed, its window has the keyboard again.
+  QWidget* Window = Box->window();
+  Window->activateWindow();
+  if (!QTest::qWaitFor([Window] { return QGuiApplication::focusWindow() == Window->windowHandle(); }))
+    qWarning("the window did not become active again");
+}
+
+int IndexOf(PaymentFrequency F) {
+  return static_cast<int>(std::find(kFrequencyChoices.begin(), kFrequencyChoices.end(), F) -
+                          kFrequencyChoices.begin());
+}
+int IndexOf(Compounding C) {
+  return static_cast<int>(std::find(kCompoundingChoices.begin(), kCompoundingChoices.end(), C) -
+                          kCompoundingChoices.begin());
+}
+
+// The text of a table cell.
+QString Cell(const TfrmSchedule* S, int Row, int Column) {
+  return Child<QTableView>(S, "grdSchedule")->model()->index(Row, Column).data().toString();
+}
+
 // Types into a field as a user does; Leave then tabs out of it.
 // RFC 4180 as a spreadsheet reads it: fields, quotes doubled inside quoted fields, CR LF.
 std::vector<QStringList> ReadCsv(const QByteArray& Bytes) {
@@ -192,20 +256,30 @@ class FrmScheduleTest : public QObject {
   void extrasAndLumpSumsChangeTheTotals();
   void badInputIsRefusedOrTold();
   void typedAmountsCountAsTheyAreShown();
-  void firstPaymentIsRememberedBetweenRuns();
-  void byYearAddsUpTheMonths();
+  void amountsKeepEveryCentUpToTheCap();
+  void firstPaymentAndPlanAreRememberedBetweenRuns();
+  void byYearAddsUpThePayments();
   void csvReadsBackAsTheSchedule();
   void csvIsPlainInEveryLocale();
   void aNameWithoutItsExtensionReplacesNoFileUnasked();
   void copyPutsRowsOnTheClipboard();
   void gridCopyAndExport();
   void printsSeveralPagesWithHeadings();
+  void printedYearsStandInTheirColumns();
   void printsToPdfWithoutAPrinter();
   void pagesMakeRoomForABlockAndTinyPaper();
   void printedLumpSumsTellThoseNeverReached();
   void helpTopicAndF1();
   void closingTheMainWindowClosesSchedules();
   void printedPagesTellTheTimeAsTheChartDoes();
+  void eachPlanChangesTheScheduleAsTheEngineSays_data();
+  void eachPlanChangesTheScheduleAsTheEngineSays();
+  void rateChangesInterestOnlyAndRecast();
+  void extrasRecurAndPayOffByADate();
+  void savesGoThroughTheFileSaver();
+  void everyMnemonicIsOnlyOne();
+  void setupGoesInAndOut();
+  void cellSchedulesTakeThePlan();
 };
 
 void FrmScheduleTest::everyWayOfOpeningGivesAWindowOfItsOwn() {
@@ -269,7 +343,7 @@ void FrmScheduleTest::everyWayOfOpeningGivesAWindowOfItsOwn() {
   QCOMPARE(F.Last()->Case().Rate, 9.25);
 
   // Extras in one window leave the others, and the main window, as they are.
-  Type(Child<TNumEdit>(Own, "edtExtra"), QStringLiteral("100"));
+  AddExtra(Own, QStringLiteral("100"));
   QCOMPARE(Label(Own, "lblPayments"), QStringLiteral("238"));
   QCOMPARE(Label(F.Windows()[1], "lblPayments"), QStringLiteral("360"));
   QCOMPARE(F.Grid()->Cell(4, 6), Centre);
@@ -422,44 +496,51 @@ void FrmScheduleTest::extrasAndLumpSumsChangeTheTotals() {
   QVERIFY(SavedInterest->isHidden());
   // Where the user types and clicks stays put when the savings come up.
   auto* Add = Child<QPushButton>(S, "btnLumpAdd");
-  const QPoint AddAt = Add->mapTo(S, QPoint(0, 0));
+  QWidget* Pane = Child<QScrollArea>(S, "scrInputs")->widget();
+  const QPoint AddAt = Add->mapTo(Pane, QPoint(0, 0));
+  const QRect TableAt = Child<QTableView>(S, "grdSchedule")->geometry();
 
-  Type(Child<TNumEdit>(S, "edtExtra"), QStringLiteral("100"));
+  AddExtra(S, QStringLiteral("100"));
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  QCOMPARE(Add->mapTo(S, QPoint(0, 0)), AddAt);
+  QCOMPARE(Add->mapTo(Pane, QPoint(0, 0)), AddAt);
+  QCOMPARE(Child<QTableView>(S, "grdSchedule")->geometry(), TableAt);
   QCOMPARE(Label(S, "lblPayments"), QStringLiteral("238"));
   QCOMPARE(Label(S, "lblTotalInterest"), QStringLiteral("$110,882.68"));
   QVERIFY(!SavedInterest->isHidden());
   QCOMPARE(SavedInterest->text(), QStringLiteral("$72,330.29"));
   QCOMPARE(Label(S, "lblPaymentsSaved"), QStringLiteral("122"));
+  QCOMPARE(Label(S, "lblPaidSooner"), QStringLiteral("10 years 2 months"));
   // The table follows at once.
   QAbstractItemModel* Model = Child<QTableView>(S, "grdSchedule")->model();
   QCOMPARE(Model->rowCount(), 238);
-  QCOMPARE(Model->index(0, TScheduleModel::PaidColumn).data().toString(), QStringLiteral("$886.70"));
+  QCOMPARE(Cell(S, 0, TScheduleModel::PaidColumn), QStringLiteral("$886.70"));
 
   // From payment 13 on: the first year pays the plain payment.
+  auto* Extras = Child<QTreeWidget>(S, "lstExtras");
+  Extras->setCurrentItem(Extras->topLevelItem(0));
   Type(Child<TFnpNumericEdit>(S, "edtExtraFrom"), QStringLiteral("13"));
-  QCOMPARE(Model->index(11, TScheduleModel::PaidColumn).data().toString(), QStringLiteral("$786.70"));
-  QCOMPARE(Model->index(12, TScheduleModel::PaidColumn).data().toString(), QStringLiteral("$886.70"));
+  QTest::mouseClick(Child<QPushButton>(S, "btnExtraChange"), Qt::LeftButton);
+  QCOMPARE(Extras->topLevelItemCount(), 1);
+  QCOMPARE(Cell(S, 11, TScheduleModel::PaidColumn), QStringLiteral("$786.70"));
+  QCOMPARE(Cell(S, 12, TScheduleModel::PaidColumn), QStringLiteral("$886.70"));
   const int From13 = Label(S, "lblPayments").toInt();
   QVERIFY(From13 > 238 && From13 < 360);
 
   // A lump sum: added, changed, removed.
   auto* List = Child<QTreeWidget>(S, "lstLumpSums");
-  Type(Child<TFnpNumericEdit>(S, "edtLumpMonth"), QStringLiteral("12"), false);
-  Type(Child<TNumEdit>(S, "edtLumpAmount"), QStringLiteral("5000"), false);
-  QTest::mouseClick(Child<QPushButton>(S, "btnLumpAdd"), Qt::LeftButton);
+  AddLump(S, QStringLiteral("12"), QStringLiteral("5000"));
   QCOMPARE(List->topLevelItemCount(), 1);
   QCOMPARE(List->topLevelItem(0)->text(2), QStringLiteral("$5,000.00"));
-  QCOMPARE(Model->index(11, TScheduleModel::PaidColumn).data().toString(), QStringLiteral("$5,786.70"));
+  QCOMPARE(Cell(S, 11, TScheduleModel::PaidColumn), QStringLiteral("$5,786.70"));
   const int WithLump = Label(S, "lblPayments").toInt();
   QVERIFY(WithLump < From13);
   const QString InterestWithLump = Label(S, "lblTotalInterest");
 
-  // A second one in the same month adds up with it.
+  // A second one with the same payment adds up with it.
   QTest::mouseClick(Child<QPushButton>(S, "btnLumpAdd"), Qt::LeftButton);
   QCOMPARE(List->topLevelItemCount(), 2);
-  QCOMPARE(Model->index(11, TScheduleModel::PaidColumn).data().toString(), QStringLiteral("$10,786.70"));
+  QCOMPARE(Cell(S, 11, TScheduleModel::PaidColumn), QStringLiteral("$10,786.70"));
 
   List->setCurrentItem(List->topLevelItem(1));
   QVERIFY(Child<QPushButton>(S, "btnLumpChange")->isEnabled());
@@ -468,8 +549,8 @@ void FrmScheduleTest::extrasAndLumpSumsChangeTheTotals() {
   QTest::mouseClick(Child<QPushButton>(S, "btnLumpChange"), Qt::LeftButton);
   QCOMPARE(List->topLevelItemCount(), 2);
   QCOMPARE(List->topLevelItem(1)->text(0), QStringLiteral("24"));
-  QCOMPARE(Model->index(11, TScheduleModel::PaidColumn).data().toString(), QStringLiteral("$5,786.70"));
-  QCOMPARE(Model->index(23, TScheduleModel::PaidColumn).data().toString(), QStringLiteral("$1,886.70"));
+  QCOMPARE(Cell(S, 11, TScheduleModel::PaidColumn), QStringLiteral("$5,786.70"));
+  QCOMPARE(Cell(S, 23, TScheduleModel::PaidColumn), QStringLiteral("$1,886.70"));
 
   List->setCurrentItem(List->topLevelItem(1));
   QTest::mouseClick(Child<QPushButton>(S, "btnLumpRemove"), Qt::LeftButton);
@@ -483,7 +564,9 @@ void FrmScheduleTest::extrasAndLumpSumsChangeTheTotals() {
   QCOMPARE(Label(S, "lblPayments"), QString::number(From13));
 
   // Back to no extras: the plain schedule, and no savings.
-  Type(Child<TNumEdit>(S, "edtExtra"), QStringLiteral("0"));
+  Extras->setFocus();
+  Extras->setCurrentItem(Extras->topLevelItem(0));
+  QTest::keyClick(Extras, Qt::Key_Delete);
   QCOMPARE(Label(S, "lblTotalInterest"), QStringLiteral("$183,212.97"));
   QVERIFY(SavedInterest->isHidden());
   QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
@@ -499,41 +582,76 @@ void FrmScheduleTest::badInputIsRefusedOrTold() {
   QTest::keyClick(Extra, Qt::Key_Backspace);
   QTest::keyClicks(Extra, QStringLiteral("-1x0y"));
   QCOMPARE(Extra->text(), QStringLiteral("10"));
+  QTest::keyClick(Extra, Qt::Key_Return);
   QCOMPARE(S->Terms().Extras.at(0).Cents, int64_t(1000));
-  QTest::keyClick(Extra, Qt::Key_Tab);
   QVERIFY(F.Boxes.Shown.empty());
-  // A text that is no amount is told when the field is left; the extra stays.
+  // A text that is no amount is told when the field is left; the amount stays.
   Type(Extra, QStringLiteral("1,2"));
   QCOMPARE(F.Texts(),
            QStringList({QStringLiteral("That is not an amount of money. The extra payment stays $10.00.")}));
-  QCOMPARE(S->Terms().Extras.at(0).Cents, int64_t(1000));
   QCOMPARE(Extra->Value(), 10.0L);
   F.Boxes.Shown.clear();
 
-  // A payment number past the end is told, and the last good one kept.
+  // A payment number past the end is told, and the last good one kept; one of four
+  // digits is not cut to three.
   auto* From = Child<TFnpNumericEdit>(S, "edtExtraFrom");
-  Type(From, QStringLiteral("400"));
-  QCOMPARE(F.Texts(), QStringList({QStringLiteral("The extra payment can start with payment 1 to 360.")}));
-  QCOMPARE(From->text(), QStringLiteral("1"));
-  QCOMPARE(S->Terms().Extras.at(0).From, 1);
-
+  for (const char* Typed : {"400", "2000"}) {
+    Type(From, QString::fromLatin1(Typed));
+    QCOMPARE(F.Texts(), QStringList({QStringLiteral("The extra payment can start with payment 1 to 360.")}));
+    QCOMPARE(From->text(), QStringLiteral("1"));
+    F.Boxes.Shown.clear();
+  }
+  // The last before the first, or past the end.
+  Type(From, QStringLiteral("24"));
+  Type(Child<TFnpNumericEdit>(S, "edtExtraUntil"), QStringLiteral("12"));
+  QTest::mouseClick(Child<QPushButton>(S, "btnExtraAdd"), Qt::LeftButton);
+  QCOMPARE(F.Texts(),
+           QStringList({QStringLiteral("The extra payment can end with payment 24 to 360, or leave the "
+                                       "field empty to pay it to the end.")}));
+  QCOMPARE(S->Terms().Extras.size(), size_t{1});
+  Child<TFnpNumericEdit>(S, "edtExtraUntil")->clear();
   F.Boxes.Shown.clear();
-  Type(Child<TFnpNumericEdit>(S, "edtLumpMonth"), QStringLiteral("361"), false);
-  Type(Child<TNumEdit>(S, "edtLumpAmount"), QStringLiteral("100"), false);
-  QTest::mouseClick(Child<QPushButton>(S, "btnLumpAdd"), Qt::LeftButton);
-  Type(Child<TFnpNumericEdit>(S, "edtLumpMonth"), QStringLiteral("3"), false);
-  Type(Child<TNumEdit>(S, "edtLumpAmount"), QStringLiteral("0"), false);
-  QTest::mouseClick(Child<QPushButton>(S, "btnLumpAdd"), Qt::LeftButton);
+
+  AddLump(S, QStringLiteral("361"), QStringLiteral("100"));
+  AddLump(S, QStringLiteral("3"), QStringLiteral("0"));
   QCOMPARE(F.Texts(), QStringList({QStringLiteral("A lump sum can be paid with payment 1 to 360."),
                                    QStringLiteral("A lump sum must be more than $0.00.")}));
   QCOMPARE(Child<QTreeWidget>(S, "lstLumpSums")->topLevelItemCount(), 0);
+  F.Boxes.Shown.clear();
+
+  // What the schedule refuses is told in its words, and the field shows what stays.
+  auto* InterestOnly = Child<TFnpNumericEdit>(S, "edtInterestOnly");
+  Type(InterestOnly, QStringLiteral("360"));
+  QCOMPARE(F.Texts(), QStringList({QStringLiteral(
+                          "The interest-only period must end before the term: at most 359 payments here.")}));
+  QCOMPARE(InterestOnly->text(), QStringLiteral("0"));
+  QCOMPARE(S->Terms().InterestOnly, 0);
+  F.Boxes.Shown.clear();
+  // Semi-monthly payments cannot start after the 15th: the plan stays monthly.
+  Child<QDateEdit>(S, "edtFirstPayment")->setDate(QDate(2027, 1, 20));
+  auto* Plan = Child<QComboBox>(S, "cbFrequency");
+  Choose(Plan, IndexOf(PaymentFrequency::SemiMonthly));
+  QCOMPARE(F.Texts(),
+           QStringList({QStringLiteral("Semi-monthly payments fall on a day and the day 15 later: the "
+                                       "first payment must fall on day 1 to 15 of its month.")}));
+  QCOMPARE(Plan->currentIndex(), IndexOf(PaymentFrequency::Monthly));
+  QCOMPARE(S->Setup().Frequency, PaymentFrequency::Monthly);
+  F.Boxes.Shown.clear();
+  // A rate change needs a payment and a rate.
+  Type(Child<TFnpNumericEdit>(S, "edtRateFrom"), QStringLiteral("0"));
+  QTest::mouseClick(Child<QPushButton>(S, "btnRateAdd"), Qt::LeftButton);
+  Type(Child<TFnpNumericEdit>(S, "edtRateFrom"), QStringLiteral("61"));
+  QTest::mouseClick(Child<QPushButton>(S, "btnRateAdd"), Qt::LeftButton);
+  QCOMPARE(F.Texts(), QStringList({QStringLiteral("A rate change can take effect with payment 1 to 360."),
+                                   QStringLiteral("Enter the interest rate from that payment on.")}));
+  QVERIFY(S->Terms().RateChanges.empty());
 
   // An extra that repays everything at once: one payment, nothing left.
   F.Boxes.Shown.clear();
-  Type(Extra, QStringLiteral("999999999999"));
+  AddExtra(S, QStringLiteral("999999999999"));
   QCOMPARE(Label(S, "lblPayments"), QStringLiteral("1"));
   QCOMPARE(S->Rows().back().BalanceCents, int64_t(0));
-  QVERIFY(F.Boxes.Shown.empty());
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
 }
 
 void FrmScheduleTest::typedAmountsCountAsTheyAreShown() {
@@ -545,15 +663,26 @@ void FrmScheduleTest::typedAmountsCountAsTheyAreShown() {
   const QString Payment = Label(S, "lblPayment");
   const int64_t PaymentCents = S->Terms().PaymentCents;
   const std::pair<const char*, int64_t> Extras[] = {{"1.005", 101}, {"2.675", 268}, {"1234.565", 123457}};
+  auto* List = Child<QTreeWidget>(S, "lstExtras");
   for (const auto& [Typed, Shown] : Extras) {
     auto* Extra = Child<TNumEdit>(S, "edtExtra");
     Type(Extra, QString::fromLatin1(Typed));
     QCOMPARE(Extra->DisplayText(), AmountText(Shown, NumberLocale()));
+    if (List->topLevelItemCount() == 0) {
+      QTest::mouseClick(Child<QPushButton>(S, "btnExtraAdd"), Qt::LeftButton);
+    } else {
+      List->setCurrentItem(List->topLevelItem(0));
+      Type(Extra, QString::fromLatin1(Typed));
+      QTest::mouseClick(Child<QPushButton>(S, "btnExtraChange"), Qt::LeftButton);
+    }
+    QCOMPARE(S->Terms().Extras.size(), size_t{1});
     QCOMPARE(S->Terms().Extras.at(0).Cents, Shown);
+    QCOMPARE(List->topLevelItem(0)->text(0), AmountText(Shown, NumberLocale()));
     QCOMPARE(Model->index(0, TScheduleModel::PaidColumn).data().toString(),
              AmountText(PaymentCents + Shown, NumberLocale()));
   }
-  Type(Child<TNumEdit>(S, "edtExtra"), QStringLiteral("0"));
+  List->setCurrentItem(List->topLevelItem(0));
+  QTest::mouseClick(Child<QPushButton>(S, "btnExtraRemove"), Qt::LeftButton);
   Type(Child<TFnpNumericEdit>(S, "edtLumpMonth"), QStringLiteral("2"), false);
   Type(Child<TNumEdit>(S, "edtLumpAmount"), QStringLiteral("0.285"), false);
   QTest::mouseClick(Child<QPushButton>(S, "btnLumpAdd"), Qt::LeftButton);
@@ -574,40 +703,114 @@ void FrmScheduleTest::typedAmountsCountAsTheyAreShown() {
   QCOMPARE(Label(Half, "lblLoan"), QStringLiteral("$100,000.03"));
 }
 
-void FrmScheduleTest::firstPaymentIsRememberedBetweenRuns() {
+void FrmScheduleTest::amountsKeepEveryCentUpToTheCap() {
   Fixture F;
   TfrmSchedule* S = F.OpenOwn();
-  auto* First = Child<TMonthEdit>(S, "edtFirstPayment");
+  // Listed, shown again for a change, and paid, each to the cent: no rounding to twelve digits.
+  AddLump(S, QStringLiteral("12"), QStringLiteral("98765432109.87"));
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+  auto* Lumps = Child<QTreeWidget>(S, "lstLumpSums");
+  QCOMPARE(Lumps->topLevelItem(0)->text(2), QStringLiteral("$98,765,432,109.87"));
+  QCOMPARE(S->Terms().LumpSums.at(0).Cents, int64_t{9876543210987});
+  Lumps->setCurrentItem(Lumps->topLevelItem(0));
+  QCOMPARE(Child<TNumEdit>(S, "edtLumpAmount")->DisplayText(), QStringLiteral("$98,765,432,109.87"));
+  QTest::mouseClick(Child<QPushButton>(S, "btnLumpChange"), Qt::LeftButton);
+  QCOMPARE(S->Terms().LumpSums.at(0).Cents, int64_t{9876543210987});
+  AddExtra(S, QStringLiteral("12345678901.23"));
+  QCOMPARE(Child<TNumEdit>(S, "edtExtra")->DisplayText(), QStringLiteral("$12,345,678,901.23"));
+  QCOMPARE(S->Terms().Extras.at(0).Cents, int64_t{1234567890123});
+  // The cap of the main window, however it is written.
+  auto* Extra = Child<TNumEdit>(S, "edtExtra");
+  for (const char* Beyond : {"9999999999999", "1e15", "999999999999.995"}) {
+    Type(Extra, QString::fromLatin1(Beyond), false);
+    QVERIFY2(Extra->text() != QString::fromLatin1(Beyond), Beyond);
+  }
+  Type(Extra, QStringLiteral("999999999999.99"), false);
+  QCOMPARE(Extra->text(), QStringLiteral("999999999999.99"));
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+
+  // A Swiss keyboard's apostrophe groups the thousands as the locale's own mark does.
+  const NumberLocale Swiss{".", "\u2019", ".", "\u2019", "CHF", 2, 12};
+  ScheduleContext Context;
+  Context.FirstPayment = QDate(2027, 1, 1);
+  TfrmSchedule W(testing::kMortgage, Context, Swiss);
+  W.show();
+  W.activateWindow();
+  QVERIFY(QTest::qWaitFor([&W] { return QGuiApplication::focusWindow() == W.windowHandle(); }));
+  auto* Typed = Child<TNumEdit>(&W, "edtExtra");
+  Type(Typed, QStringLiteral("1'000.50"), false);
+  QCOMPARE(Typed->text(), QStringLiteral("1'000.50"));
+  QTest::keyClick(Typed, Qt::Key_Return);
+  QCOMPARE(W.Terms().Extras.at(0).Cents, int64_t{100050});
+  QCOMPARE(Child<QTreeWidget>(&W, "lstExtras")->topLevelItem(0)->text(0), AmountText(100050, Swiss));
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+}
+
+void FrmScheduleTest::firstPaymentAndPlanAreRememberedBetweenRuns() {
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  auto* First = Child<TDateEdit>(S, "edtFirstPayment");
   const QDate Today = QDate::currentDate();
-  QCOMPARE(First->Month(), QDate(Today.year(), Today.month(), 1).addMonths(1));
+  QCOMPARE(First->date(), QDate(Today.year(), Today.month(), 1).addMonths(1));
+  QVERIFY(First->calendarPopup());
 
   First->setFocus();
-  First->SetMonth(QDate(2030, 11, 1));
-  QAbstractItemModel* Model = Child<QTableView>(S, "grdSchedule")->model();
-  QCOMPARE(Model->index(0, TScheduleModel::DateColumn).data().toString(), QStringLiteral("Nov 2030"));
-  QCOMPARE(Model->index(2, TScheduleModel::DateColumn).data().toString(), QStringLiteral("Jan 2031"));
-  QCOMPARE(Label(S, "lblPayoff"), QStringLiteral("October 2060"));
-  // Stepping the month goes on into the next year.
-  First->setCurrentSection(QDateTimeEdit::MonthSection);
+  First->setDate(QDate(2030, 11, 30));
+  QCOMPARE(Cell(S, 0, TScheduleModel::DateColumn), ShortDateText(QDate(2030, 11, 30)));
+  // A day past a month's end falls on its last day.
+  QCOMPARE(Cell(S, 3, TScheduleModel::DateColumn), ShortDateText(QDate(2031, 2, 28)));
+  QCOMPARE(Label(S, "lblPayoff"), DateText(QDate(2060, 10, 30)));
+  // Stepping the day goes on into the next month, the month into the next year.
+  First->setCurrentSection(QDateTimeEdit::DaySection);
   First->stepBy(2);
-  QCOMPARE(First->Month(), QDate(2031, 1, 1));
+  QCOMPARE(First->date(), QDate(2030, 12, 2));
+  First->setCurrentSection(QDateTimeEdit::MonthSection);
+  First->stepBy(1);
+  QCOMPARE(First->date(), QDate(2031, 1, 2));
+  // The plan, chosen as a user does.
+  Choose(Child<QComboBox>(S, "cbFrequency"), IndexOf(PaymentFrequency::AcceleratedBiWeekly));
+  Choose(Child<QComboBox>(S, "cbCompounding"), IndexOf(Compounding::SemiAnnual));
+  QCOMPARE(S->Terms().Frequency, PaymentFrequency::AcceleratedBiWeekly);
+  QCOMPARE(S->Terms().Compound, Compounding::SemiAnnual);
 
   // The next window starts there, and so does the next run.
+  const auto SameStart = [](TfrmSchedule* W) {
+    QCOMPARE(Child<TDateEdit>(W, "edtFirstPayment")->date(), QDate(2031, 1, 2));
+    QCOMPARE(Child<QComboBox>(W, "cbFrequency")->currentIndex(),
+             IndexOf(PaymentFrequency::AcceleratedBiWeekly));
+    QCOMPARE(Child<QComboBox>(W, "cbCompounding")->currentIndex(), IndexOf(Compounding::SemiAnnual));
+    QCOMPARE(W->Terms().Frequency, PaymentFrequency::AcceleratedBiWeekly);
+    QCOMPARE(W->Terms().Compound, Compounding::SemiAnnual);
+  };
   F.W->mnuFileScheduleClick();
-  QCOMPARE(Child<TMonthEdit>(F.Last(), "edtFirstPayment")->Month(), QDate(2031, 1, 1));
+  SameStart(F.Last());
   F.Find<QAction>("mnuFileExit")->trigger();
   QFile Saved(F.Dir.filePath(QStringLiteral("Vemtar.ini")));
   QVERIFY(Saved.open(QIODevice::ReadOnly));
   const QByteArray Text = Saved.readAll();
-  QVERIFY2(Text.contains("[Schedule]") && Text.contains("FirstPayment=2031-01"), Text.constData());
+  QVERIFY2(Text.contains("[Schedule]") && Text.contains("FirstPayment=2031-01-02") &&
+               Text.contains("Frequency=accelerated-bi-weekly") && Text.contains("Compounding=semi-annual"),
+           Text.constData());
   QVERIFY(Text.contains("Loan=100000"));
   Saved.close();
   F.W.reset();
   F.Start();
   F.W->mnuFileScheduleClick();
-  QCOMPARE(Child<TMonthEdit>(F.Last(), "edtFirstPayment")->Month(), QDate(2031, 1, 1));
+  SameStart(F.Last());
 
-  // A month the file cannot mean is no month: the next one after today again.
+  // A file of an older version: its year-month is that month's first day.
+  F.Find<QAction>("mnuFileExit")->trigger();
+  F.W.reset();
+  QVERIFY(Saved.open(QIODevice::WriteOnly));
+  Saved.write("[LastValues]\r\nLoan=100000\r\n[Schedule]\r\nFirstPayment=2031-01\r\n");
+  Saved.close();
+  F.Start();
+  F.W->mnuFileScheduleClick();
+  QCOMPARE(Child<TDateEdit>(F.Last(), "edtFirstPayment")->date(), QDate(2031, 1, 1));
+  QCOMPARE(F.Last()->Terms().Frequency, PaymentFrequency::Monthly);
+  QCOMPARE(Cell(F.Last(), 0, TScheduleModel::DateColumn), ShortDateText(QDate(2031, 1, 1)));
+
+  // A date the file cannot mean is none: the next month after today again.
   F.Find<QAction>("mnuFileExit")->trigger();
   F.W.reset();
   QVERIFY(Saved.open(QIODevice::WriteOnly));
@@ -615,16 +818,45 @@ void FrmScheduleTest::firstPaymentIsRememberedBetweenRuns() {
   Saved.close();
   F.Start();
   F.W->mnuFileScheduleClick();
-  QCOMPARE(Child<TMonthEdit>(F.Last(), "edtFirstPayment")->Month(),
+  QCOMPARE(Child<TDateEdit>(F.Last(), "edtFirstPayment")->date(),
            QDate(Today.year(), Today.month(), 1).addMonths(1));
+  QVERIFY(F.Boxes.Shown.empty());
+
+  // A plan kept with a date it does not suit is left for the monthly one: the window opens.
+  F.Find<QAction>("mnuFileExit")->trigger();
+  F.W.reset();
+  QVERIFY(Saved.open(QIODevice::WriteOnly));
+  Saved.write(
+      "[LastValues]\r\nLoan=100000\r\n[Schedule]\r\nFirstPayment=2031-01-20\r\nFrequency=semi-monthly\r\n");
+  Saved.close();
+  F.Start();
+  F.W->mnuFileScheduleClick();
+  QVERIFY(F.Last());
+  QCOMPARE(F.Last()->Terms().Frequency, PaymentFrequency::Monthly);
   QVERIFY(F.Boxes.Shown.empty());
 }
 
-void FrmScheduleTest::byYearAddsUpTheMonths() {
+void FrmScheduleTest::byYearAddsUpThePayments() {
   Fixture F;
   TfrmSchedule* S = F.OpenOwn();
-  Child<TMonthEdit>(S, "edtFirstPayment")->SetMonth(QDate(2030, 7, 1));
+  Child<TDateEdit>(S, "edtFirstPayment")->setDate(QDate(2030, 7, 1));
+  // Where everything stands, to see that switching views moves nothing.
+  const auto Layout = [S] {
+    QStringList Where;
+    for (const QWidget* W : S->findChildren<QWidget*>())
+      if (W->isVisible())
+        Where << W->objectName() + QLatin1Char(' ') + QString::number(W->mapTo(S, QPoint()).x()) +
+                     QLatin1Char(',') + QString::number(W->mapTo(S, QPoint()).y()) + QLatin1Char(' ') +
+                     QString::number(W->width()) + QLatin1Char('x') + QString::number(W->height());
+    auto* Table = Child<QTableView>(S, "grdSchedule");
+    for (int C = 0; C < Table->model()->columnCount(); ++C) Where << QString::number(Table->columnWidth(C));
+    return Where;
+  };
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  const QStringList Before = Layout();
   QTest::mouseClick(Child<TRadioGroup>(S, "rgView")->Button(1), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCOMPARE(Layout(), Before);
   auto* Model = static_cast<TScheduleModel*>(Child<QTableView>(S, "grdSchedule")->model());
   // July 2030 to June 2060: 31 calendar years, the first and the last with 6 payments.
   QCOMPARE(Model->rowCount(), 31);
@@ -634,24 +866,42 @@ void FrmScheduleTest::byYearAddsUpTheMonths() {
   QCOMPARE(Model->index(1, 1).data().toString(), QStringLiteral("12"));
   QCOMPARE(Model->index(30, 1).data().toString(), QStringLiteral("6"));
   QCOMPARE(Model->index(30, TScheduleModel::BalanceColumn).data().toString(), QStringLiteral("$0.00"));
-  // The year's balance is the one after its last payment.
+  // The year's balance is the one after its last payment, and what is paid to date then.
   QCOMPARE(Model->index(0, TScheduleModel::BalanceColumn).data().toString(),
            AmountText(S->Rows()[5].BalanceCents, NumberLocale()));
+  QCOMPARE(Model->index(0, TScheduleModel::PrincipalToDateColumn).data().toString(),
+           AmountText(10000000 - S->Rows()[5].BalanceCents, NumberLocale()));
+  QCOMPARE(Model->index(30, TScheduleModel::InterestToDateColumn).data().toString(),
+           QStringLiteral("$183,212.97"));
   const std::vector<QStringList> Lines = ReadCsv(S->CsvBytes());
-  QCOMPARE(Lines[0], QStringList({"Year", "Payments", "Paid", "Interest", "Principal", "Balance"}));
+  QCOMPARE(Lines[0], QStringList({"Year", "Payments", "Paid", "Interest", "Principal", "Balance", "Rate",
+                                  "Interest to date", "Principal to date"}));
   QCOMPARE(SumCents(Lines, 3), int64_t(18321297));
   QCOMPARE(SumCents(Lines, 4), int64_t(10000000));
+  // The totals row under the table, whichever the view.
+  QAbstractItemModel* Totals = Child<QTableView>(S, "grdTotals")->model();
+  QCOMPARE(Totals->rowCount(), 1);
+  QCOMPARE(Totals->index(0, TScheduleModel::NumberColumn).data().toString(), QStringLiteral("Total"));
+  QCOMPARE(Totals->index(0, TScheduleModel::DateColumn).data().toString(), QStringLiteral("360"));
+  QCOMPARE(Totals->index(0, TScheduleModel::InterestColumn).data().toString(), QStringLiteral("$183,212.97"));
+  QCOMPARE(Totals->index(0, TScheduleModel::PaidColumn).data().toString(), QStringLiteral("$283,212.97"));
   QTest::mouseClick(Child<TRadioGroup>(S, "rgView")->Button(0), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCOMPARE(Layout(), Before);
   QCOMPARE(Model->rowCount(), 360);
+  QCOMPARE(Totals->index(0, TScheduleModel::PrincipalColumn).data().toString(),
+           QStringLiteral("$100,000.00"));
+  QCOMPARE(Totals->index(0, TScheduleModel::DateColumn).data().toString(), QString());
 }
 
 void FrmScheduleTest::csvReadsBackAsTheSchedule() {
   Fixture F;
   TfrmSchedule* S = F.OpenOwn();
-  Child<TMonthEdit>(S, "edtFirstPayment")->SetMonth(QDate(2027, 3, 1));
+  Child<TDateEdit>(S, "edtFirstPayment")->setDate(QDate(2027, 3, 1));
   QTest::mouseClick(Child<QPushButton>(S, "btnExportCsv"), Qt::LeftButton);
   QCOMPARE(F.Suggested.size(), 1);
-  QVERIFY(F.Suggested[0].endsWith(QStringLiteral("/Amortization Schedule.csv")));
+  QVERIFY2(F.Suggested[0].endsWith(QStringLiteral("/Schedule 100,000 at 8.75 % for 360 months.csv")),
+           qPrintable(F.Suggested[0]));
   QFile File(F.SaveTo);
   QVERIFY(File.open(QIODevice::ReadOnly));
   const QByteArray Bytes = File.readAll();
@@ -659,10 +909,14 @@ void FrmScheduleTest::csvReadsBackAsTheSchedule() {
   QVERIFY(!Bytes.contains('$'));
   const std::vector<QStringList> Lines = ReadCsv(Bytes);
   QCOMPARE(Lines.size(), size_t(361));
-  QCOMPARE(Lines[0], QStringList({"Payment", "Date", "Paid", "Interest", "Principal", "Balance"}));
-  QCOMPARE(Lines[1], QStringList({"1", "2027-03", "786.70", "729.17", "57.53", "99942.47"}));
-  QCOMPARE(Lines[10][1], QStringLiteral("2027-12"));
-  QCOMPARE(Lines[11][1], QStringLiteral("2028-01"));
+  QCOMPARE(Lines[0], QStringList({"Payment", "Date", "Paid", "Interest", "Principal", "Balance", "Rate",
+                                  "Interest to date", "Principal to date"}));
+  QCOMPARE(Lines[1], QStringList({"1", "2027-03-01", "786.70", "729.17", "57.53", "99942.47", "8.75",
+                                  "729.17", "57.53"}));
+  QCOMPARE(Lines[10][1], QStringLiteral("2027-12-01"));
+  QCOMPARE(Lines[11][1], QStringLiteral("2028-01-01"));
+  // The file is the setup's, as anything without a window makes it.
+  QCOMPARE(Bytes, ScheduleCsv(S->Setup(), S->Rows(), ScheduleView::ByPayment));
   QCOMPARE(Lines[360][0], QStringLiteral("360"));
   QCOMPARE(Lines[360][2], QStringLiteral("787.67"));
   QCOMPARE(Lines[360][5], QStringLiteral("0.00"));
@@ -690,10 +944,13 @@ void FrmScheduleTest::csvIsPlainInEveryLocale() {
   TfrmSchedule S(LoanCase{100000, 8.75, 786.70, 360}, Context, German);
   QCOMPARE(Label(&S, "lblLoan"), QStringLiteral("100.000,00 \u20ac"));
   const std::vector<QStringList> Lines = ReadCsv(S.CsvBytes());
-  QCOMPARE(Lines[1], QStringList({"1", "2027-01", "786.70", "729.17", "57.53", "99942.47"}));
+  QCOMPARE(Lines[1], QStringList({"1", "2027-01-01", "786.70", "729.17", "57.53", "99942.47", "8.75",
+                                  "729.17", "57.53"}));
   // Copy gives what the table shows, a cell with a separator of the locale staying one cell.
   const QStringList Copied = S.ClipboardText().split(QLatin1Char('\n'));
-  QCOMPARE(Copied[1].split(QLatin1Char('\t'))[5], QStringLiteral("99.942,47 \u20ac"));
+  QCOMPARE(Copied[1].split(QLatin1Char('\t'))[TScheduleModel::BalanceColumn],
+           QStringLiteral("99.942,47 \u20ac"));
+  QCOMPARE(Copied[1].split(QLatin1Char('\t'))[TScheduleModel::RateColumn], QStringLiteral("8,75%"));
   // No printer given: no printing, but nothing else missing.
   QVERIFY(!Child<QPushButton>(&S, "btnPrint")->isEnabled());
 }
@@ -753,15 +1010,18 @@ void FrmScheduleTest::aNameWithoutItsExtensionReplacesNoFileUnasked() {
 void FrmScheduleTest::copyPutsRowsOnTheClipboard() {
   Fixture F;
   TfrmSchedule* S = F.OpenOwn();
-  Child<TMonthEdit>(S, "edtFirstPayment")->SetMonth(QDate(2027, 1, 1));
+  Child<TDateEdit>(S, "edtFirstPayment")->setDate(QDate(2027, 1, 1));
   QClipboard* Clip = QGuiApplication::clipboard();
   Clip->clear();
-  // Nothing selected: every row.
+  // Nothing selected: every row, and the totals.
   QTest::mouseClick(Child<QPushButton>(S, "btnCopy"), Qt::LeftButton);
   QStringList Lines = Clip->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  QCOMPARE(Lines.size(), 361);
-  QCOMPARE(Lines[0], QStringLiteral("No.\tDate\tPaid\tInterest\tPrincipal\tBalance"));
-  QCOMPARE(Lines[1], QStringLiteral("1\tJan 2027\t$786.70\t$729.17\t$57.53\t$99,942.47"));
+  QCOMPARE(Lines.size(), 362);
+  QCOMPARE(Lines[0], QStringLiteral("No.\tDate\tRate\tPaid\tInterest\tPrincipal\tBalance\tInterest to date\t"
+                                    "Principal to date"));
+  QCOMPARE(Lines[1], QStringLiteral("1\t%1\t8.75%\t$786.70\t$729.17\t$57.53\t$99,942.47\t$729.17\t$57.53")
+                         .arg(ShortDateText(QDate(2027, 1, 1))));
+  QCOMPARE(Lines[361], QStringLiteral("Total\t\t\t$283,212.97\t$183,212.97\t$100,000.00\t\t\t"));
 
   // The rows chosen in the table, in their order, with Ctrl+C there.
   auto* Table = Child<QTableView>(S, "grdSchedule");
@@ -773,9 +1033,9 @@ void FrmScheduleTest::copyPutsRowsOnTheClipboard() {
   QTest::keyClick(Table, Qt::Key_C, Qt::ControlModifier);
   Lines = Clip->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   QCOMPARE(Lines.size(), 3);
-  QVERIFY(Lines[1].startsWith(QStringLiteral("3\tMar 2027\t")));
-  QVERIFY(Lines[2].startsWith(QStringLiteral("5\tMay 2027\t")));
-  QCOMPARE(Lines[1].count(QLatin1Char('\t')), 5);
+  QVERIFY(Lines[1].startsWith(QStringLiteral("3\t%1\t").arg(ShortDateText(QDate(2027, 3, 1)))));
+  QVERIFY(Lines[2].startsWith(QStringLiteral("5\t%1\t").arg(ShortDateText(QDate(2027, 5, 1)))));
+  QCOMPARE(Lines[1].count(QLatin1Char('\t')), 8);
 }
 
 void FrmScheduleTest::gridCopyAndExport() {
@@ -826,7 +1086,7 @@ void FrmScheduleTest::gridCopyAndExport() {
 void FrmScheduleTest::printsSeveralPagesWithHeadings() {
   Fixture F;
   TfrmSchedule* S = F.OpenOwn();
-  Type(Child<TNumEdit>(S, "edtExtra"), QStringLiteral("100"));
+  AddExtra(S, QStringLiteral("100"));
   PreparedPages Shown;
   QWidget* Over = nullptr;
   F.W->Printing().SetShowModal([&](TfrmPreview& Preview) {
@@ -846,14 +1106,32 @@ void FrmScheduleTest::printsSeveralPagesWithHeadings() {
   for (const PageItem& I : First.Items) FirstTexts << I.Text;
   QVERIFY(FirstTexts.contains(QStringLiteral("$110,882.68")));
   QVERIFY(FirstTexts.contains(QStringLiteral("$72,330.29")));
-  QVERIFY(FirstTexts.contains(QStringLiteral("$100.00 a month from payment 1")));
+  QVERIFY(FirstTexts.contains(QStringLiteral("$100.00 with each payment from payment 1")));
   QVERIFY(Shown.Pages[1].Text(QStringLiteral("lblValue1")).isEmpty());
   size_t Rows = 0;
   int Expected = 1;
   for (int P = 0; P < Count; ++P) {
     const PreparedPage& Page = Shown.Pages[static_cast<size_t>(P)];
-    const QStringList Headings = {"No.", "Date", "Paid", "Interest", "Principal", "Balance"};
-    for (int C = 0; C < 6; ++C) QCOMPARE(Page.Text(QStringLiteral("lblHeading%1").arg(C + 1)), Headings[C]);
+    const QStringList Headings = {"No.",
+                                  "Date",
+                                  "Rate",
+                                  "Paid",
+                                  "Interest",
+                                  "Principal",
+                                  "Balance",
+                                  "Interest to date",
+                                  "Principal to date"};
+    for (int C = 0; C < 9; ++C) QCOMPARE(Page.Text(QStringLiteral("lblHeading%1").arg(C + 1)), Headings[C]);
+    // Every text whole in its box, on the page.
+    for (const PageItem& I : Page.Items) {
+      if (I.Kind != PageItem::ItemKind::Text || I.Text.isEmpty()) continue;
+      QFont Font(QStringLiteral("Arial"));
+      Font.setPixelSize(I.FontPx);
+      Font.setBold(I.Bold);
+      QVERIFY2(QFontMetricsF(Font).horizontalAdvance(I.Text) <= I.Rect.width() + 0.5,
+               qPrintable(I.Name + QLatin1Char(' ') + I.Text));
+      QVERIFY(I.Rect.right() <= Shown.PageSize.width());
+    }
     QCOMPARE(Page.Text(QStringLiteral("lblPageNumber")),
              QStringLiteral("Page %1 of %2").arg(P + 1).arg(Count));
     QVERIFY(!Page.DetailRows.empty());
@@ -867,8 +1145,44 @@ void FrmScheduleTest::printsSeveralPagesWithHeadings() {
     Rows += Page.DetailRows.size();
   }
   QCOMPARE(Rows, size_t(238));
+  // The totals after the last row.
+  const PreparedPage& Last = Shown.Pages.back();
+  QCOMPARE(Last.Text(QStringLiteral("lblTotal1")), QStringLiteral("Total"));
+  QCOMPARE(Last.Text(QStringLiteral("lblTotal5")), QStringLiteral("$110,882.68"));
   // The preview has let the pages go, and the chart's printing is as it was.
   QVERIFY(!F.W->Printing().Pages());
+}
+
+void FrmScheduleTest::printedYearsStandInTheirColumns() {
+  RecordingPresenter Boxes;
+  ScheduleContext Context;
+  Context.FirstPayment = QDate(2027, 7, 1);
+  TfrmSchedule S(testing::kMortgage, Context, NumberLocale());
+  QTest::mouseClick(Child<TRadioGroup>(&S, "rgView")->Button(1), Qt::LeftButton);
+  const PreparedPages Pages = S.PreparePages(QSizeF(816, 1056), QDateTime());
+  const PreparedPage& First = Pages.Pages[0];
+  // A number stands right in its column, the count of payments under its heading as the
+  // amounts stand under theirs.
+  const auto Item = [&First](const QString& Name) {
+    for (const PageItem& I : First.Items)
+      if (I.Name == Name) return I;
+    return PageItem();
+  };
+  for (const char* Column : {"2", "4", "9"}) {
+    const PageItem Heading = Item(QStringLiteral("lblHeading") + QLatin1String(Column));
+    const PageItem Cell = Item(QStringLiteral("lblCell") + QLatin1String(Column));
+    QVERIFY2(Cell.Align & Qt::AlignRight, Column);
+    QVERIFY2(Heading.Align & Qt::AlignRight, Column);
+    QCOMPARE(Cell.Rect.right(), Heading.Rect.right());
+  }
+  QCOMPARE(Item(QStringLiteral("lblHeading2")).Text, QStringLiteral("Payments"));
+  QCOMPARE(Item(QStringLiteral("lblCell2")).Text, QStringLiteral("6"));
+  // By payment the date stands left, beside the number.
+  QTest::mouseClick(Child<TRadioGroup>(&S, "rgView")->Button(0), Qt::LeftButton);
+  const PreparedPages ByPayment = S.PreparePages(QSizeF(816, 1056), QDateTime());
+  for (const PageItem& I : ByPayment.Pages[0].Items)
+    if (I.Name == QLatin1String("lblCell2")) QVERIFY(I.Align & Qt::AlignLeft);
+  QVERIFY(Boxes.Shown.empty());
 }
 
 void FrmScheduleTest::printsToPdfWithoutAPrinter() {
@@ -890,7 +1204,8 @@ void FrmScheduleTest::printsToPdfWithoutAPrinter() {
   });
   Child<QPushButton>(S, "btnPrint")->click();
   QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
-  QVERIFY(Offered.endsWith(QStringLiteral("Amortization Schedule.pdf")));
+  QVERIFY2(Offered.endsWith(QStringLiteral("/Schedule 100,000 at 8.75 % for 360 months.pdf")),
+           qPrintable(Offered));
   QFile File(Pdf);
   QVERIFY(File.open(QIODevice::ReadOnly));
   const QByteArray Bytes = File.readAll();
@@ -933,19 +1248,18 @@ void FrmScheduleTest::pagesMakeRoomForABlockAndTinyPaper() {
   QVERIFY(WithBlock.Count() >= Plain.Count());
   // Paper too small for a row below the headings still gets every row, one a page.
   const PreparedPages Tiny = SchedulePages::Prepare(S.Report(), QSizeF(760, 120), QDateTime());
-  QCOMPARE(Tiny.Count(), 360);
-  for (const PreparedPage& Page : Tiny.Pages) QCOMPARE(Page.DetailRows.size(), size_t(1));
+  QCOMPARE(Tiny.Count(), 361);
+  for (int P = 0; P < 360; ++P) QCOMPARE(Tiny.Pages[static_cast<size_t>(P)].DetailRows.size(), size_t(1));
+  // The totals on a page of their own after the last row.
+  QCOMPARE(Tiny.Pages.back().Text(QStringLiteral("lblTotal1")), QStringLiteral("Total"));
 }
 
 void FrmScheduleTest::printedLumpSumsTellThoseNeverReached() {
   Fixture F;
   TfrmSchedule* S = F.OpenOwn();
   // The second pays the loan off at payment 100; the third would come after.
-  for (const auto& [Month, Amount] : {std::pair{"24", "5000"}, {"100", "200000"}, {"150", "10"}}) {
-    Type(Child<TFnpNumericEdit>(S, "edtLumpMonth"), QString::fromLatin1(Month), false);
-    Type(Child<TNumEdit>(S, "edtLumpAmount"), QString::fromLatin1(Amount), false);
-    QTest::mouseClick(Child<QPushButton>(S, "btnLumpAdd"), Qt::LeftButton);
-  }
+  for (const auto& [Month, Amount] : {std::pair{"24", "5000"}, {"100", "200000"}, {"150", "10"}})
+    AddLump(S, QString::fromLatin1(Month), QString::fromLatin1(Amount));
   QCOMPARE(Label(S, "lblPayments"), QStringLiteral("100"));
   QStringList Lumps;
   for (const auto& [Caption, Value] : S->Report().CaseLines)
@@ -973,18 +1287,30 @@ void FrmScheduleTest::helpTopicAndF1() {
   Extra->setFocus();
   QTest::keyClick(Extra, Qt::Key_F1);
   QTest::mouseClick(Child<QPushButton>(S, "btnHelp"), Qt::LeftButton);
+  // Over the plan's choices, their own topic.
+  auto* Plan = Child<QComboBox>(S, "cbFrequency");
+  Plan->setFocus();
+  QTest::keyClick(Plan, Qt::Key_F1);
   const std::vector<std::pair<HelpCommand, int>> Want = {
       {HelpCommand::HELP_CONTEXT, TfrmSchedule::kHelpContext},
-      {HelpCommand::HELP_CONTEXT, TfrmSchedule::kHelpContext}};
+      {HelpCommand::HELP_CONTEXT, TfrmSchedule::kHelpContext},
+      {HelpCommand::HELP_CONTEXT, TfrmSchedule::kPlansHelpContext}};
   QCOMPARE(Rec.Requests, Want);
   F.W->Help().SetBackend(nullptr);
-  // The topic is in the help file.
+  // The topics are in the help file, the plans' telling each choice.
   HelpDocument Help;
   QVERIFY2(Help.Load(QCoreApplication::applicationDirPath() + QStringLiteral("/vemtar.hlp")),
            qPrintable(Help.Error()));
   const HelpTopic* Topic = Help.Topic(TfrmSchedule::kHelpContext);
   QVERIFY(Topic);
   QVERIFY(Topic->Title.contains(QLatin1String("amortization schedule"), Qt::CaseInsensitive));
+  const HelpTopic* Plans = Help.Topic(TfrmSchedule::kPlansHelpContext);
+  QVERIFY(Plans);
+  for (PaymentFrequency Frequency : kFrequencyChoices)
+    QVERIFY2(Plans->Body.contains(QString::fromUtf8(FrequencyName(Frequency).data())),
+             FrequencyName(Frequency).data());
+  for (const char* Word : {"semi-annual", "Canad", "rate change", "interest only", "recast"})
+    QVERIFY2(Plans->Body.contains(QLatin1String(Word), Qt::CaseInsensitive), Word);
 }
 
 void FrmScheduleTest::closingTheMainWindowClosesSchedules() {
@@ -1021,6 +1347,340 @@ void FrmScheduleTest::printedPagesTellTheTimeAsTheChartDoes() {
   QCOMPARE(Footer, Payments.Pages[0].Text(QStringLiteral("QRSysData1")));
   QVERIFY(Footer.contains(QStringLiteral("02:11")));
   QVERIFY2(!Footer.contains(When.timeZoneAbbreviation()), qPrintable(Footer));
+}
+
+void FrmScheduleTest::eachPlanChangesTheScheduleAsTheEngineSays_data() {
+  QTest::addColumn<PaymentFrequency>("Frequency");
+  QTest::addColumn<Compounding>("Compound");
+  QTest::addColumn<qint64>("Payment");
+  QTest::addColumn<int>("Days");  // between the first two payments; 0: a month
+  using P = PaymentFrequency;
+  using C = Compounding;
+  // The payments worked out by hand (see the setup's tests).
+  QTest::newRow("bi-weekly") << P::BiWeekly << C::EachPayment << qint64{36295} << 14;
+  QTest::newRow("accelerated bi-weekly") << P::AcceleratedBiWeekly << C::EachPayment << qint64{39335} << 14;
+  QTest::newRow("weekly") << P::Weekly << C::EachPayment << qint64{18144} << 7;
+  QTest::newRow("accelerated weekly") << P::AcceleratedWeekly << C::EachPayment << qint64{19668} << 7;
+  QTest::newRow("semi-monthly") << P::SemiMonthly << C::EachPayment << qint64{39320} << 15;
+  QTest::newRow("compounded semi-annually") << P::Monthly << C::SemiAnnual << qint64{77563} << 0;
+  QTest::newRow("compounded daily") << P::Monthly << C::Daily << qint64{78891} << 0;
+}
+
+void FrmScheduleTest::eachPlanChangesTheScheduleAsTheEngineSays() {
+  QFETCH(PaymentFrequency, Frequency);
+  QFETCH(Compounding, Compound);
+  QFETCH(qint64, Payment);
+  QFETCH(int, Days);
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  Child<TDateEdit>(S, "edtFirstPayment")->setDate(QDate(2027, 1, 1));
+  QTest::mouseClick(Child<QTabWidget>(S, "tabPages")->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                    Child<QTabWidget>(S, "tabPages")->tabBar()->tabRect(1).center());
+  Choose(Child<QComboBox>(S, "cbFrequency"), IndexOf(Frequency));
+  Choose(Child<QComboBox>(S, "cbCompounding"), IndexOf(Compound));
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+  // The schedule is the engine's for the plan.
+  QCOMPARE(S->Terms().Frequency, Frequency);
+  QCOMPARE(S->Terms().Compound, Compound);
+  QCOMPARE(S->Terms().PaymentCents, Payment);
+  const std::vector<ScheduleRow> Rows = Amortize(S->Terms());
+  QCOMPARE(S->Rows().size(), Rows.size());
+  QCOMPARE(S->Rows().back().PaidCents, Rows.back().PaidCents);
+  QCOMPARE(Label(S, "lblRegular").left(AmountText(Payment, NumberLocale()).size()),
+           AmountText(Payment, NumberLocale()));
+  // The table: its rows, the dates of the plan, the interest of the first payment.
+  QCOMPARE(Child<QTableView>(S, "grdSchedule")->model()->rowCount(), static_cast<int>(Rows.size()));
+  const QDate Second = Days ? QDate(2027, 1, 1).addDays(Days) : QDate(2027, 2, 1);
+  QCOMPARE(Cell(S, 1, TScheduleModel::DateColumn), ShortDateText(Second));
+  QCOMPARE(Cell(S, 0, TScheduleModel::InterestColumn), AmountText(Rows[0].InterestCents, NumberLocale()));
+  // The totals, against the plain monthly schedule of the case.
+  const ScheduleTotals Now = Totals(Rows);
+  QCOMPARE(Label(S, "lblPayments"), QString::number(Rows.size()));
+  QCOMPARE(Label(S, "lblTotalInterest"), AmountText(Now.InterestCents, NumberLocale()));
+  const int64_t Saved = 18321297 - Now.InterestCents;
+  QCOMPARE(Label(S, "lblInterestSaved"), AmountText(std::abs(Saved), NumberLocale()));
+  QCOMPARE(Label(S, "Label14"),
+           Saved >= 0 ? QStringLiteral("Interest saved:") : QStringLiteral("More interest:"));
+  const QDate Payoff = PaymentDateOf(S->Setup(), static_cast<int32_t>(Rows.size()));
+  QCOMPARE(Label(S, "lblPayoff"), DateText(Payoff));
+  QCOMPARE(Label(S, "lblPaidSooner"), Payoff <= QDate(2056, 12, 1) ? SpanText(Payoff, QDate(2056, 12, 1))
+                                                                   : SpanText(QDate(2056, 12, 1), Payoff));
+  QCOMPARE(Child<QLabel>(S, "lblPaymentsSaved")->isHidden(), Frequency != PaymentFrequency::Monthly);
+  // The file: the dates of the plan.
+  const std::vector<QStringList> Csv = ReadCsv(S->CsvBytes());
+  QCOMPARE(Csv.size(), Rows.size() + 1);
+  QCOMPARE(Csv[2][1], Second.toString(QStringLiteral("yyyy-MM-dd")));
+  QCOMPARE(SumCents(Csv, 3), Now.InterestCents);
+  // The charts: time in years, the plain monthly schedule beside it.
+  const ScheduleCharts& Charts = Child<TScheduleChart>(S, "chtSchedule")->Charts();
+  QCOMPARE(Charts.srsBalance->points().back().x(),
+           static_cast<double>(Rows.size()) / PaymentsPerYear(Frequency));
+  QVERIFY(Charts.srsPlainBalance->isVisible());
+  QCOMPARE(Charts.srsPlainBalance->points().back().x(), 30.0);
+}
+
+void FrmScheduleTest::rateChangesInterestOnlyAndRecast() {
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  Child<TDateEdit>(S, "edtFirstPayment")->setDate(QDate(2027, 1, 1));
+  // 10 % from payment 61: the payment is the level payment of what is owed then over the
+  // 300 left, and the table shows the rate where it changes.
+  Type(Child<TFnpNumericEdit>(S, "edtRateFrom"), QStringLiteral("61"));
+  Type(Child<TFnpNumericEdit>(S, "edtRateNew"), QStringLiteral("10"));
+  QTest::mouseClick(Child<QPushButton>(S, "btnRateAdd"), Qt::LeftButton);
+  QCOMPARE(S->Terms().RateChanges.size(), size_t{1});
+  QCOMPARE(S->Rows()[60].PaidCents, int64_t{86953});
+  QCOMPARE(Cell(S, 59, TScheduleModel::RateColumn), QStringLiteral("8.75%"));
+  QCOMPARE(Cell(S, 60, TScheduleModel::RateColumn), QStringLiteral("10%"));
+  QCOMPARE(Cell(S, 60, TScheduleModel::PaidColumn), QStringLiteral("$869.53"));
+  QCOMPARE(Label(S, "lblTotalInterest"), QStringLiteral("$208,056.50"));
+  QCOMPARE(Label(S, "Label14"), QStringLiteral("More interest:"));
+  auto* Changes = Child<QTreeWidget>(S, "lstRateChanges");
+  QCOMPARE(Changes->topLevelItem(0)->text(1), ShortDateText(QDate(2032, 1, 1)));
+  // The shortcut says the same: fixed for five years, then 10 %.
+  Changes->setCurrentItem(Changes->topLevelItem(0));
+  QTest::mouseClick(Child<QPushButton>(S, "btnRateRemove"), Qt::LeftButton);
+  QCOMPARE(Label(S, "lblTotalInterest"), QStringLiteral("$183,212.97"));
+  Type(Child<TFnpNumericEdit>(S, "edtArmYears"), QStringLiteral("5"));
+  Type(Child<TFnpNumericEdit>(S, "edtArmRate"), QStringLiteral("10"));
+  QTest::mouseClick(Child<QPushButton>(S, "btnArmSet"), Qt::LeftButton);
+  QCOMPARE(Changes->topLevelItemCount(), 1);
+  QCOMPARE(S->Terms().RateChanges.at(0).Payment, 61);
+  QCOMPARE(Label(S, "lblTotalInterest"), QStringLiteral("$208,056.50"));
+  // Bi-weekly, the change moves to the first payment on or after its date.
+  Choose(Child<QComboBox>(S, "cbFrequency"), IndexOf(PaymentFrequency::BiWeekly));
+  QCOMPARE(S->Terms().RateChanges.at(0).Payment, 132);
+  Choose(Child<QComboBox>(S, "cbFrequency"), IndexOf(PaymentFrequency::Monthly));
+  Changes->setCurrentItem(Changes->topLevelItem(0));
+  QTest::mouseClick(Child<QPushButton>(S, "btnRateRemove"), Qt::LeftButton);
+  QVERIFY(S->Terms().RateChanges.empty());
+
+  // Twelve payments of the interest alone, then the loan over the 348 left.
+  Type(Child<TFnpNumericEdit>(S, "edtInterestOnly"), QStringLiteral("12"));
+  QCOMPARE(S->Terms().InterestOnly, 12);
+  QCOMPARE(Cell(S, 11, TScheduleModel::PaidColumn), QStringLiteral("$729.17"));
+  QCOMPARE(Cell(S, 11, TScheduleModel::BalanceColumn), QStringLiteral("$100,000.00"));
+  QCOMPARE(S->Rows()[12].PaidCents,
+           LevelPaymentCents(10000000, 8.75, 348, PaymentFrequency::Monthly, Compounding::EachPayment));
+  Type(Child<TFnpNumericEdit>(S, "edtInterestOnly"), QStringLiteral("0"));
+
+  // A lump sum shortens the term, or with a recast lowers the payment to the term's end.
+  AddLump(S, QStringLiteral("12"), QStringLiteral("10000"));
+  QCOMPARE(Label(S, "lblPayments"), QStringLiteral("254"));
+  auto* Effect = Child<TRadioGroup>(S, "rgLumpEffect");
+  QVERIFY(Effect->isEnabled());
+  QTest::mouseClick(Effect->Button(1), Qt::LeftButton);
+  QVERIFY(S->Terms().Recast);
+  QCOMPARE(Label(S, "lblPayments"), QStringLiteral("360"));
+  QCOMPARE(Cell(S, 12, TScheduleModel::PaidColumn), QStringLiteral("$707.46"));
+  QCOMPARE(Child<QLabel>(S, "lblPaidSooner")->text(), QStringLiteral("no time"));
+  // Without a term there is no payment to rework: the choice is not offered.
+  Choose(Child<QComboBox>(S, "cbFrequency"), IndexOf(PaymentFrequency::AcceleratedBiWeekly));
+  QVERIFY(!Effect->isEnabled());
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+}
+
+void FrmScheduleTest::extrasRecurAndPayOffByADate() {
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  Child<TDateEdit>(S, "edtFirstPayment")->setDate(QDate(2027, 1, 1));
+  // Once a year from payment 12 to 60; every 6 payments from 100 on; each payment to 24.
+  AddExtra(S, QStringLiteral("1000"), QStringLiteral("12"), QStringLiteral("60"), 1);
+  AddExtra(S, QStringLiteral("300"), QStringLiteral("100"), QString(), 2, QStringLiteral("6"));
+  AddExtra(S, QStringLiteral("50"), QStringLiteral("1"), QStringLiteral("24"), 0);
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+  const std::vector<ExtraPayment> Want = {{100000, 12, 60, 12}, {30000, 100, 0, 6}, {5000, 1, 24, 1}};
+  QCOMPARE(S->Terms().Extras.size(), Want.size());
+  for (size_t I = 0; I < Want.size(); ++I) {
+    QCOMPARE(S->Terms().Extras[I].Cents, Want[I].Cents);
+    QCOMPARE(S->Terms().Extras[I].From, Want[I].From);
+    QCOMPARE(S->Terms().Extras[I].Until, Want[I].Until);
+    QCOMPARE(S->Terms().Extras[I].Every, Want[I].Every);
+  }
+  auto* List = Child<QTreeWidget>(S, "lstExtras");
+  QCOMPARE(List->topLevelItem(0)->text(3), QStringLiteral("once a year"));
+  QCOMPARE(List->topLevelItem(1)->text(2), QStringLiteral("the end"));
+  QCOMPARE(List->topLevelItem(1)->text(3), QStringLiteral("every 6 payments"));
+  QCOMPARE(List->topLevelItem(2)->text(3), QStringLiteral("each payment"));
+  const auto Paid = [S](int Payment) { return S->Rows()[static_cast<size_t>(Payment - 1)].PaidCents; };
+  QCOMPARE(Paid(1), int64_t{78670 + 5000});
+  QCOMPARE(Paid(12), int64_t{78670 + 5000 + 100000});
+  QCOMPARE(Paid(25), int64_t{78670});
+  QCOMPARE(Paid(48), int64_t{78670 + 100000});
+  QCOMPARE(Paid(72), int64_t{78670});
+  QCOMPARE(Paid(106), int64_t{78670 + 30000});
+
+  // Paid off by a date: the extra with each payment that does it, added with a click.
+  auto* By = Child<TDateEdit>(S, "edtPayoffBy");
+  By->setDate(QDate(2042, 1, 15));
+  const int32_t ByPayment = 181;  // 1 January 2042
+  const int64_t Needed = ExtraNeededCents(S->Terms(), ByPayment);
+  QVERIFY(Needed > 0);
+  QCOMPARE(Label(S, "lblExtraNeeded"),
+           QStringLiteral("Pay %1 more with each payment to pay the loan off by payment 181, %2.")
+               .arg(AmountText(Needed, NumberLocale()), DateText(QDate(2042, 1, 1))));
+  QVERIFY(Child<QPushButton>(S, "btnAddNeeded")->isEnabled());
+  QTest::mouseClick(Child<QPushButton>(S, "btnAddNeeded"), Qt::LeftButton);
+  QCOMPARE(S->Terms().Extras.back().Cents, Needed);
+  QVERIFY(S->Rows().size() <= size_t{181});
+  QCOMPARE(Label(S, "lblExtraNeeded").left(19), QStringLiteral("No extra is needed:"));
+  QVERIFY(!Child<QPushButton>(S, "btnAddNeeded")->isEnabled());
+  // Before the first payment there is none.
+  By->setDate(QDate(2026, 1, 1));
+  QCOMPARE(Label(S, "lblExtraNeeded"), QStringLiteral("The first payment falls after that date."));
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+}
+
+void FrmScheduleTest::savesGoThroughTheFileSaver() {
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  for (const char* Name : {"kept.csv", "kept.png"}) {
+    F.SaveTo = F.Dir.filePath(QLatin1String(Name));
+    QFile Kept(F.SaveTo);
+    QVERIFY(Kept.open(QIODevice::WriteOnly));
+    Kept.write("the user's own\n");
+    Kept.close();
+    // The saver stops just before the new file would take the old one's place.
+    bool Asked = false;
+    SetSaveBeforeReplaceHook([&Asked] {
+      Asked = true;
+      return false;
+    });
+    F.Boxes.Shown.clear();
+    QTest::mouseClick(
+        Child<QPushButton>(S, QByteArray(Name).endsWith("csv") ? "btnExportCsv" : "btnSaveChart"),
+        Qt::LeftButton);
+    SetSaveBeforeReplaceHook(nullptr);
+    QVERIFY2(Asked, Name);
+    QCOMPARE(F.Boxes.Shown.size(), size_t{1});
+    QVERIFY2(F.Texts()[0].startsWith(QStringLiteral("Unable to write to ") + F.SaveTo),
+             qPrintable(F.Texts()[0]));
+    QVERIFY(Kept.open(QIODevice::ReadOnly));
+    QCOMPARE(Kept.readAll(), QByteArray("the user's own\n"));
+    Kept.close();
+    QCOMPARE(QDir(F.Dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QLatin1String(Name)).size(), 1);
+  }
+}
+
+void FrmScheduleTest::everyMnemonicIsOnlyOne() {
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  // The letters after an ampersand, of every control that shows one, the tabs' too.
+  QMap<QChar, QStringList> Keys;
+  const auto Take = [&Keys](const QString& Text, const QString& Who) {
+    for (qsizetype I = 0; I + 1 < Text.size(); ++I)
+      if (Text[I] == QLatin1Char('&')) {
+        if (Text[I + 1] != QLatin1Char('&')) Keys[Text[I + 1].toLower()] << Who;
+        ++I;
+      }
+  };
+  for (const QAbstractButton* B : S->findChildren<QAbstractButton*>())
+    Take(B->text(), B->objectName() + B->text());
+  for (const QLabel* L : S->findChildren<QLabel*>()) {
+    if (L->text().contains(QLatin1Char('&'))) QVERIFY2(L->buddy(), qPrintable(L->text()));
+    Take(L->text(), L->objectName() + L->text());
+  }
+  for (const QGroupBox* G : S->findChildren<QGroupBox*>()) Take(G->title(), G->objectName());
+  const QTabWidget* Pages = Child<QTabWidget>(S, "tabPages");
+  for (int I = 0; I < Pages->count(); ++I) Take(Pages->tabText(I), Pages->tabText(I));
+  for (auto K = Keys.cbegin(); K != Keys.cend(); ++K)
+    QVERIFY2(K.value().size() == 1,
+             qPrintable(QString(K.key()) + QStringLiteral(": ") + K.value().join(", ")));
+  QVERIFY(Pages->tabText(1).contains(QLatin1Char('&')));
+  // Alt and the Charts' letter brings them to the front.
+  S->activateWindow();
+  QVERIFY(QTest::qWaitFor([S] { return QGuiApplication::focusWindow() == S->windowHandle(); }));
+  const QString Charts = Pages->tabText(1);
+  const QChar Letter = Charts[Charts.indexOf(QLatin1Char('&')) + 1];
+  QTest::keyClick(S, static_cast<Qt::Key>(Letter.toUpper().unicode()), Qt::AltModifier);
+  QCOMPARE(Pages->currentIndex(), 1);
+}
+
+void FrmScheduleTest::setupGoesInAndOut() {
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  int Changes = 0;
+  QObject::connect(S, &TfrmSchedule::SetupChanged, S, [&Changes] { ++Changes; });
+  AddExtra(S, QStringLiteral("100"));
+  Choose(Child<QComboBox>(S, "cbFrequency"), IndexOf(PaymentFrequency::BiWeekly));
+  QCOMPARE(Changes, 2);
+  ScheduleSetup Setup = S->Setup();
+  QCOMPARE(Setup.Frequency, PaymentFrequency::BiWeekly);
+  QCOMPARE(Setup.Extras.size(), size_t{1});
+  QCOMPARE(Setup.MonthlyPaymentCents, int64_t{78670});
+  // Another window given the setup shows the same schedule, and follows the first; what
+  // it does not show yet, the home's costs, it keeps.
+  Setup.Costs.HomePriceCents = 12500000;
+  Setup.Costs.PointsPercent = 1;
+  ScheduleContext Context;
+  TfrmSchedule Other(Setup, Context, NumberLocale());
+  QCOMPARE(Other.Setup(), Setup);
+  QCOMPARE(Other.Rows().size(), S->Rows().size());
+  QCOMPARE(Other.CsvBytes(), S->CsvBytes());
+  QCOMPARE(Child<QComboBox>(&Other, "cbFrequency")->currentIndex(), IndexOf(PaymentFrequency::BiWeekly));
+  Other.show();
+  Other.activateWindow();
+  QVERIFY(QTest::qWaitFor([&Other] { return QGuiApplication::focusWindow() == Other.windowHandle(); }));
+  AddLump(&Other, QStringLiteral("52"), QStringLiteral("1000"));
+  QCOMPARE(Other.Setup().LumpSums.size(), size_t{1});
+  QCOMPARE(Other.Setup().Costs.HomePriceCents, int64_t{12500000});
+  QCOMPARE(Other.Setup().Costs.PointsPercent, 1.0);
+  QObject::connect(S, &TfrmSchedule::SetupChanged, &Other, [&] { Other.SetSetup(S->Setup()); });
+  AddLump(S, QStringLiteral("26"), QStringLiteral("5000"));
+  QCOMPARE(Other.Setup(), S->Setup());
+  QCOMPARE(Label(&Other, "lblTotalInterest"), Label(S, "lblTotalInterest"));
+  QCOMPARE(Child<QTreeWidget>(&Other, "lstLumpSums")->topLevelItemCount(), 1);
+  // A setup that gives no schedule is refused, told, and changes nothing.
+  const int Before = Changes;
+  ScheduleSetup Bad = S->Setup();
+  Bad.InterestOnly = 780;
+  QVERIFY(!S->SetSetup(Bad));
+  QCOMPARE(Changes, Before);
+  QCOMPARE(F.Texts().size(), 1);
+  QCOMPARE(S->Setup().InterestOnly, 0);
+  // The setup's name titles the window.
+  Setup = S->Setup();
+  Setup.Name = QStringLiteral("Bank A, 30 years");
+  QVERIFY(S->SetSetup(Setup));
+  QVERIFY(S->windowTitle().startsWith(QStringLiteral("Bank A, 30 years")));
+  QCOMPARE(S->FileName(), QStringLiteral("Bank A, 30 years"));
+}
+
+void FrmScheduleTest::cellSchedulesTakeThePlan() {
+  Fixture F;
+  TfrmSchedule* Own = F.OpenOwn();
+  Choose(Child<QComboBox>(Own, "cbFrequency"), IndexOf(PaymentFrequency::BiWeekly));
+  Choose(Child<QComboBox>(Own, "cbCompounding"), IndexOf(Compounding::SemiAnnual));
+  // A cell's loan, paid as last chosen.
+  F.DoubleClick(2, 3);
+  TfrmSchedule* S = F.Last();
+  QVERIFY(S && S != Own);
+  QCOMPARE(S->Case().Loan, 97000.0);
+  QCOMPARE(S->Terms().Frequency, PaymentFrequency::BiWeekly);
+  QCOMPARE(S->Terms().Compound, Compounding::SemiAnnual);
+  QCOMPARE(S->Terms().Term, 780);
+  QCOMPARE(S->Terms().PaymentCents, LevelPaymentCents(9700000, S->Case().Rate, 780,
+                                                      PaymentFrequency::BiWeekly, Compounding::SemiAnnual));
+  // Every choice applies to it.
+  AddExtra(S, QStringLiteral("50"));
+  AddLump(S, QStringLiteral("52"), QStringLiteral("3000"));
+  QTest::mouseClick(Child<TRadioGroup>(S, "rgLumpEffect")->Button(1), Qt::LeftButton);
+  QVERIFY(S->Terms().Recast);
+  const std::vector<ScheduleRow> Engine = Amortize(S->Terms());
+  QCOMPARE(S->Rows().size(), Engine.size());
+  for (size_t I = 0; I < Engine.size(); ++I) QCOMPARE(S->Rows()[I].PaidCents, Engine[I].PaidCents);
+  // In the term mode a cell runs until paid off: its payment is the year's monthly ones over the year.
+  F.Mode(3);
+  F.DoubleClick(7, 4);
+  TfrmSchedule* Term = F.Last();
+  QVERIFY(Term);
+  QCOMPARE(Term->Terms().Frequency, PaymentFrequency::BiWeekly);
+  if (Term->Case().Term) return;  // a term shown whole is kept
+  QCOMPARE(Term->Terms().Term, 0);
+  QCOMPARE(
+      Term->Terms().PaymentCents,
+      static_cast<int64_t>(std::llround(static_cast<double>(Term->Setup().MonthlyPaymentCents) * 12 / 26)));
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
 }
 
 QTEST_MAIN(FrmScheduleTest)

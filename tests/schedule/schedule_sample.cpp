@@ -1,11 +1,18 @@
 // Shows the schedule window for looking at it: `schedule_sample shots DIR` opens the real
 // main window in each mode with the schedule of its centre cell beside it and saves
 // pictures of both (`charts`: with the chart page in front; `first`: the first mode only;
-// `plain`: without its extras); `schedule_sample pdf FILE` prints a schedule with extras
-// to PDF.
+// `plain`: without its extras; `byyear`: the table by year; `plans`: bi-weekly with a
+// rate change and an interest-only start; `short`: a loan of a few months; `dark`: on a
+// dark palette; `keep`: left open for a minute); `schedule_sample pdf FILE` prints a
+// schedule with extras to PDF (`plans`, `byyear` as above); `schedule_sample image FILE`
+// saves its charts as a picture (`short`: of a loan of seven months).
 #include <QApplication>
+#include <QComboBox>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -13,8 +20,10 @@
 #include "main/frmmain.h"
 #include "report/chartprinting.h"
 #include "report/frmpreview.h"
+#include "schedule/csvfile.h"
 #include "schedule/frmschedule.h"
 #include "schedule/schedulechart.h"
+#include "tests/common/palettes.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 
@@ -22,11 +31,43 @@ using namespace quorbel;
 
 namespace {
 
-void Type(QLineEdit* Edit, const QString& Text) {
+void Put(QLineEdit* Edit, const QString& Text) {
   Edit->setFocus();
   Edit->selectAll();
   QTest::keyClicks(Edit, Text);
   QTest::keyClick(Edit, Qt::Key_Tab);
+}
+
+template <typename T>
+T* Find(const QWidget* W, const char* Name) {
+  return W->findChild<T*>(QString::fromLatin1(Name));
+}
+
+void AddExtra(TfrmSchedule* W, const QString& Amount, const QString& From) {
+  Put(Find<TNumEdit>(W, "edtExtra"), Amount);
+  Put(Find<TFnpNumericEdit>(W, "edtExtraFrom"), From);
+  W->btnExtraAddClick();
+}
+
+void AddLump(TfrmSchedule* W, const QString& Payment, const QString& Amount) {
+  Put(Find<TFnpNumericEdit>(W, "edtLumpMonth"), Payment);
+  Put(Find<TNumEdit>(W, "edtLumpAmount"), Amount);
+  W->btnLumpAddClick();
+}
+
+// Bi-weekly, 10 % after five fixed years, the interest alone for a year, and a recast
+// after each lump sum.
+void Plans(TfrmSchedule* W) {
+  auto* Plan = Find<QComboBox>(W, "cbFrequency");
+  Plan->setCurrentIndex(2);
+  W->cbFrequencyChange();
+  Put(Find<TFnpNumericEdit>(W, "edtArmRate"), QStringLiteral("10"));
+  W->btnArmSetClick();
+  Put(Find<TFnpNumericEdit>(W, "edtInterestOnly"), QStringLiteral("26"));
+  W->edtInterestOnlyExit();
+  auto* Effect = Find<TRadioGroup>(W, "rgLumpEffect");
+  Effect->SetItemIndex(1);
+  W->rgLumpEffectClick();
 }
 
 }  // namespace
@@ -35,11 +76,24 @@ int main(int argc, char** argv) {
   QApplication App(argc, argv);
   UseScheduleCharts(MakeScheduleChart);
   const QStringList Args = App.arguments();
+  if (Args.contains(QLatin1String("dark"))) QApplication::setPalette(testing::DarkPalette());
   QTemporaryDir Dir;
   TfrmMain Main(Dir.path());
   Main.show();
   if (!QTest::qWaitForWindowExposed(&Main)) return 1;
   auto* Calculate = Main.findChild<TRadioGroup*>(QStringLiteral("rgCalculate"));
+
+  if (Args.value(1) == QLatin1String("image")) {
+    if (Args.contains(QLatin1String("short")))
+      Put(Find<TFnpNumericEdit>(&Main, "edtTerm"), QStringLiteral("7"));
+    Main.ShowSchedule(kCentreColumn, kCentreRow);
+    auto* W = Main.findChild<TfrmSchedule*>();
+    if (!Args.contains(QLatin1String("short"))) AddExtra(W, QStringLiteral("100"), QStringLiteral("1"));
+    const QString File = Args.value(2);
+    SetSaveQuestion([File](QWidget*, const QString&, const QString&, const QString&) { return File; });
+    W->btnSaveChartClick();
+    return 0;
+  }
 
   if (Args.value(1) == QLatin1String("pdf")) {
     ChartPrinting& P = Main.Printing();
@@ -52,7 +106,13 @@ int main(int argc, char** argv) {
     });
     Main.ShowSchedule(kCentreColumn, kCentreRow);
     auto* W = Main.findChild<TfrmSchedule*>();
-    Type(W->findChild<TNumEdit*>(QStringLiteral("edtExtra")), QStringLiteral("100"));
+    if (Args.contains(QLatin1String("byyear"))) {
+      W->findChild<TRadioGroup*>(QStringLiteral("rgView"))->SetItemIndex(1);
+      W->rgViewClick();
+    }
+    if (Args.contains(QLatin1String("plans"))) Plans(W);
+    AddExtra(W, QStringLiteral("100"), QStringLiteral("1"));
+    if (Args.contains(QLatin1String("plans"))) AddLump(W, QStringLiteral("12"), QStringLiteral("5000"));
     W->btnPrintClick();
     return 0;
   }
@@ -62,14 +122,15 @@ int main(int argc, char** argv) {
   for (int Mode = 0; Mode < Modes; ++Mode) {
     Calculate->SetItemIndex(Mode);
     Main.rgCalculateClick();
+    if (Args.contains(QLatin1String("short"))) {
+      Put(Find<TFnpNumericEdit>(&Main, "edtTerm"), QStringLiteral("7"));
+    }
     Main.ShowSchedule(kCentreColumn, kCentreRow);
     auto* W = Main.findChild<TfrmSchedule*>();
+    if (Mode == 0 && Args.contains(QLatin1String("plans"))) Plans(W);
     if (Mode == 0 && !Args.contains(QLatin1String("plain"))) {
-      W->findChild<TNumEdit*>(QStringLiteral("edtExtra"))->SetValue(100);
-      W->edtExtraExit();
-      W->findChild<TFnpNumericEdit*>(QStringLiteral("edtLumpMonth"))->SetValue(12);
-      W->findChild<TNumEdit*>(QStringLiteral("edtLumpAmount"))->SetValue(5000);
-      W->btnLumpAddClick();
+      AddExtra(W, QStringLiteral("100"), QStringLiteral("1"));
+      AddLump(W, QStringLiteral("12"), QStringLiteral("5000"));
     }
     if (Args.contains(QLatin1String("byyear"))) {
       W->findChild<TRadioGroup*>(QStringLiteral("rgView"))->SetItemIndex(1);
@@ -77,6 +138,9 @@ int main(int argc, char** argv) {
     }
     if (Args.contains(QLatin1String("charts")))
       W->findChild<QTabWidget*>(QStringLiteral("tabPages"))->setCurrentIndex(1);
+    // The inputs from their top, as the window opens.
+    W->findChild<QTableView*>(QStringLiteral("grdSchedule"))->setFocus();
+    W->findChild<QScrollArea*>(QStringLiteral("scrInputs"))->verticalScrollBar()->setValue(0);
     if (!QTest::qWaitForWindowExposed(W)) return 1;
     QTest::qWait(300);
     Main.grab().save(Out + QStringLiteral("/main%1.png").arg(Mode));

@@ -9,6 +9,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineSeries>
@@ -29,6 +32,8 @@
 #include "schedule/csvfile.h"
 #include "schedule/frmschedule.h"
 #include "schedule/frmschedule_controls.h"
+#include "schedule/scheduleexport.h"
+#include "schedule/schedulesetup.h"
 #include "tests/schedule/children.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
@@ -52,30 +57,56 @@ ScheduleTerms Terms(int64_t Loan, double Rate, int64_t Payment, int32_t Term, in
   return T;
 }
 
-// The balance line as the schedule has it: the loan, then what is owed after each payment.
-void CompareBalance(const QLineSeries* Series, const std::vector<ScheduleRow>& Rows) {
+const QDate kFirst(2027, 1, 1);
+
+// What the charts get of a schedule paid PerYear times a year from 1 January 2027 (every
+// 14 days for 26, monthly for 12), compared with a monthly Plain where given.
+ChartSchedule DataOf(const std::vector<ScheduleRow>& Rows, const std::vector<ScheduleRow>& Plain = {},
+                     int PerYear = 12) {
+  ChartSchedule C;
+  C.Rows = Rows;
+  C.PaymentsPerYear = PerYear;
+  C.FirstPayment = kFirst;
+  for (const ScheduleRow& R : Rows)
+    C.Dates.push_back(PerYear == 26 ? kFirst.addDays(14 * (R.Payment - 1)) : kFirst.addMonths(R.Payment - 1));
+  C.PlainRows = Plain;
+  for (const ScheduleRow& R : Plain) C.PlainDates.push_back(kFirst.addMonths(R.Payment - 1));
+  C.Caption = QStringLiteral("Amortization schedule: 100,000 at 8.75 % for 360 months");
+  return C;
+}
+
+// The balance line as the schedule has it: the loan, then what is owed after each
+// payment, in years from the loan's start.
+void CompareBalance(const QLineSeries* Series, const std::vector<ScheduleRow>& Rows, int PerYear = 12) {
   const QList<QPointF> P = Series->points();
   QCOMPARE(P.size(), qsizetype(Rows.size() + 1));
   QCOMPARE(P[0], QPointF(0, static_cast<double>(Rows[0].BalanceCents + Rows[0].PrincipalCents)));
   for (size_t M = 0; M < Rows.size(); ++M) {
     QCOMPARE(P[static_cast<qsizetype>(M + 1)].y(), static_cast<double>(Rows[M].BalanceCents));
-    QCOMPARE(P[static_cast<qsizetype>(M + 1)].x(), static_cast<double>(Rows[M].Payment) / 12);
+    QCOMPARE(P[static_cast<qsizetype>(M + 1)].x(), static_cast<double>(Rows[M].Payment) / PerYear);
   }
 }
 
-// Each year's bars and the interest so far, summed here from the rows by their months.
-void CompareYears(const ScheduleCharts& C, const std::vector<ScheduleRow>& Rows) {
-  const qsizetype Years = static_cast<qsizetype>((Rows.size() + 11) / 12);
+// Each year's bars and the interest so far, summed here from the payments that fall in
+// each year counted from the first payment's date.
+void CompareYears(const ScheduleCharts& C, const std::vector<ScheduleRow>& Rows, int PerYear = 12) {
+  const ChartSchedule Data = DataOf(Rows, {}, PerYear);
+  const auto YearOf = [](const QDate& Date) {
+    int Y = 0;
+    while (kFirst.addYears(Y + 1) <= Date) ++Y;
+    return Y;
+  };
+  const qsizetype Years = YearOf(Data.Dates.back()) + 1;
   QCOMPARE(C.setPrincipal->count(), Years);
   QCOMPARE(C.setInterest->count(), Years);
   QCOMPARE(C.srsInterestSoFar->count(), Years);
   int64_t SoFar = 0;
   for (qsizetype Y = 0; Y < Years; ++Y) {
     int64_t Principal = 0, Interest = 0;
-    for (const ScheduleRow& R : Rows)
-      if (R.Payment > 12 * Y && R.Payment <= 12 * (Y + 1)) {
-        Principal += R.PrincipalCents;
-        Interest += R.InterestCents;
+    for (size_t I = 0; I < Rows.size(); ++I)
+      if (YearOf(Data.Dates[I]) == Y) {
+        Principal += Rows[I].PrincipalCents;
+        Interest += Rows[I].InterestCents;
       }
     SoFar += Interest;
     QCOMPARE(C.setPrincipal->at(Y), static_cast<double>(Principal));
@@ -83,6 +114,29 @@ void CompareYears(const ScheduleCharts& C, const std::vector<ScheduleRow>& Rows)
     QCOMPARE(C.srsInterestSoFar->at(Y), QPointF(static_cast<double>(Y), static_cast<double>(SoFar)));
   }
   QCOMPARE(SoFar, Totals(Rows).InterestCents);
+}
+
+// The values an amount axis labels, as fractions of its range.
+QList<double> Marks(const QChart* Chart, Qt::Alignment Side) {
+  QList<double> At;
+  for (QAbstractAxis* Axis : Chart->axes())
+    if (Axis->alignment() == Side)
+      if (auto* Category = qobject_cast<QCategoryAxis*>(Axis))
+        for (const QString& Label : Category->categoriesLabels())
+          At << Category->endValue(Label) / Category->max();
+  return At;
+}
+
+// Every text the scene draws.
+QStringList SceneTexts(const QGraphicsScene& Scene) {
+  QStringList Texts;
+  for (const QGraphicsItem* Item : Scene.items()) {
+    if (const auto* Text = qgraphicsitem_cast<const QGraphicsTextItem*>(Item))
+      Texts << Text->toPlainText();
+    else if (const auto* Simple = qgraphicsitem_cast<const QGraphicsSimpleTextItem*>(Item))
+      Texts << Simple->text();
+  }
+  return Texts;
 }
 
 QStringList Labels(const QChart* Chart, Qt::Alignment Side) {
@@ -127,8 +181,15 @@ class ScheduleChartTest : public QObject {
   void seriesHoldTheScheduleFigures_data();
   void seriesHoldTheScheduleFigures();
   void chartsFollowTheExtras();
+  void timeIsInYearsWhateverTheFrequency();
+  void shortLoansAreToldInMonths_data();
+  void shortLoansAreToldInMonths();
+  void rightScaleLinesUpWithTheGrid_data();
+  void rightScaleLinesUpWithTheGrid();
+  void printedLabelsAreNeverCutShort_data();
+  void printedLabelsAreNeverCutShort();
   void axesAreInTheUsersMoneyAndInYears();
-  void tipsNameTheMonthOrYearAndItsAmounts();
+  void tipsNameThePaymentOrYearAndItsAmounts();
   void everySeriesIsDrawn_data();
   void everySeriesIsDrawn();
   void noScheduleLeavesNoChart();
@@ -149,10 +210,8 @@ void ScheduleChartTest::seriesHoldTheScheduleFigures_data() {
                             << int64_t{0};
   QTest::newRow("extra and lump sum")
       << int64_t{10000000} << 8.75 << int64_t{78670} << 360 << int64_t{10000} << 12 << int64_t{500000};
-  // One partial year, and a last year of a single payment.
-  QTest::newRow("7 months") << int64_t{500000} << 6.0 << int64_t{72500} << 0 << int64_t{0} << 0 << int64_t{0};
-  QTest::newRow("25 months") << int64_t{240000} << 0.0 << int64_t{10000} << 0 << int64_t{0} << 0
-                             << int64_t{0};
+  // A last year of a single payment: past two years, time is told in years.
+  QTest::newRow("25 months") << int64_t{240000} << 0.0 << int64_t{9600} << 0 << int64_t{0} << 0 << int64_t{0};
   QTest::newRow("999 months") << int64_t{10000000} << 8.1 << int64_t{67582} << 0 << int64_t{0} << 0
                               << int64_t{0};
 }
@@ -172,7 +231,8 @@ void ScheduleChartTest::seriesHoldTheScheduleFigures() {
   const std::vector<ScheduleRow> Rows = Amortize(Terms(Loan, Rate, Payment, Term, Extra, Lumps));
   const NumberLocale Locale;
   TScheduleChart Chart(Locale);
-  Chart.SetSchedule(Rows, Extras ? Plain : std::vector<ScheduleRow>(), QDate(2027, 1, 1));
+  Chart.SetSchedule(DataOf(Rows, Extras ? Plain : std::vector<ScheduleRow>()));
+  QVERIFY(!Chart.Figures().InMonths);
   const ScheduleCharts& C = Chart.Charts();
   CompareBalance(C.srsBalance, Rows);
   CompareYears(C, Rows);
@@ -191,19 +251,31 @@ void ScheduleChartTest::seriesHoldTheScheduleFigures() {
 void ScheduleChartTest::chartsFollowTheExtras() {
   RecordingPresenter Boxes;
   ScheduleContext Context;
-  Context.FirstPayment = QDate(2027, 1, 1);
+  Context.FirstPayment = kFirst;
   TfrmSchedule S(kMortgage, Context, NumberLocale());
   auto* Chart = Child<TScheduleChart>(&S, "chtSchedule");
   const ScheduleCharts& C = Chart->Charts();
   CompareBalance(C.srsBalance, S.Rows());
   QVERIFY(!C.srsPlainBalance->isVisible());
 
+  // Out of sight the charts wait; in sight they follow every change.
   Type(Child<TNumEdit>(&S, "edtExtra"), QStringLiteral("100"));
+  QTest::mouseClick(Child<QPushButton>(&S, "btnExtraAdd"), Qt::LeftButton);
+  CompareBalance(C.srsBalance, S.PlainRows());
+  Child<QTabWidget>(&S, "tabPages")->setCurrentWidget(Child<QWidget>(&S, "tsChart"));
+  CompareBalance(C.srsBalance, S.Rows());
+  Child<QTreeWidget>(&S, "lstExtras")->setCurrentItem(Child<QTreeWidget>(&S, "lstExtras")->topLevelItem(0));
+  QTest::mouseClick(Child<QPushButton>(&S, "btnExtraRemove"), Qt::LeftButton);
+  CompareBalance(C.srsBalance, S.PlainRows());
+
+  Type(Child<TNumEdit>(&S, "edtExtra"), QStringLiteral("100"));
+  QTest::mouseClick(Child<QPushButton>(&S, "btnExtraAdd"), Qt::LeftButton);
   QVERIFY(S.Rows().size() < S.PlainRows().size());
   CompareBalance(C.srsBalance, S.Rows());
   CompareYears(C, S.Rows());
   QVERIFY(C.srsPlainBalance->isVisible());
   CompareBalance(C.srsPlainBalance, S.PlainRows());
+  QCOMPARE(C.srsPlainBalance->name(), QStringLiteral("Without the extras"));
 
   Type(Child<QLineEdit>(&S, "edtLumpMonth"), QStringLiteral("24"));
   Type(Child<TNumEdit>(&S, "edtLumpAmount"), QStringLiteral("20000"));
@@ -216,20 +288,157 @@ void ScheduleChartTest::chartsFollowTheExtras() {
   auto* Lumps = Child<QTreeWidget>(&S, "lstLumpSums");
   Lumps->setCurrentItem(Lumps->topLevelItem(0));
   QTest::mouseClick(Child<QPushButton>(&S, "btnLumpRemove"), Qt::LeftButton);
-  Type(Child<TNumEdit>(&S, "edtExtra"), QStringLiteral("0"));
+  auto* Extras = Child<QTreeWidget>(&S, "lstExtras");
+  Extras->setCurrentItem(Extras->topLevelItem(0));
+  QTest::mouseClick(Child<QPushButton>(&S, "btnExtraRemove"), Qt::LeftButton);
   QVERIFY(S.Terms().LumpSums.empty());
+  QVERIFY(S.Terms().Extras.empty());
   CompareBalance(C.srsBalance, S.PlainRows());
   QVERIFY(!C.srsPlainBalance->isVisible());
 
-  // Another first month: the years count from it.
-  Child<TMonthEdit>(&S, "edtFirstPayment")->SetMonth(QDate(2030, 5, 1));
-  QVERIFY(C.Balance()->axes(Qt::Horizontal).first()->titleText().contains(MonthText(QDate(2030, 5, 1))));
-  QVERIFY(Chart->YearTip(1).startsWith(
+  // Another first payment: the years count from it.
+  Child<QDateEdit>(&S, "edtFirstPayment")->setDate(QDate(2030, 5, 10));
+  QVERIFY(C.Balance()->axes(Qt::Horizontal).first()->titleText().contains(ShortDateText(QDate(2030, 5, 10))));
+  QVERIFY(Chart->PeriodTip(1).startsWith(
       QStringLiteral("Year 2: %1 to %2")
-          .arg(ShortMonthText(QDate(2031, 5, 1)), ShortMonthText(QDate(2032, 4, 1)))));
+          .arg(ShortDateText(QDate(2031, 5, 10)), ShortDateText(QDate(2032, 4, 10)))));
   QVERIFY(Boxes.Shown.empty());
 }
 
+void ScheduleChartTest::timeIsInYearsWhateverTheFrequency() {
+  // Every 14 days: the line ends 780 payments, 30 years, on; the first year from 1 January
+  // holds 27 payments (the 27th on 31 December), and every year the payments that fall in it.
+  ScheduleSetup Setup = SetupOf(kMortgage, kFirst);
+  Setup.Frequency = PaymentFrequency::BiWeekly;
+  const std::vector<ScheduleRow> Rows = Amortize(TermsOf(Setup));
+  const std::vector<ScheduleRow> Plain = Amortize(PlainTermsOf(Setup));
+  const NumberLocale Locale;
+  TScheduleChart Chart(Locale);
+  Chart.SetSchedule(ChartScheduleOf(Setup, Rows, Plain, Locale));
+  const ScheduleCharts& C = Chart.Charts();
+  CompareBalance(C.srsBalance, Rows, 26);
+  QCOMPARE(C.srsBalance->points().back().x(), 30.0);
+  CompareYears(C, Rows, 26);
+  QCOMPARE(Chart.Figures().Periods.front().Payments, 27);
+  QCOMPARE(Chart.Figures().Periods.front().To, QDate(2027, 12, 31));
+  // The plain monthly schedule on the same axis, named as what it is.
+  CompareBalance(C.srsPlainBalance, Plain);
+  QCOMPARE(C.srsPlainBalance->name(), QStringLiteral("Plain monthly"));
+  QVERIFY(C.srsSaving->isVisible());
+  QVERIFY(Chart.PeriodTip(0).contains(QStringLiteral(", 27 payments")));
+  QVERIFY(Chart.PaymentTip(27).startsWith(
+      QStringLiteral("Payment 27, %1\nStill owed: ").arg(DateText(QDate(2027, 12, 31)))));
+  QVERIFY(Chart.PaymentTip(27).contains(QStringLiteral("Plain monthly: ") +
+                                        AmountText(Plain[11].BalanceCents, Locale)));
+}
+
+void ScheduleChartTest::shortLoansAreToldInMonths_data() {
+  QTest::addColumn<int>("Months");
+  QTest::addColumn<bool>("InMonths");
+  QTest::addColumn<qint64>("Loan");
+  QTest::newRow("one payment") << 1 << true << qint64{500000};
+  // Its interest, 100.00, a whole number of the right-hand scale's steps: its point on the
+  // top of the scale would stand on the plot's border.
+  QTest::newRow("a round interest") << 1 << true << qint64{2000000};
+  QTest::newRow("7 months") << 7 << true << qint64{500000};
+  QTest::newRow("two years") << 24 << true << qint64{500000};
+  QTest::newRow("a month more") << 25 << false << qint64{500000};
+}
+
+void ScheduleChartTest::shortLoansAreToldInMonths() {
+  QFETCH(int, Months);
+  QFETCH(bool, InMonths);
+  QFETCH(qint64, Loan);
+  const std::vector<ScheduleRow> Rows = Amortize(Terms(
+      Loan, 6.0, LevelPaymentCents(Loan, 6.0, Months, PaymentFrequency::Monthly, Compounding::EachPayment),
+      Months));
+  const NumberLocale Locale;
+  TScheduleChart Chart(Locale);
+  Chart.resize(700, 600);
+  Chart.SetSchedule(DataOf(Rows));
+  Chart.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&Chart));
+  const ScheduleCharts& C = Chart.Charts();
+  QCOMPARE(Chart.Figures().InMonths, InMonths);
+  auto* Time = qobject_cast<QValueAxis*>(C.Balance()->axes(Qt::Horizontal).first());
+  QCOMPARE(Time->titleText().startsWith(QLatin1String("Months")), InMonths);
+  if (!InMonths) return;
+  // A month of the axis for each payment, a bar for each month.
+  QCOMPARE(C.srsBalance->points().back().x(), static_cast<double>(Months));
+  QCOMPARE(Time->max(), static_cast<double>(Months));
+  QCOMPARE(C.setPrincipal->count(), static_cast<qsizetype>(Months));
+  QCOMPARE(C.Years()->title(), QStringLiteral("Principal and interest paid each month"));
+  QVERIFY(Labels(C.Years(), Qt::AlignBottom).contains(QString::number(Months)));
+  QVERIFY(Chart.PeriodTip(0).startsWith(QStringLiteral("Month 1: %1, 1 payment").arg(ShortDateText(kFirst))));
+  // The points of the interest paid so far stand inside the plot, the last one too.
+  QVERIFY(C.srsInterestSoFar->pointsVisible() || Months >= 4);
+  auto* SoFar = qobject_cast<QCategoryAxis*>(C.Years()->axes(Qt::Vertical, C.srsInterestSoFar).first());
+  QVERIFY(SoFar->max() > static_cast<double>(Totals(Rows).InterestCents));
+  const QRectF Plot = C.Years()->plotArea();
+  const QPointF Last = C.Years()->mapToPosition(C.srsInterestSoFar->points().back(), C.srsInterestSoFar);
+  QVERIFY2(Plot.adjusted(4, 4, -4, -4).contains(Last),
+           qPrintable(QStringLiteral("%1,%2").arg(Last.x()).arg(Last.y())));
+}
+
+void ScheduleChartTest::rightScaleLinesUpWithTheGrid_data() {
+  QTest::addColumn<QSize>("Size");
+  QTest::addColumn<int>("FontPx");
+  QTest::addColumn<bool>("Stacked");
+  QTest::newRow("window") << QSize(700, 600) << 0 << true;
+  QTest::newRow("small window") << QSize(300, 320) << 0 << true;
+  QTest::newRow("picture") << QSize(800, 640) << 13 << true;
+  QTest::newRow("page") << QSize(695, 300) << 10 << false;
+}
+
+void ScheduleChartTest::rightScaleLinesUpWithTheGrid() {
+  QFETCH(QSize, Size);
+  QFETCH(int, FontPx);
+  QFETCH(bool, Stacked);
+  const NumberLocale Locale;
+  for (int64_t Extra : {int64_t{0}, int64_t{10000}, int64_t{123456}}) {
+    const std::vector<ScheduleRow> Rows = Amortize(Terms(10000000, 8.75, 78670, 360, Extra));
+    ScheduleCharts C(Locale);
+    if (FontPx > 0) C.SetFontPx(FontPx);
+    C.Fill(ScheduleFigures::Of(DataOf(Rows)));
+    QGraphicsScene Scene;
+    C.LayOut(Scene, QSizeF(Size), Stacked ? Qt::Vertical : Qt::Horizontal);
+    const QList<double> Left = Marks(C.Years(), Qt::AlignLeft), Right = Marks(C.Years(), Qt::AlignRight);
+    QVERIFY(Left.size() >= 2);
+    QCOMPARE(Right, Left);
+  }
+}
+
+void ScheduleChartTest::printedLabelsAreNeverCutShort_data() {
+  QTest::addColumn<int>("Months");
+  QTest::newRow("30 years") << 360;
+  QTest::newRow("40 years") << 480;
+  QTest::newRow("999 months") << 999;
+  QTest::newRow("7 months") << 7;
+}
+
+void ScheduleChartTest::printedLabelsAreNeverCutShort() {
+  QFETCH(int, Months);
+  const int64_t Loan = 10000000;
+  const std::vector<ScheduleRow> Rows = Amortize(Terms(
+      Loan, 8.75, LevelPaymentCents(Loan, 8.75, Months, PaymentFrequency::Monthly, Compounding::EachPayment),
+      Months));
+  const NumberLocale Locale;
+  // As the printed page lays them out: side by side in its band, with its texts.
+  for (const auto& [Size, Along] :
+       {std::pair{QSizeF(695, 300), Qt::Horizontal}, {QSizeF(320, 500), Qt::Vertical}}) {
+    ScheduleCharts C(Locale);
+    C.SetFontPx(10);
+    C.Fill(ScheduleFigures::Of(DataOf(Rows)));
+    QGraphicsScene Scene;
+    C.LayOut(Scene, Size, Along);
+    const QStringList Texts = SceneTexts(Scene);
+    const QStringList Years = Labels(C.Years(), Qt::AlignBottom);
+    QVERIFY(!Years.isEmpty());
+    for (const QString& Year : Years) QVERIFY2(Texts.contains(Year), qPrintable(Year));
+    for (const QString& Text : Texts)
+      QVERIFY2(!Text.contains(QLatin1String("...")) && !Text.contains(QChar(0x2026)), qPrintable(Text));
+  }
+}
 void ScheduleChartTest::axesAreInTheUsersMoneyAndInYears() {
   const NumberLocale German{",", ".", ",", ".", "\u20ac", 3, 8};
   RecordingPresenter Boxes;
@@ -246,38 +455,39 @@ void ScheduleChartTest::axesAreInTheUsersMoneyAndInYears() {
   auto* Years = qobject_cast<QValueAxis*>(C.Balance()->axes(Qt::Horizontal).first());
   QCOMPARE(Years->min(), 0.0);
   QCOMPARE(Years->max(), 30.0);
-  QVERIFY(Years->titleText().contains(MonthText(QDate(2027, 1, 1))));
+  QVERIFY(Years->titleText().contains(ShortDateText(QDate(2027, 1, 1))));
   const QStringList Numbered = Labels(C.Years(), Qt::AlignBottom);
   QVERIFY(!Numbered.isEmpty());
   QVERIFY(Numbered.contains(QStringLiteral("30")));
   QVERIFY(Boxes.Shown.empty());
 }
 
-void ScheduleChartTest::tipsNameTheMonthOrYearAndItsAmounts() {
+void ScheduleChartTest::tipsNameThePaymentOrYearAndItsAmounts() {
   const NumberLocale Locale;
   const std::vector<ScheduleRow> Plain = Amortize(Terms(10000000, 8.75, 78670, 360));
   const std::vector<ScheduleRow> Rows = Amortize(Terms(10000000, 8.75, 78670, 360, 10000));
   TScheduleChart Chart(Locale);
-  Chart.SetSchedule(Rows, Plain, QDate(2027, 1, 1));
-  QCOMPARE(Chart.MonthTip(0), QStringLiteral("Before the first payment\nStill owed: $100,000.00\n"
-                                             "Without the extras: $100,000.00\nPaid ahead: $0.00"));
-  QCOMPARE(Chart.MonthTip(12),
+  Chart.SetSchedule(DataOf(Rows, Plain));
+  QCOMPARE(Chart.PaymentTip(0), QStringLiteral("Before the first payment\nStill owed: $100,000.00\n"
+                                               "Without the extras: $100,000.00\nPaid ahead: $0.00"));
+  QCOMPARE(Chart.PaymentTip(12),
            QStringLiteral("Payment 12, %1\nStill owed: %2\nWithout the extras: %3\nPaid ahead: %4")
-               .arg(MonthText(QDate(2027, 12, 1)), AmountText(Rows[11].BalanceCents, Locale),
+               .arg(DateText(QDate(2027, 12, 1)), AmountText(Rows[11].BalanceCents, Locale),
                     AmountText(Plain[11].BalanceCents, Locale),
                     AmountText(Plain[11].BalanceCents - Rows[11].BalanceCents, Locale)));
-  // Past the payoff with the extras: nothing owed any more, the plain schedule still runs.
-  QVERIFY(Chart.MonthTip(300).contains(QStringLiteral("Still owed: $0.00")));
+  // Past the payoff with the extras the tip is of the last payment.
+  QVERIFY(Chart.PaymentTip(300).contains(QStringLiteral("Still owed: $0.00")));
   // The last year is partial, and says so.
-  const int Last = static_cast<int>(Chart.Figures().Years.size()) - 1;
-  const ChartYear& Y = Chart.Figures().Years.back();
-  QVERIFY(Y.Months < 12);
-  QVERIFY2(Chart.YearTip(Last).startsWith(QStringLiteral("Year %1: ").arg(Y.Year)),
-           qPrintable(Chart.YearTip(Last)));
-  QVERIFY(Chart.YearTip(Last).contains(QStringLiteral(", %1 payments").arg(Y.Months)));
-  QVERIFY(Chart.YearTip(Last).contains(QStringLiteral("Interest paid so far: ") +
-                                       AmountText(Totals(Rows).InterestCents, Locale)));
-  QVERIFY(Chart.YearTip(Last + 1).isEmpty());
+  const int Last = static_cast<int>(Chart.Figures().Periods.size()) - 1;
+  const ChartPeriod& Y = Chart.Figures().Periods.back();
+  QVERIFY(Y.Payments < 12);
+  QVERIFY2(Chart.PeriodTip(Last).startsWith(QStringLiteral("Year %1: ").arg(Y.Number)),
+           qPrintable(Chart.PeriodTip(Last)));
+  QVERIFY(Chart.PeriodTip(Last).contains(QStringLiteral(", %1 payments").arg(Y.Payments)));
+  QVERIFY(Chart.PeriodTip(Last).contains(QStringLiteral("Interest paid so far: ") +
+                                         AmountText(Totals(Rows).InterestCents, Locale)));
+  QVERIFY(!Chart.PeriodTip(0).contains(QLatin1String("payments")));
+  QVERIFY(Chart.PeriodTip(Last + 1).isEmpty());
 
   // The pointer anywhere over a plot: the tip of the month or year under it; off the
   // plot, none.
@@ -293,10 +503,10 @@ void ScheduleChartTest::tipsNameTheMonthOrYearAndItsAmounts() {
   QTest::mouseMove(Chart.BalanceView()->viewport(),
                    Over(Chart.BalanceView(), C.srsBalance,
                         QPointF(1.5, static_cast<double>(Rows[20].BalanceCents) + 50000)));
-  QTRY_COMPARE(QToolTip::text(), Chart.MonthTip(18));
+  QTRY_COMPARE(QToolTip::text(), Chart.PaymentTip(18));
   QTest::mouseMove(Chart.YearsView()->viewport(),
                    Over(Chart.YearsView(), C.srsInterestSoFar, QPointF(2, 1000)));
-  QTRY_COMPARE(QToolTip::text(), Chart.YearTip(2));
+  QTRY_COMPARE(QToolTip::text(), Chart.PeriodTip(2));
   QTest::mouseMove(Chart.YearsView()->viewport(), QPoint(2, 2));
   QTRY_VERIFY(QToolTip::text().isEmpty());
 }
@@ -322,6 +532,9 @@ void ScheduleChartTest::everySeriesIsDrawn() {
   }
   Child<QTabWidget>(&S, "tabPages")->setCurrentWidget(Child<QWidget>(&S, "tsChart"));
   Type(Child<TNumEdit>(&S, "edtExtra"), QStringLiteral("100"));
+  QTest::mouseClick(Child<QPushButton>(&S, "btnExtraAdd"), Qt::LeftButton);
+  // As large as on a desktop's screen, whatever the test's.
+  S.resize(1180, 900);
   S.show();
   QVERIFY(QTest::qWaitForWindowExposed(&S));
   QCoreApplication::processEvents();
@@ -347,7 +560,8 @@ void ScheduleChartTest::everySeriesIsDrawn() {
   QVERIFY(Pixels(Years, YearsPlot, Colour.InterestSoFar) > 50);
 
   // Without the extras the second line and the gap are gone from the plot.
-  Type(Child<TNumEdit>(&S, "edtExtra"), QStringLiteral("0"));
+  Child<QTreeWidget>(&S, "lstExtras")->setCurrentItem(Child<QTreeWidget>(&S, "lstExtras")->topLevelItem(0));
+  QTest::mouseClick(Child<QPushButton>(&S, "btnExtraRemove"), Qt::LeftButton);
   QCoreApplication::processEvents();
   const QImage Plain = Shot(Chart->BalanceView());
   QVERIFY(Pixels(Plain, C.Balance()->plotArea(), Colour.Balance) > 100);
@@ -364,7 +578,7 @@ void ScheduleChartTest::noScheduleLeavesNoChart() {
   QVERIFY(QTest::qWaitForWindowExposed(&Chart));
   const std::vector<ScheduleRow> Plain = Amortize(Terms(10000000, 8.75, 78670, 360));
   const std::vector<ScheduleRow> Rows = Amortize(Terms(10000000, 8.75, 78670, 360, 10000));
-  Chart.SetSchedule(Rows, Plain, QDate(2027, 1, 1));
+  Chart.SetSchedule(DataOf(Rows, Plain));
   QVERIFY(!Chart.Empty());
   const ChartColours Paper = ChartColours::Paper();
   const QImage Before = Chart.Image(QSize(800, 640));
@@ -372,11 +586,11 @@ void ScheduleChartTest::noScheduleLeavesNoChart() {
 
   // What the window does when a schedule is refused, and a schedule of no rows.
   for (bool Refused : {true, false}) {
-    Chart.SetSchedule(Rows, Plain, QDate(2027, 1, 1));
+    Chart.SetSchedule(DataOf(Rows, Plain));
     if (Refused)
       Chart.Clear();
     else
-      Chart.SetSchedule({}, {}, QDate(2027, 1, 1));
+      Chart.SetSchedule(DataOf({}));
     QVERIFY(Chart.Empty());
     const ScheduleCharts& C = Chart.Charts();
     QCOMPARE(C.srsBalance->count(), 0);
@@ -387,8 +601,8 @@ void ScheduleChartTest::noScheduleLeavesNoChart() {
     QCOMPARE(C.srsInterestSoFar->count(), 0);
     QVERIFY(Labels(C.Balance(), Qt::AlignLeft).isEmpty());
     QVERIFY(Labels(C.Years(), Qt::AlignBottom).isEmpty());
-    QVERIFY(Chart.MonthTip(1).isEmpty());
-    QVERIFY(Chart.YearTip(0).isEmpty());
+    QVERIFY(Chart.PaymentTip(1).isEmpty());
+    QVERIFY(Chart.PeriodTip(0).isEmpty());
     QVERIFY(Child<QLabel>(&Chart, "lblNoSchedule")->isVisible());
     QVERIFY(!Chart.BalanceView()->isVisible());
     QVERIFY(!Chart.YearsView()->isVisible());
@@ -406,8 +620,8 @@ void ScheduleChartTest::chartsFreeEverySeries() {
   {
     const NumberLocale Locale;
     ScheduleCharts C(Locale);
-    C.Fill(ScheduleFigures::Of(Amortize(Terms(10000000, 8.75, 78670, 360, 10000)),
-                               Amortize(Terms(10000000, 8.75, 78670, 360)), QDate(2027, 1, 1)));
+    C.Fill(ScheduleFigures::Of(DataOf(Amortize(Terms(10000000, 8.75, 78670, 360, 10000)),
+                                      Amortize(Terms(10000000, 8.75, 78670, 360)))));
     for (QObject* Part : std::initializer_list<QObject*>{
              C.Balance(), C.Years(), C.srsBalance, C.srsPlainBalance, C.srsSaving, C.srsSaving->upperSeries(),
              C.srsSaving->lowerSeries(), C.srsYears, C.setPrincipal, C.setInterest, C.srsInterestSoFar}) {
@@ -437,7 +651,8 @@ void ScheduleChartTest::chartSavesAsPngAndSvg() {
   // No suffix: a PNG file.
   Answer = Dir.filePath(QStringLiteral("chart"));
   QTest::mouseClick(Save, Qt::LeftButton);
-  QVERIFY(Offered.endsWith(QStringLiteral("Amortization Schedule.png")));
+  QVERIFY2(Offered.endsWith(QStringLiteral("/Schedule 100,000 at 8.75 % for 360 months.png")),
+           qPrintable(Offered));
   QImageReader Reader(Dir.filePath(QStringLiteral("chart.png")));
   QCOMPARE(Reader.format(), QByteArray("png"));
   const QImage Png = Reader.read();
@@ -451,6 +666,15 @@ void ScheduleChartTest::chartSavesAsPngAndSvg() {
   QSvgRenderer Svg(Answer);
   QVERIFY(Svg.isValid());
   QVERIFY(Svg.defaultSize().width() >= 800);
+  // A picture on its own says what loan it is of, above the charts.
+  QFile SvgFile(Answer);
+  QVERIFY(SvgFile.open(QIODevice::ReadOnly));
+  const QByteArray SvgText = SvgFile.readAll();
+  const QByteArray Caption = "Amortization schedule: 100,000 at 8.75 % for 360 months, first payment ";
+  QVERIFY2(SvgText.count(Caption) >= 2, SvgText.left(2000).constData());  // its title and its text
+  const QImage Top = Png.copy(0, 0, Png.width(), 30);
+  QVERIFY(Pixels(Top, Top.rect(), Qt::black) > 20);
+  QCOMPARE(Pixels(Top, Top.rect(), ChartColours::Paper().Balance), 0);
 
   // A file that cannot be written is told, and nothing is left behind.
   QVERIFY(Boxes.Shown.empty());
@@ -468,6 +692,7 @@ void ScheduleChartTest::chartPrintsAboveTheTable() {
   Context.FirstPayment = QDate(2027, 1, 1);
   TfrmSchedule S(kMortgage, Context, NumberLocale());
   Type(Child<TNumEdit>(&S, "edtExtra"), QStringLiteral("100"));
+  QTest::mouseClick(Child<QPushButton>(&S, "btnExtraAdd"), Qt::LeftButton);
   const PreparedPages Pages = S.PreparePages(QSizeF(816, 1056), QDateTime(QDate(2027, 1, 1), QTime(12, 0)));
   QVERIFY(Pages.Count() > 1);
   const PageItem* Chart = nullptr;

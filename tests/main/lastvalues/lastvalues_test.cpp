@@ -301,26 +301,41 @@ TEST_F(LastValuesFile, SaveAfterABadValueRewritesOnlyTheFourKeys) {
             "Payment=786.7\n[Other]\nx=1\n");
 }
 
-TEST_F(LastValuesFile, FirstPaymentMonthIsKeptBesideTheValues) {
-  // Written year-month in a section of its own; a file without it reads no month, and a
-  // save without one leaves the file's as it is.
+TEST_F(LastValuesFile, FirstPaymentAndPlanAreKeptBesideTheValues) {
+  // Written year-month-day with the plan, in a section of their own; a file without them
+  // reads no date and a monthly plan, and a save without a date leaves the file's as it is.
   WriteFile(Ini(), kFreshFile);
   EXPECT_FALSE(ReadLastValues(Dir(), Us).Values.FirstPayment.isValid());
+  EXPECT_EQ(ReadLastValues(Dir(), Us).Values.Frequency, PaymentFrequency::Monthly);
   LastValues Values = ReadLastValues(Dir(), Us).Values;
   Values.FirstPayment = QDate(2031, 1, 17);
+  Values.Frequency = PaymentFrequency::AcceleratedBiWeekly;
+  Values.Compound = Compounding::SemiAnnual;
   EXPECT_EQ(S(SaveLastValues(Dir(), Values, Us)), "");
-  EXPECT_EQ(S(ReadFile(Ini())), S(kFreshFile + "[Schedule]\nFirstPayment=2031-01\n"));
-  EXPECT_EQ(ReadLastValues(Dir(), Us).Values.FirstPayment, QDate(2031, 1, 1));
+  EXPECT_EQ(S(ReadFile(Ini())),
+            S(kFreshFile + "[Schedule]\nFirstPayment=2031-01-17\nFrequency=accelerated-bi-weekly\n"
+                           "Compounding=semi-annual\n"));
+  const LastValues Read = ReadLastValues(Dir(), Us).Values;
+  EXPECT_EQ(Read.FirstPayment, QDate(2031, 1, 17));
+  EXPECT_EQ(Read.Frequency, PaymentFrequency::AcceleratedBiWeekly);
+  EXPECT_EQ(Read.Compound, Compounding::SemiAnnual);
   Values.FirstPayment = QDate();
   EXPECT_EQ(S(SaveLastValues(Dir(), Values, Us)), "");
+  EXPECT_EQ(ReadLastValues(Dir(), Us).Values.FirstPayment, QDate(2031, 1, 17));
+
+  // The year-month of older files is the month's first day.
+  WriteFile(Ini(), "[LastValues]\nLoan=5000\n[Schedule]\nFirstPayment=2031-01\n");
   EXPECT_EQ(ReadLastValues(Dir(), Us).Values.FirstPayment, QDate(2031, 1, 1));
 
-  // What is no month is left out without a word, and the other values still count.
-  for (const char* Bad :
-       {"2031-13", "2031-00", "2031-1", "31-01", "2031-01-05", "1899-12", "9001-01", "soon", ""}) {
-    WriteFile(Ini(), "[LastValues]\nLoan=5000\n[Schedule]\nFirstPayment=" + QByteArray(Bad) + "\n");
+  // What is no date, or no plan, is left out without a word, and the other values still count.
+  for (const char* Bad : {"2031-13", "2031-00", "2031-1", "31-01", "2031-02-30", "2031-01-5", "1899-12-31",
+                          "9001-01", "soon", ""}) {
+    WriteFile(Ini(), "[LastValues]\nLoan=5000\n[Schedule]\nFirstPayment=" + QByteArray(Bad) +
+                         "\nFrequency=" + QByteArray(Bad) + "\nCompounding=fortnightly\n");
     const LastValuesRead R = ReadLastValues(Dir(), Us);
     EXPECT_FALSE(R.Values.FirstPayment.isValid()) << Bad;
+    EXPECT_EQ(R.Values.Frequency, PaymentFrequency::Monthly) << Bad;
+    EXPECT_EQ(R.Values.Compound, Compounding::EachPayment) << Bad;
     EXPECT_TRUE(R.Problems.isEmpty()) << Bad;
     EXPECT_EQ(R.Values.Loan, 5000) << Bad;
   }

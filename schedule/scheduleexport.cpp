@@ -1,0 +1,215 @@
+#include "schedule/scheduleexport.h"
+
+#include <algorithm>
+
+#include "schedule/csvfile.h"
+#include "schedule/schedulecase.h"
+
+namespace quorbel {
+namespace {
+
+// A lump sum, an extra or a rate change more than this is left out of the printed case,
+// with a line that counts the rest.
+constexpr size_t kPrintedEntries = 6;
+
+QString Count(qsizetype N, const char* One, const char* Many) {
+  return N == 1 ? QStringLiteral("1 %1").arg(QLatin1String(One))
+                : QStringLiteral("%1 %2").arg(N).arg(QLatin1String(Many));
+}
+
+QString Lower(std::string_view Name) {
+  return QString::fromUtf8(Name.data(), static_cast<qsizetype>(Name.size())).toLower();
+}
+
+// "Paid off sooner:" as a printed page writes its captions, "Paid Off Sooner:".
+QString TitleCase(QString Caption) {
+  bool Start = true;
+  for (QChar& C : Caption) {
+    if (Start && C.isLetter()) C = C.toUpper();
+    Start = C == QLatin1Char(' ');
+  }
+  return Caption;
+}
+
+}  // namespace
+
+std::vector<ScheduleRow> PlainRowsOf(const ScheduleSetup& Setup) {
+  try {
+    return Amortize(PlainTermsOf(Setup));
+  } catch (const EScheduleError&) {
+    return {};
+  }
+}
+
+QByteArray ScheduleCsv(const ScheduleSetup& Setup, const std::vector<ScheduleRow>& Rows, ScheduleView View) {
+  const NumberLocale Plain;
+  TScheduleModel Model(Plain);
+  Model.SetSchedule(Setup, Rows);
+  Model.SetView(View);
+  std::vector<QStringList> Lines{Model.PlainHeadings()};
+  Lines.reserve(static_cast<size_t>(Model.rowCount()) + 1);
+  for (int R = 0; R < Model.rowCount(); ++R) Lines.push_back(Model.PlainRow(R));
+  return CsvText(Lines);
+}
+
+QString ScheduleText(const ScheduleSetup& Setup, const std::vector<ScheduleRow>& Rows, ScheduleView View,
+                     const NumberLocale& Locale, QList<int> Chosen) {
+  TScheduleModel Model(Locale);
+  Model.SetSchedule(Setup, Rows);
+  Model.SetView(View);
+  std::sort(Chosen.begin(), Chosen.end());
+  const bool All = Chosen.isEmpty();
+  if (All)
+    for (int R = 0; R < Model.rowCount(); ++R) Chosen << R;
+  std::vector<QStringList> Lines{Model.Headings()};
+  for (int R : Chosen) Lines.push_back(Model.RowTexts(R));
+  if (All && Model.rowCount() > 0) Lines.push_back(Model.TotalTexts());
+  return TabText(Lines);
+}
+
+ChartSchedule ChartScheduleOf(const ScheduleSetup& Setup, const std::vector<ScheduleRow>& Rows,
+                              const std::vector<ScheduleRow>& PlainRows, const NumberLocale& Locale) {
+  ChartSchedule Chart;
+  Chart.Rows = Rows;
+  Chart.PaymentsPerYear = PaymentsPerYear(Setup.Frequency);
+  Chart.FirstPayment = Setup.FirstPayment;
+  Chart.Dates.reserve(Rows.size());
+  for (const ScheduleRow& R : Rows) Chart.Dates.push_back(PaymentDateOf(Setup, R.Payment));
+  if (!IsPlain(Setup) && !PlainRows.empty()) {
+    Chart.PlainRows = PlainRows;
+    Chart.PlainPaymentsPerYear = 12;
+    Chart.PlainDates.reserve(PlainRows.size());
+    for (const ScheduleRow& R : PlainRows) Chart.PlainDates.push_back(PlainPaymentDateOf(Setup, R.Payment));
+    Chart.PlainName =
+        OnlyPaysMore(Setup) ? QStringLiteral("Without the extras") : QStringLiteral("Plain monthly");
+  }
+  Chart.Caption = QStringLiteral("Amortization schedule: ") + CaseWords(Setup, Locale) +
+                  QStringLiteral(", first payment ") + DateText(Setup.FirstPayment);
+  return Chart;
+}
+
+QString HowOften(int32_t Every, PaymentFrequency Frequency) {
+  if (Every <= 1) return QStringLiteral("each payment");
+  if (Every == PaymentsPerYear(Frequency)) return QStringLiteral("once a year");
+  return QStringLiteral("every %1 payments").arg(Every);
+}
+
+QString ExtraWhen(const ExtraPayment& Extra, PaymentFrequency Frequency) {
+  QString When = Extra.Every <= 1 ? QStringLiteral("with each payment") : HowOften(Extra.Every, Frequency);
+  When += QStringLiteral(" from payment %1").arg(Extra.From);
+  if (Extra.Until > 0) When += QStringLiteral(" to payment %1").arg(Extra.Until);
+  return When;
+}
+
+QString PlanText(const ScheduleSetup& Setup, const RegularPayment& Regular, const NumberLocale& Locale,
+                 const QString& Between) {
+  return AmountText(Regular.PaymentCents, Locale) + QLatin1Char(' ') + Lower(FrequencyName(Setup.Frequency)) +
+         Between +
+         (Regular.Term > 0 ? Count(Regular.Term, "payment", "payments") : QStringLiteral("until paid off"));
+}
+
+std::vector<std::pair<QString, QString>> TotalLines(const ScheduleSummary& S, const ScheduleSetup& Setup,
+                                                    const NumberLocale& Locale) {
+  std::vector<std::pair<QString, QString>> Lines = {
+      {QStringLiteral("Payments:"), QString::number(S.Payments)},
+      {QStringLiteral("Paid off:"), DateText(S.Payoff)},
+      {QStringLiteral("Total paid:"), AmountText(S.PaidCents, Locale)},
+      {QStringLiteral("Total interest:"), AmountText(S.InterestCents, Locale)}};
+  if (!S.Compared) return Lines;
+  if (S.Payoff <= S.PlainPayoff)
+    Lines.push_back({QStringLiteral("Paid off sooner:"), SpanText(S.Payoff, S.PlainPayoff)});
+  else
+    Lines.push_back({QStringLiteral("Paid off later:"), SpanText(S.PlainPayoff, S.Payoff)});
+  if (S.InterestSavedCents >= 0)
+    Lines.push_back({QStringLiteral("Interest saved:"), AmountText(S.InterestSavedCents, Locale)});
+  else
+    Lines.push_back({QStringLiteral("More interest:"), AmountText(-S.InterestSavedCents, Locale)});
+  // Counts of payments compare only between schedules paid as often.
+  if (Setup.Frequency == PaymentFrequency::Monthly) {
+    const int32_t Fewer = S.PlainPayments - S.Payments;
+    if (Fewer >= 0)
+      Lines.push_back({QStringLiteral("Payments saved:"), QString::number(Fewer)});
+    else
+      Lines.push_back({QStringLiteral("Payments added:"), QString::number(-Fewer)});
+  }
+  return Lines;
+}
+
+std::vector<std::pair<QString, QString>> CaseLines(const ScheduleSetup& Setup,
+                                                   const std::vector<ScheduleRow>& Rows,
+                                                   const NumberLocale& Locale) {
+  std::vector<std::pair<QString, QString>> Lines = {
+      {QStringLiteral("Loan Amount:"), AmountText(Setup.LoanCents, Locale)},
+      {QStringLiteral("Interest Rate:"), RateText(Setup.AnnualRate, Locale)},
+      {QStringLiteral("Payment:"), AmountText(Setup.MonthlyPaymentCents, Locale)},
+      {QStringLiteral("Term:"),
+       Setup.TermMonths > 0 ? Count(Setup.TermMonths, "month", "months") : QStringLiteral("until paid off")}};
+  if (!OnlyPaysMore(Setup)) {
+    try {
+      Lines.push_back({QStringLiteral("Payment Plan:"), PlanText(Setup, RegularOf(Setup), Locale)});
+    } catch (const EScheduleError&) {
+    }
+  }
+  if (Setup.Compound != Compounding::EachPayment)
+    Lines.push_back({QStringLiteral("Interest Compounds:"),
+                     QString::fromUtf8(CompoundingName(Setup.Compound).data(),
+                                       static_cast<qsizetype>(CompoundingName(Setup.Compound).size()))});
+  Lines.push_back({QStringLiteral("First Payment:"), DateText(Setup.FirstPayment)});
+  if (Setup.InterestOnly > 0)
+    Lines.push_back({QStringLiteral("Interest Only:"),
+                     QStringLiteral("the first ") + Count(Setup.InterestOnly, "payment", "payments")});
+  const auto More = [&Lines](size_t Left, const char* One, const char* Many) {
+    if (Left > 0)
+      Lines.push_back({QString(), QStringLiteral("and ") + Count(static_cast<qsizetype>(Left), One, Many)});
+  };
+  std::vector<RateChange> Changes = Setup.RateChanges;
+  std::stable_sort(Changes.begin(), Changes.end(),
+                   [](const RateChange& A, const RateChange& B) { return A.Payment < B.Payment; });
+  for (size_t I = 0; I < Changes.size() && I < kPrintedEntries; ++I)
+    Lines.push_back({QStringLiteral("Rate Change:"), QStringLiteral("%1 from payment %2")
+                                                         .arg(RateText(Changes[I].AnnualRate, Locale))
+                                                         .arg(Changes[I].Payment)});
+  More(Changes.size() > kPrintedEntries ? Changes.size() - kPrintedEntries : 0, "more rate change",
+       "more rate changes");
+  size_t Extras = 0;
+  for (const ExtraPayment& E : Setup.Extras) {
+    if (E.Cents <= 0) continue;
+    if (++Extras > kPrintedEntries) continue;
+    Lines.push_back({QStringLiteral("Extra Payment:"),
+                     AmountText(E.Cents, Locale) + QLatin1Char(' ') + ExtraWhen(E, Setup.Frequency)});
+  }
+  More(Extras > kPrintedEntries ? Extras - kPrintedEntries : 0, "more extra payment", "more extra payments");
+  for (size_t I = 0; I < Setup.LumpSums.size() && I < kPrintedEntries; ++I) {
+    const LumpSum& Lump = Setup.LumpSums[I];
+    // As the list greys it: on paper too, one the loan never reaches is not taken for paid.
+    const bool Reached = Lump.Payment <= static_cast<int32_t>(Rows.size());
+    Lines.push_back(
+        {Reached ? QStringLiteral("Lump Sum:") : QStringLiteral("Unused Lump Sum:"),
+         QStringLiteral("%1 with payment %2").arg(AmountText(Lump.Cents, Locale)).arg(Lump.Payment)});
+  }
+  More(Setup.LumpSums.size() > kPrintedEntries ? Setup.LumpSums.size() - kPrintedEntries : 0, "more lump sum",
+       "more lump sums");
+  if (Setup.Recast && !Setup.LumpSums.empty())
+    Lines.push_back({QStringLiteral("After a Lump Sum:"), QStringLiteral("the payment is lowered (recast)")});
+  return Lines;
+}
+
+ScheduleReport ScheduleReportOf(const ScheduleSetup& Setup, const std::vector<ScheduleRow>& Rows,
+                                ScheduleView View, const NumberLocale& Locale) {
+  ScheduleReport R;
+  R.Title = QStringLiteral("Amortization Schedule");
+  R.CaseLines = CaseLines(Setup, Rows, Locale);
+  for (auto& [Caption, Value] : TotalLines(SummaryOf(Setup, Rows, PlainRowsOf(Setup)), Setup, Locale))
+    R.TotalLines.push_back({TitleCase(Caption), Value});
+  TScheduleModel Model(Locale);
+  Model.SetSchedule(Setup, Rows);
+  Model.SetView(View);
+  R.Headings = Model.Headings();
+  for (int C = 0; C < TScheduleModel::kColumns; ++C) R.Alignments.push_back(Model.Alignment(C));
+  R.Rows.reserve(static_cast<size_t>(Model.rowCount()));
+  for (int Row = 0; Row < Model.rowCount(); ++Row) R.Rows.push_back(Model.RowTexts(Row));
+  if (Model.rowCount() > 0) R.TotalRow = Model.TotalTexts();
+  return R;
+}
+
+}  // namespace quorbel
