@@ -445,6 +445,17 @@ void TfrmMain::AppOnException(std::exception_ptr E) {
 
 void TfrmMain::mnuFileExitClick() { close(); }
 
+bool TfrmMain::event(QEvent* Event) {
+  // The window's icon goes to the window system once the window's first paint is on its
+  // way: on X11 that is all eight sizes of it, decoded and sent in one property (2 ms),
+  // which showing the window's content need not wait for.
+  if (Event->type() == QEvent::Paint && !IconGiven) {
+    IconGiven = true;
+    QTimer::singleShot(0, this, [this] { setWindowIcon(ApplicationIcon()); });
+  }
+  return QMainWindow::event(Event);
+}
+
 void TfrmMain::closeEvent(QCloseEvent* Event) {
   if (!Closing && !EndingForUpdate) {
     Closing = true;

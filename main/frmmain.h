@@ -117,6 +117,7 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
+  bool event(QEvent* Event) override;
 
  private:
   // Every handler to its control; the controls are built apart (frmmain_controls).
@@ -145,6 +146,7 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   QString FHelpFile;
   THintTracker* Hints = nullptr;
   bool Closing = false;
+  bool IconGiven = false;
   bool EverActivated = false;
   bool LastFocusWasOther = false;
   bool LastFocusWasModal = false;
