@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "main/frmmain.h"
+#include "widgets/deferredicons.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringaligngrid.h"
@@ -99,6 +100,8 @@ BENCHMARK(BM_RecalculateNewLoanShown)->Arg(0)->Arg(2)->Arg(3)->Unit(benchmark::k
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);
+  // The program's own style, as it starts with.
+  App.setStyle(new quorbel::TDeferredIconStyle(QApplication::style()->name()));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
