@@ -365,7 +365,15 @@ void DrawCell(QPainter& P, const QRect& Cell, const QColor& Base, const QColor& 
               const QTextLayout* Shaped) {
   if (Back.alpha() != 255) P.fillRect(Cell, Base);
   P.fillRect(Cell, Back);
-  if (Header) {
+  if (Header && P.deviceTransform().type() <= QTransform::TxTranslate &&
+      !P.testRenderHint(QPainter::Antialiasing)) {
+    // The raised edges, each a row or column of whole device pixels here: filled, which is
+    // what the lines below come to, without stroking them.
+    P.fillRect(QRect(Cell.topLeft(), Cell.topRight()), Light);
+    P.fillRect(QRect(Cell.topLeft(), Cell.bottomLeft()), Light);
+    P.fillRect(QRect(Cell.bottomLeft(), Cell.bottomRight()), Dark);
+    P.fillRect(QRect(Cell.topRight(), Cell.bottomRight()), Dark);
+  } else if (Header) {
     P.setPen(Light);
     P.drawLine(Cell.topLeft(), Cell.topRight());
     P.drawLine(Cell.topLeft(), Cell.bottomLeft());
