@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/costs.h"
 #include "schedule/csvfile.h"
+#include "schedule/loanfile.h"
 #include "schedule/schedulecase.h"
 
 namespace quorbel {
@@ -86,6 +88,18 @@ ChartSchedule ChartScheduleOf(const ScheduleSetup& Setup, const std::vector<Sche
   Chart.Caption = QStringLiteral("Amortization schedule: ") + CaseWords(Setup, Locale) +
                   QStringLiteral(", first payment ") + DateText(Setup.FirstPayment);
   return Chart;
+}
+
+QByteArray SummaryText(const ScheduleSetup& Setup, const std::vector<ScheduleRow>& Rows) {
+  const ScheduleSummary S = SummaryOf(Setup, Rows, {});
+  QString Text = QStringLiteral("payments: %1\n").arg(S.Payments) +
+                 QStringLiteral("payoff_date: %1\n").arg(S.Payoff.toString(QStringLiteral("yyyy-MM-dd"))) +
+                 QStringLiteral("total_paid: %1\n").arg(PlainCents(S.PaidCents)) +
+                 QStringLiteral("total_interest: %1\n").arg(PlainCents(S.InterestCents));
+  if (HasCosts(Setup))
+    Text +=
+        QStringLiteral("apr: %1\n").arg(PlainNumber(AnnualPercentageRate(TermsOf(Setup), Setup.Costs), 3));
+  return Text.toUtf8();
 }
 
 QString HowOften(int32_t Every, PaymentFrequency Frequency) {
