@@ -68,6 +68,18 @@ class TfrmSchedule : public QWidget {
   // What a saved file is offered as, without its extension.
   QString FileName() const;
 
+  // The loan file the window shows, as an absolute path; empty: none yet.
+  const QString& FilePath() const { return FFilePath; }
+  // Setup() is what the file at Path holds: the title names it, and changes from now on
+  // are the unsaved changes of that file.
+  void SetFile(const QString& Path);
+  // Whether the setup differs from its file's (false without a file).
+  bool IsModified() const;
+  // Saves the setup in its file, or asks for one first; false when it was not saved
+  // (cancelled, or told why).
+  bool Save();
+  bool SaveAs();
+
   // Handlers.
   void edtFirstPaymentChange();
   void cbFrequencyChange();
@@ -100,10 +112,17 @@ class TfrmSchedule : public QWidget {
   void btnPrintClick();
   void btnHelpClick();
   void btnCloseClick();
+  void edtNameEdited();
+  void btnSaveClick();
+  void btnSaveAsClick();
 
  signals:
   // The setup changed: by the user or by SetSetup.
   void SetupChanged();
+
+ protected:
+  // A loan file with unsaved changes asks whether to save them first.
+  void closeEvent(QCloseEvent* Event) override;
 
  private:
   void Build();
@@ -117,6 +136,10 @@ class TfrmSchedule : public QWidget {
   // The plan's own controls only: the schedule has not changed.
   void ShowInputs();
   void ShowCase();
+  void ShowTitle();
+  bool SaveTo(const QString& Path);
+  // Saves, discards or keeps the window open, as the user answers; true: it may close.
+  bool AskToSave();
   void ShowTotals();
   void ShowLists();
   void ShowChart();
@@ -153,6 +176,8 @@ class TfrmSchedule : public QWidget {
   bool ExtraTextBad = false;
   int32_t ExtraFromKept = 1;
   bool Showing = false;  // the controls are being set from the setup
+  QString FFilePath;
+  ScheduleSetup FSaved;  // what the file holds
 };
 
 // Opens the schedule window of Case (or Setup) over Parent and returns it; or, when it
@@ -160,6 +185,11 @@ class TfrmSchedule : public QWidget {
 TfrmSchedule* OpenSchedule(const LoanCase& Case, ScheduleContext& Context, const NumberLocale& Locale,
                            QWidget* Parent);
 TfrmSchedule* OpenSchedule(const ScheduleSetup& Setup, ScheduleContext& Context, const NumberLocale& Locale,
+                           QWidget* Parent);
+// Opens the loan file at Path in a schedule window of its own over Parent and returns it;
+// or, when the file cannot be opened, tells why (through the message presenter) and
+// returns null.
+TfrmSchedule* OpenLoanFile(const QString& Path, ScheduleContext& Context, const NumberLocale& Locale,
                            QWidget* Parent);
 
 }  // namespace quorbel

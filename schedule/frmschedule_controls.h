@@ -2,7 +2,8 @@
 // Building only lays out and labels: the window connects every handler itself.
 //
 // On the left, in a pane that scrolls (scrInputs), the inputs in groups:
-//   grpCase         the loan: lblLoan, lblRate, lblPayment, lblTerm (captions Label1 to Label4)
+//   grpCase         the loan: edtName (the scenario's own name), lblLoan, lblRate, lblPayment,
+//                   lblTerm (captions Label31 and Label1 to Label4)
 //   grpPayments     edtFirstPayment (the first payment's date), cbFrequency (how often it is
 //                   paid), cbCompounding (how often interest compounds), lblRegular (the
 //                   regular payment they give), edtInterestOnly (interest-only payments)
@@ -27,7 +28,8 @@
 //   tabPages   tsTable holds rgView (by payment, by year), grdSchedule, the table, and
 //              grdTotals, its totals row; tsChart holds chtSchedule, the charts (or
 //              lblNoCharts when their module does not load), and btnSaveChart
-//   btnCopy, btnExportCsv, btnPrint, btnHelp, btnClose along the bottom
+//   btnSave, btnSaveAs (the loan file), btnCopy, btnExportCsv, btnPrint, btnHelp, btnClose
+//   along the bottom
 #pragma once
 
 #include <QDateEdit>
@@ -38,6 +40,7 @@ class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
@@ -68,6 +71,7 @@ struct ScheduleControls {
   QScrollArea* scrInputs = nullptr;
 
   QGroupBox* grpCase = nullptr;
+  QLineEdit* edtName = nullptr;
   QLabel* lblLoan = nullptr;
   QLabel* lblRate = nullptr;
   QLabel* lblPayment = nullptr;
@@ -137,6 +141,8 @@ struct ScheduleControls {
   QLabel* lblNoCharts = nullptr;             // instead, saying so
   QPushButton* btnSaveChart = nullptr;
 
+  QPushButton* btnSave = nullptr;
+  QPushButton* btnSaveAs = nullptr;
   QPushButton* btnCopy = nullptr;
   QPushButton* btnExportCsv = nullptr;
   QPushButton* btnPrint = nullptr;

@@ -24,6 +24,9 @@ struct ScheduleContext {
   QDate FirstPayment;
   PaymentFrequency Frequency = PaymentFrequency::Monthly;
   Compounding Compound = Compounding::EachPayment;
+  // Told of every loan file a window opened or saved (its absolute path), for the list
+  // of recent files.
+  std::function<void(const QString& Path)> FileUsed;
 };
 
 // The schedule of a case: its amounts in whole cents (the payment as a lender bills it),
