@@ -64,6 +64,7 @@ class DesktopTest : public QObject {
   void loanFilesWithoutAWindow_data();
   void loanFilesWithoutAWindow();
   void aFullOutputIsAnError();
+  void startOpensItsLoanFiles();
   void signalsCloseTheWindowAndSave_data();
   void signalsCloseTheWindowAndSave();
   void signalsWaitForTheWindowAndKeepComing();
@@ -221,6 +222,37 @@ void DesktopTest::aFullOutputIsAnError() {
   QCOMPARE(P.exitCode(), 1);
   QCOMPARE(QString::fromUtf8(P.readAllStandardError()),
            QStringLiteral("quorbel: cannot write to standard output: No space left on device\n"));
+}
+
+void DesktopTest::startOpensItsLoanFiles() {
+  // A copy of its own, so the list of recent files it keeps beside itself is this test's.
+  QTemporaryDir Dir;
+  QTemporaryDir Runtime;
+  const QString Copy = Dir.filePath(QStringLiteral("quorbel"));
+  QVERIFY(QFile::copy(kExe, Copy));
+  const QString Path = Dir.filePath(QStringLiteral("offer a.quorbel"));
+  QFile F(Path);
+  QVERIFY(F.open(QIODevice::WriteOnly));
+  F.write(MortgageFile());
+  F.close();
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
+  QProcess P;
+  P.setProcessEnvironment(Env);
+  P.setWorkingDirectory(Dir.path());
+  P.start(Copy, {QStringLiteral("offer a.quorbel")});
+  QVERIFY(P.waitForStarted(5000));
+  // Opened: the file heads the recent files, kept as soon as it opens.
+  const auto Kept = [&] {
+    QFile Ini(Dir.filePath(QStringLiteral("Vemtar.ini")));
+    return Ini.open(QIODevice::ReadOnly) &&
+           Ini.readAll().contains("[RecentFiles]\nFile1=" + Path.toUtf8() + "\n");
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(Kept(), 10000);
+  QCOMPARE(::kill(static_cast<pid_t>(P.processId()), SIGTERM), 0);
+  QVERIFY(P.waitForFinished(10000));
+  QCOMPARE(P.exitCode(), 0);
 }
 
 void DesktopTest::signalsCloseTheWindowAndSave_data() {
