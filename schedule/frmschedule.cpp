@@ -160,6 +160,9 @@ void TfrmSchedule::Build() {
   for (QWidget* Plans : {static_cast<QWidget*>(Ui.grpPayments), static_cast<QWidget*>(Ui.grpRateChanges)})
     Plans->setProperty("helpContext", kPlansHelpContext);
   Ui.rgLumpEffect->setProperty("helpContext", kPlansHelpContext);
+  for (QWidget* Files : {static_cast<QWidget*>(Ui.edtName), static_cast<QWidget*>(Ui.btnSave),
+                         static_cast<QWidget*>(Ui.btnSaveAs)})
+    Files->setProperty("helpContext", kFilesHelpContext);
   FModel = new TScheduleModel(Loc, this);
   FTotalsModel = new TScheduleTotalsModel(*FModel, this);
   Ui.grdSchedule->setModel(FModel);

@@ -35,6 +35,7 @@ class TfrmSchedule : public QWidget {
   // The help file's topics of the window and of its payment plans.
   static constexpr int kHelpContext = 80;
   static constexpr int kPlansHelpContext = 81;
+  static constexpr int kFilesHelpContext = 82;
 
   // The schedule of Case with the first payment and the plan last chosen (Context);
   // where the plan gives none, monthly. Context outlives the window. Throws
