@@ -82,7 +82,9 @@ void TfrmMain::CreateComponents() {
 #if QUORBEL_UPDATE_CHECK
   FWebFileInfo = new TWebFileInfo(this);
   FWebFileInfo->setObjectName(QStringLiteral("WebFileInfo"));
-  // Installing an update ends the program at once, without the usual close.
+  // Installing an update ends the program at once, without the usual close: a loan with
+  // unsaved changes is asked about before the update starts, and Cancel starts none.
+  FWebFileInfo->MayExit = [this] { return CloseSchedules(); };
   FWebFileInfo->ExitProgram = [this] {
     EndingForUpdate = true;
     QCoreApplication::exit(0);

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <memory>
 
+#include "config/quorbel_config.h"
 #include "files/filesaver.h"
 #include "main/frmmain.h"
 #include "main/inifile.h"
@@ -21,6 +22,9 @@
 #include "schedule/frmschedule.h"
 #include "schedule/loanfile.h"
 #include "tests/schedule/children.h"
+#if QUORBEL_UPDATE_CHECK
+#include "update/webfileinfo.h"
+#endif
 #include "widgets/msgpresenter.h"
 
 using namespace quorbel;
@@ -122,6 +126,10 @@ class LoanWindowTest : public QObject {
   void changesAreMarkedAndAskedAboutBeforeTheyAreLost_data();
   void changesAreMarkedAndAskedAboutBeforeTheyAreLost();
   void theProgramStaysWhileALoanKeepsItsChanges();
+#if QUORBEL_UPDATE_CHECK
+  void anUpdateWaitsForTheLoansChanges_data();
+  void anUpdateWaitsForTheLoansChanges();
+#endif
   void openRecentKeepsTheLastEight();
   void badFilesOpenNothing();
   void commandLineCsvIsTheWindowsExport();
@@ -255,6 +263,35 @@ void LoanWindowTest::theProgramStaysWhileALoanKeepsItsChanges() {
   QVERIFY(Contents(F.Path(QStringLiteral("Vemtar.ini"))).contains("[LastValues]"));
   QCOMPARE(F.Boxes.Shown.size(), size_t{2});
 }
+
+#if QUORBEL_UPDATE_CHECK
+// Installing an update ends the program without its usual close: the loan is asked about
+// before the update starts, and Cancel keeps both.
+void LoanWindowTest::anUpdateWaitsForTheLoansChanges_data() {
+  QTest::addColumn<QMessageBox::StandardButton>("Answer");
+  QTest::addColumn<bool>("MayEnd");
+  QTest::addColumn<bool>("Written");
+  QTest::newRow("save") << QMessageBox::Save << true << true;
+  QTest::newRow("discard") << QMessageBox::Discard << true << false;
+  QTest::newRow("cancel") << QMessageBox::Cancel << false << false;
+}
+
+void LoanWindowTest::anUpdateWaitsForTheLoansChanges() {
+  QFETCH(QMessageBox::StandardButton, Answer);
+  QFETCH(bool, MayEnd);
+  QFETCH(bool, Written);
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  F.SaveTo = F.Path(QStringLiteral("offer.quorbel"));
+  QVERIFY(S->Save());
+  TypeName(S, QStringLiteral("Bank A"));
+  F.Boxes.Answers = {Answer};
+  QCOMPARE(F.W->WebFileInfo().MayExit(), MayEnd);
+  QCOMPARE(F.Boxes.Shown.size(), size_t{1});
+  QCOMPARE(S->isVisible(), !MayEnd);
+  QCOMPARE(ReadLoanFile(F.SaveTo).Name, Written ? QStringLiteral("Bank A") : QString());
+}
+#endif
 
 void LoanWindowTest::openRecentKeepsTheLastEight() {
   Fixture F;
