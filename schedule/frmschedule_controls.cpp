@@ -21,6 +21,7 @@
 
 #include "engine/schedule.h"
 #include "schedule/chartpage.h"
+#include "schedule/schedulesetup.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 
@@ -165,7 +166,7 @@ TDateEdit::TDateEdit(QWidget* Parent) : QDateEdit(Parent) {
   QString Format = QLocale().dateFormat(QLocale::ShortFormat);
   if (!Format.contains(QLatin1String("yyyy"))) Format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
   setDisplayFormat(Format);
-  setDateRange(QDate(1900, 1, 1), QDate(9000, 12, 31));
+  setDateRange(EarliestFirstPayment(), LatestFirstPayment());
   setCalendarPopup(true);
 }
 
@@ -224,6 +225,7 @@ void CreateCase(ScheduleControls& Ui, QWidget* Pane) {
   // What the scenario is called, in the title, the file names offered and the printed page.
   Ui.edtName = new QLineEdit(Ui.grpCase);
   Ui.edtName->setObjectName(QStringLiteral("edtName"));
+  Ui.edtName->setMaxLength(kMaxSetupNameLength);
   Ui.edtName->setAccessibleName(QStringLiteral("Name of this loan"));
   Ui.edtName->setPlaceholderText(QStringLiteral("such as 30-year fixed, bank A"));
   auto* Form = new QFormLayout(Ui.grpCase);

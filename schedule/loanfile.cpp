@@ -398,7 +398,13 @@ ScheduleSetup Reader::Read(const QByteArray& Bytes) {
   const int32_t Term = Number(Need(O, At("term")), At("term"), 0, Longest,
                               QStringLiteral("0 (until paid off) to %1 payments").arg(Longest));
 
-  if (const auto V = Find(O, At("name"))) S.Name = Text(*V, At("name"));
+  if (const auto V = Find(O, At("name"))) {
+    S.Name = Text(*V, At("name"));
+    if (S.Name.size() > kMaxSetupNameLength)
+      Fail(At("name"), QStringLiteral("must be at most %1 characters long, not %2")
+                           .arg(kMaxSetupNameLength)
+                           .arg(S.Name.size()));
+  }
   S.FirstPayment = MonthAfter(Today);
   if (const auto V = Find(O, At("first_payment"))) {
     const QString Date = Text(*V, At("first_payment"));
@@ -408,6 +414,11 @@ ScheduleSetup Reader::Read(const QByteArray& Bytes) {
       Fail(
           At("first_payment"),
           QStringLiteral("must be a date written yyyy-mm-dd, such as \"2027-02-01\", not %1").arg(Shown(*V)));
+    const QString Iso = QStringLiteral("yyyy-MM-dd");
+    if (S.FirstPayment < EarliestFirstPayment() || S.FirstPayment > LatestFirstPayment())
+      Fail(At("first_payment"),
+           QStringLiteral("must be from %1 to %2, not %3")
+               .arg(EarliestFirstPayment().toString(Iso), LatestFirstPayment().toString(Iso), Shown(*V)));
   }
   if (const auto V = Find(O, At("interest_only")))
     S.InterestOnly =

@@ -308,10 +308,16 @@ void LoanFileTest::badFilesAreRefusedWithTheirMessage_data() {
   Row("no such day", FileWith(R"("first_payment": "2027-02-30")"),
       "\"first_payment\" must be a date written yyyy-mm-dd, such as \"2027-02-01\", not \"2027-02-30\".",
       "\"first_payment\"");
+  Row("a date before the window's", FileWith(R"("first_payment": "0030-12-01")"),
+      "\"first_payment\" must be from 1900-01-01 to 9000-12-31, not \"0030-12-01\".", "\"first_payment\"");
+  Row("a date after the window's", FileWith(R"("first_payment": "9999-12-01")"),
+      "\"first_payment\" must be from 1900-01-01 to 9000-12-31, not \"9999-12-01\".", "\"first_payment\"");
   Row("semi-monthly from the 20th", FileWith(R"("frequency": "semi-monthly", "first_payment": "2027-02-20")"),
       "\"first_payment\" cannot be used: Semi-monthly payments fall on a day and the day 15 later: the "
       "first payment must fall on day 1 to 15 of its month.",
       "\"first_payment\"");
+  Row("a name longer than the window's field", FileWith("\"name\": \"" + QByteArray(201, 'x') + "\""),
+      "\"name\" must be at most 200 characters long, not 201.", "\"name\"");
   Row("a name as a number", FileWith(R"("name": 5)"), "\"name\" must be text in quotes, not 5.", "\"name\"");
   Row("recast as text", FileWith(R"("recast": "yes")"), "\"recast\" must be true or false, not \"yes\".",
       "\"recast\"");
