@@ -882,9 +882,22 @@ bool TfrmSchedule::SaveTo(const QString& Path) {
   return true;
 }
 
-bool TfrmSchedule::Save() { return FFilePath.isEmpty() ? SaveAs() : SaveTo(FFilePath); }
+bool TfrmSchedule::TakeEditedField() {
+  // Only a field of this window: another's value is not this loan's.
+  QWidget* Focused = focusWidget();
+  if (auto* Amount = qobject_cast<TNumEdit*>(Focused)) return Amount->Commit();
+  if (auto* Number = qobject_cast<TFnpNumericEdit*>(Focused)) return Number->Commit();
+  return true;
+}
 
-bool TfrmSchedule::SaveAs() {
+bool TfrmSchedule::Save() {
+  if (!TakeEditedField()) return false;
+  return FFilePath.isEmpty() ? AskAndSave() : SaveTo(FFilePath);
+}
+
+bool TfrmSchedule::SaveAs() { return TakeEditedField() && AskAndSave(); }
+
+bool TfrmSchedule::AskAndSave() {
   const QString Offered =
       FFilePath.isEmpty() ? FileName() + QLatin1Char('.') + QLatin1String(kLoanFileSuffix) : FFilePath;
   QString File = AskSaveFile(this, QStringLiteral("Save Loan As"), Offered, kLoanFiles);

@@ -139,6 +139,11 @@ class TfrmSchedule : public QWidget {
   void ShowCase();
   void ShowTitle();
   bool SaveTo(const QString& Path);
+  // A value being typed is taken first, as leaving its field takes it, so the file holds
+  // what the window shows; false when it was refused (and told).
+  bool TakeEditedField();
+  // Asks where to save, then saves there.
+  bool AskAndSave();
   // Saves, discards or keeps the window open, as the user answers; true: it may close.
   bool AskToSave();
   void ShowTotals();

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -123,6 +125,8 @@ class LoanWindowTest : public QObject {
 
  private slots:
   void savedAndOpenedAgainAsItWas();
+  void aValueBeingTypedIsSaved_data();
+  void aValueBeingTypedIsSaved();
   void changesAreMarkedAndAskedAboutBeforeTheyAreLost_data();
   void changesAreMarkedAndAskedAboutBeforeTheyAreLost();
   void theProgramStaysWhileALoanKeepsItsChanges();
@@ -179,6 +183,53 @@ void LoanWindowTest::savedAndOpenedAgainAsItWas() {
            Contents(F.Path(QStringLiteral("offer b.quorbel"))));
   QCOMPARE(F.W->RecentFiles(), (QStringList{F.Path(QStringLiteral("second.quorbel")),
                                             F.Path(QStringLiteral("offer b.quorbel"))}));
+}
+
+// Ctrl+S while a field is being typed into saves what the field shows, as leaving it would
+// have taken it; a text that is refused saves nothing.
+void LoanWindowTest::aValueBeingTypedIsSaved_data() {
+  QTest::addColumn<QString>("Field");
+  QTest::addColumn<QString>("Typed");
+  QTest::addColumn<QString>("Key");    // "key" or "object/key" in the file
+  QTest::addColumn<QString>("Saved");  // its value there, as JSON; empty: nothing saved
+  const auto Row = [](const char* Name, const char* Field, const char* Typed, const char* Key,
+                      const char* Saved) {
+    QTest::newRow(Name) << QString::fromLatin1(Field) << QString::fromLatin1(Typed)
+                        << QString::fromLatin1(Key) << QString::fromLatin1(Saved);
+  };
+  Row("interest only", "edtInterestOnly", "12", "interest_only", "12");
+  Row("a new extra's amount that is none", "edtExtra", "1,2", "", "");
+}
+
+void LoanWindowTest::aValueBeingTypedIsSaved() {
+  QFETCH(QString, Field);
+  QFETCH(QString, Typed);
+  QFETCH(QString, Key);
+  QFETCH(QString, Saved);
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  F.SaveTo = F.Path(QStringLiteral("offer.quorbel"));
+  auto* Edit = S->findChild<QLineEdit*>(Field);
+  QVERIFY(Edit);
+  Edit->setFocus();
+  Edit->selectAll();
+  QTest::keyClick(Edit, Qt::Key_Backspace);
+  QTest::keyClicks(Edit, Typed);
+  QCOMPARE(Edit->text(), Typed);
+  QTest::keyClick(Edit, Qt::Key_S, Qt::ControlModifier);
+  QCOMPARE(QFile::exists(F.SaveTo), !Saved.isEmpty());
+  if (Saved.isEmpty()) {
+    QCOMPARE(F.Boxes.Shown.size(), size_t{1});  // why not
+    return;
+  }
+  QJsonObject O = QJsonDocument::fromJson(Contents(F.SaveTo)).object();
+  const QStringList Path = Key.split(QLatin1Char('/'));
+  for (qsizetype I = 0; I + 1 < Path.size(); ++I) O = O.value(Path[I]).toObject();
+  const QJsonValue Value = O.value(Path.last());
+  QCOMPARE(Value.isString() ? QLatin1Char('"') + Value.toString() + QLatin1Char('"')
+                            : QString::number(Value.toDouble()),
+           Saved);
+  QVERIFY(!S->isWindowModified());
 }
 
 void LoanWindowTest::changesAreMarkedAndAskedAboutBeforeTheyAreLost_data() {
