@@ -51,7 +51,8 @@ std::optional<double> PercentOfText(const QString& Text) {
 }
 
 QString CentsText(int64_t Cents) {
-  return Cents == 0 ? QString() : QStringLiteral("%1.%2").arg(Cents / 100).arg(Cents % 100, 2, 10, QLatin1Char('0'));
+  return Cents == 0 ? QString()
+                    : QStringLiteral("%1.%2").arg(Cents / 100).arg(Cents % 100, 2, 10, QLatin1Char('0'));
 }
 
 // The shortest decimal that reads back as Value.
@@ -107,7 +108,8 @@ void WriteCosts(TIniFile& Ini, const LastValues& Values) {
   Ini.WriteString(kScheduleSection, kPmiPercent,
                   C.PmiPercentPerYear == 0 ? QString() : PlainDecimal(C.PmiPercentPerYear));
   Ini.WriteString(kScheduleSection, kPmiUntil, PlainDecimal(C.PmiUntilPercent));
-  Ini.WriteString(kScheduleSection, kPoints, C.PointsPercent == 0 ? QString() : PlainDecimal(C.PointsPercent));
+  Ini.WriteString(kScheduleSection, kPoints,
+                  C.PointsPercent == 0 ? QString() : PlainDecimal(C.PointsPercent));
   Ini.WriteString(kScheduleSection, kFees, CentsText(C.FeesCents));
 }
 

@@ -220,7 +220,8 @@ void TfrmSchedule::ConnectHandlers() {
     Guard.Wire(E, &QLineEdit::textEdited, [this, E](const QString& Text) {
       long double Amount = 0;
       const bool Bad = !Text.trimmed().isEmpty() && !TNumEdit::ParseAmount(Text, Loc, &Amount);
-      const auto At = std::find_if(CostsTyped.begin(), CostsTyped.end(), [E](const auto& T) { return T.first == E; });
+      const auto At =
+          std::find_if(CostsTyped.begin(), CostsTyped.end(), [E](const auto& T) { return T.first == E; });
       if (At == CostsTyped.end())
         CostsTyped.emplace_back(E, Bad);
       else
@@ -465,7 +466,7 @@ void TfrmSchedule::ShowCostInputs() {
 void TfrmSchedule::ShowCase() {
   Ui.lblLoan->setText(AmountText(FSetup.LoanCents, Loc));
   Ui.lblRate->setText(RateText(FSetup.AnnualRate, Loc));
-  Ui.lblApr->setText(AprText(FCosts.Apr, Loc));
+  Ui.lblApr->setText(FCosts.Apr ? AprText(*FCosts.Apr, Loc) : QStringLiteral("none"));
   Ui.lblPayment->setText(AmountText(FSetup.MonthlyPaymentCents, Loc));
   Ui.lblTerm->setText(FSetup.TermMonths > 0 ? Months(FSetup.TermMonths) : QStringLiteral("until paid off"));
   QString Title =
@@ -515,12 +516,12 @@ void TfrmSchedule::ShowCosts() {
   Ui.lblCostsHint->setVisible(!C.Given);
   const std::array<QColor, ScheduleControls::kParts> Colours =
       PartColours(Ui.chtPaymentParts->palette().color(Ui.chtPaymentParts->backgroundRole()));
-  const int64_t First[ScheduleControls::kParts + 1] = {C.FirstRow.PaidCents, C.First.TaxCents,
+  const int64_t First[ScheduleControls::kParts + 1] = {C.FirstRow.PaidCents,   C.First.TaxCents,
                                                        C.First.InsuranceCents, C.First.PmiCents,
-                                                       C.First.HoaCents, C.First.TotalCents};
-  const int64_t Life[ScheduleControls::kParts + 1] = {C.PaidCents,         C.Totals.TaxCents,
-                                                      C.Totals.InsuranceCents, C.Totals.PmiCents,
-                                                      C.Totals.HoaCents,   C.Totals.TotalCents};
+                                                       C.First.HoaCents,       C.First.TotalCents};
+  const int64_t Life[ScheduleControls::kParts + 1] = {
+      C.PaidCents,       C.Totals.TaxCents, C.Totals.InsuranceCents,
+      C.Totals.PmiCents, C.Totals.HoaCents, C.Totals.TotalCents};
   std::vector<TPaymentParts::Part> Parts;
   QStringList Tip;
   for (int I = 0; I <= ScheduleControls::kParts; ++I) {
@@ -551,20 +552,23 @@ void TfrmSchedule::ShowCosts() {
   const HomeCosts& H = FSetup.Costs;
   QString Pmi = PmiEndText(C, FSetup, Loc);
   if (Pmi.isEmpty())
-    Pmi = H.PmiPercentPerYear > 0 ? QStringLiteral("none: it needs the home's price") : QStringLiteral("none");
+    Pmi =
+        H.PmiPercentPerYear > 0 ? QStringLiteral("none: it needs the home's price") : QStringLiteral("none");
   Ui.lblPmiEnds->setText(Pmi);
   Ui.lblClosingDownPayment->setText(H.HomePriceCents > 0 ? AmountText(C.DownPaymentCents, Loc)
                                                          : QStringLiteral("none: no price given"));
-  Ui.lblClosingPoints->setText(
-      AmountText(C.PointsCents, Loc) +
-      (H.PointsPercent > 0 ? QStringLiteral(" (%1 of the loan)").arg(RateText(H.PointsPercent, Loc)) : QString()));
+  Ui.lblClosingPoints->setText(AmountText(C.PointsCents, Loc) +
+                               (H.PointsPercent > 0
+                                    ? QStringLiteral(" (%1 of the loan)").arg(RateText(H.PointsPercent, Loc))
+                                    : QString()));
   Ui.lblClosingFees->setText(AmountText(C.FeesCents, Loc));
   Ui.lblCashAtClosing->setText(AmountText(C.CashAtClosingCents, Loc));
   Ui.lblTotalCostCaption->setText(H.HomePriceCents > 0 ? QStringLiteral("Total cost of the home:")
                                                        : QStringLiteral("Total cost of the loan:"));
   Ui.lblTotalCost->setText(AmountText(C.TotalCostCents, Loc));
-  Ui.lblAprCompared->setText(AprText(C.Apr, Loc) + QStringLiteral(", against a note rate of ") +
-                             RateText(FSetup.AnnualRate, Loc));
+  Ui.lblAprCompared->setText(C.Apr ? AprText(*C.Apr, Loc) + QStringLiteral(", against a note rate of ") +
+                                         RateText(FSetup.AnnualRate, Loc)
+                                   : QStringLiteral("none: without its extras the loan is never repaid"));
 }
 
 void TfrmSchedule::changeEvent(QEvent* Event) {
@@ -710,8 +714,9 @@ void TfrmSchedule::CostExit(QLineEdit* Field) {
     if (NoAmount) {
       // The field has put its last amount back.
       const QString Kept = A.Edit->Value() == 0 ? QStringLiteral("empty") : A.Edit->DisplayText();
-      ShowInformation(this, QStringLiteral("That is not an amount of money. %1 %2.")
-                                .arg(QString::fromLatin1(A.Name), Kept));
+      ShowInformation(
+          this,
+          QStringLiteral("That is not an amount of money. %1 %2.").arg(QString::fromLatin1(A.Name), Kept));
       FocusSelected(A.Edit);
       return;
     }
@@ -724,8 +729,8 @@ void TfrmSchedule::CostExit(QLineEdit* Field) {
   if (Field == Ui.edtPmiRate) C.PmiPercentPerYear = Percent(Ui.edtPmiRate);
   // Left empty, mortgage insurance ends where lenders most often end it.
   if (Field == Ui.edtPmiUntil)
-    C.PmiUntilPercent = Ui.edtPmiUntil->text().trimmed().isEmpty() ? HomeCosts().PmiUntilPercent
-                                                                    : Ui.edtPmiUntil->Value();
+    C.PmiUntilPercent =
+        Ui.edtPmiUntil->text().trimmed().isEmpty() ? HomeCosts().PmiUntilPercent : Ui.edtPmiUntil->Value();
   if (Field == Ui.edtPoints) C.PointsPercent = Percent(Ui.edtPoints);
   if (Apply(Candidate)) {
     RememberCosts();
@@ -740,9 +745,17 @@ void TfrmSchedule::cbPropertyTaxPerChange() {
   const bool InPercent = Ui.cbPropertyTaxPer->currentIndex() == 1;
   if (InPercent == FSetup.PropertyTaxPercent.has_value()) return;
   ScheduleSetup Candidate = FSetup;
+  const HomeCosts& C = FSetup.Costs;
+  if (InPercent && C.HomePriceCents == 0 && C.PropertyTaxCentsPerYear > 0) {
+    // A percent of no price would be no tax: the amount typed is kept.
+    ShowInputs();
+    ShowInformation(
+        this, QStringLiteral("Give the home price first: a property tax in percent is a percent of it."));
+    FocusSelected(Ui.edtHomePrice);
+    return;
+  }
   if (InPercent) {
     // The same tax as a percent of the price, to the field's decimals.
-    const HomeCosts& C = FSetup.Costs;
     double Percent = 0;
     if (C.HomePriceCents > 0 && C.PropertyTaxCentsPerYear > 0)
       Percent = std::round(static_cast<double>(C.PropertyTaxCentsPerYear) * 100000 /

@@ -356,8 +356,7 @@ void CreateCosts(ScheduleControls& Ui, QWidget* Pane, const NumberLocale& Locale
   Ui.cbPropertyTaxPer =
       Choice(G, "cbPropertyTaxPer", {QStringLiteral("a year"), QStringLiteral("% of the price")},
              QStringLiteral("Whether the property tax is an amount or a percent of the price"));
-  Ui.edtInsurance =
-      AmountEdit(G, "edtInsurance", Locale, QStringLiteral("Home insurance a year"), true);
+  Ui.edtInsurance = AmountEdit(G, "edtInsurance", Locale, QStringLiteral("Home insurance a year"), true);
   Ui.edtHoa = AmountEdit(G, "edtHoa", Locale, QStringLiteral("Homeowners association dues a month"), true);
   Ui.edtPmiRate = PercentEdit(G, "edtPmiRate", Locale,
                               QStringLiteral("Private mortgage insurance (PMI), percent of the loan a year"));
@@ -368,10 +367,10 @@ void CreateCosts(ScheduleControls& Ui, QWidget* Pane, const NumberLocale& Locale
   Ui.edtFees = AmountEdit(G, "edtFees", Locale, QStringLiteral("Other fees paid at closing"), true);
   // Room for a price in the hundreds of millions; a larger one scrolls in its field.
   const int Amount = Ui.edtHomePrice->fontMetrics().horizontalAdvance(QStringLiteral("$000,000,000.00")) + 14;
-  for (QLineEdit* E : {static_cast<QLineEdit*>(Ui.edtHomePrice), static_cast<QLineEdit*>(Ui.edtPropertyTax),
-                       static_cast<QLineEdit*>(Ui.edtPropertyTaxPercent),
-                       static_cast<QLineEdit*>(Ui.edtInsurance), static_cast<QLineEdit*>(Ui.edtHoa),
-                       static_cast<QLineEdit*>(Ui.edtFees)})
+  for (QLineEdit* E :
+       {static_cast<QLineEdit*>(Ui.edtHomePrice), static_cast<QLineEdit*>(Ui.edtPropertyTax),
+        static_cast<QLineEdit*>(Ui.edtPropertyTaxPercent), static_cast<QLineEdit*>(Ui.edtInsurance),
+        static_cast<QLineEdit*>(Ui.edtHoa), static_cast<QLineEdit*>(Ui.edtFees)})
     E->setFixedWidth(Amount);
   Ui.edtPropertyTaxPercent->hide();
   Ui.lblDownPayment->setMinimumWidth(Amount + 6 + Ui.cbPropertyTaxPer->sizeHint().width());
@@ -644,8 +643,8 @@ void CreateCostsPage(ScheduleControls& Ui) {
   auto* Grid = new QGridLayout(Parts);
   Grid->setContentsMargins(0, 0, 0, 0);
   Grid->setHorizontalSpacing(8);
-  static const char* const kNames[ScheduleControls::kParts + 1] = {"PrincipalInterest", "Tax", "Insurance",
-                                                                    "Pmi", "Hoa", "Total"};
+  static const char* const kNames[ScheduleControls::kParts + 1] = {
+      "PrincipalInterest", "Tax", "Insurance", "Pmi", "Hoa", "Total"};
   static const char* const kCaptions[ScheduleControls::kParts + 1] = {
       "Principal and interest", "Property tax", "Home insurance", "Mortgage insurance", "HOA dues", "Total"};
   Ui.lblPartsCaption = new TLineLabel(QStringLiteral("First payment"), Parts);
@@ -720,11 +719,13 @@ void CreateCostsPage(ScheduleControls& Ui) {
   Form->addRow(Ui.lblTotalCostCaption, Ui.lblTotalCost);
   Form->addRow(Caption(Page, "Label63", QStringLiteral("APR:")), Ui.lblAprCompared);
 
+  // The hint last: coming and going, it moves nothing.
   auto* Layout = new QVBoxLayout(Page);
-  Layout->addWidget(Ui.lblCostsHint);
   Layout->addWidget(Ring);
   Layout->addSpacing(8);
   Layout->addLayout(Form);
+  Layout->addSpacing(8);
+  Layout->addWidget(Ui.lblCostsHint);
   Layout->addStretch(1);
   Scroll->setWidget(Page);
   // The page's own background, not the scroll area's.

@@ -79,7 +79,8 @@ ChartSchedule ChartScheduleOf(const ScheduleSetup& Setup, const std::vector<Sche
   if (PaysCosts(Setup.Costs) && !Rows.empty()) {
     const std::vector<CostRow> Costs = PaymentCosts(TermsOf(Setup), Rows, Setup.Costs);
     Chart.CostCents.reserve(Costs.size());
-    for (size_t I = 0; I < Costs.size(); ++I) Chart.CostCents.push_back(Costs[I].TotalCents - Rows[I].PaidCents);
+    for (size_t I = 0; I < Costs.size(); ++I)
+      Chart.CostCents.push_back(Costs[I].TotalCents - Rows[I].PaidCents);
   }
   if (!IsPlain(Setup) && !PlainRows.empty()) {
     Chart.PlainRows = PlainRows;
@@ -169,8 +170,9 @@ std::vector<std::pair<QString, QString>> CostLines(const CostSummary& C, const S
   Lines.push_back({Setup.Costs.HomePriceCents > 0 ? QStringLiteral("Total cost of the home:")
                                                   : QStringLiteral("Total cost:"),
                    AmountText(C.TotalCostCents, Locale)});
-  Lines.push_back({QStringLiteral("APR:"), AprText(C.Apr, Locale) + QStringLiteral(" (note rate ") +
-                                               RateText(Setup.AnnualRate, Locale) + QLatin1Char(')')});
+  if (C.Apr)
+    Lines.push_back({QStringLiteral("APR:"), AprText(*C.Apr, Locale) + QStringLiteral(" (note rate ") +
+                                                 RateText(Setup.AnnualRate, Locale) + QLatin1Char(')')});
   return Lines;
 }
 
@@ -239,11 +241,12 @@ std::vector<std::pair<QString, QString>> CaseLines(const ScheduleSetup& Setup,
                          QStringLiteral(", loan-to-value ") + PercentText(Ltv, Locale)});
   }
   if (C.PropertyTaxCentsPerYear > 0)
-    Lines.push_back({QStringLiteral("Property Tax:"),
-                     AmountText(C.PropertyTaxCentsPerYear, Locale) + QStringLiteral(" a year") +
-                         (Setup.PropertyTaxPercent ? QStringLiteral(" (%1 of the price)")
-                                                         .arg(RateText(*Setup.PropertyTaxPercent, Locale))
-                                                   : QString())});
+    Lines.push_back(
+        {QStringLiteral("Property Tax:"),
+         AmountText(C.PropertyTaxCentsPerYear, Locale) + QStringLiteral(" a year") +
+             (Setup.PropertyTaxPercent
+                  ? QStringLiteral(" (%1 of the price)").arg(RateText(*Setup.PropertyTaxPercent, Locale))
+                  : QString())});
   if (C.InsuranceCentsPerYear > 0)
     Lines.push_back({QStringLiteral("Home Insurance:"),
                      AmountText(C.InsuranceCentsPerYear, Locale) + QStringLiteral(" a year")});

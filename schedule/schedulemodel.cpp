@@ -317,32 +317,34 @@ QVariant TScheduleModel::headerData(int Section, Qt::Orientation Orientation, in
       return Headings()[Section];
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole: {
-      static const char* const PerPayment[kColumns + kCostColumns] = {"Payment number",
-                                                       "Date of the payment",
-                                                       "Interest rate the payment's interest is charged at",
-                                                       "All that is paid with the payment",
-                                                       "Interest of the payment",
-                                                       "Principal repaid",
-                                                       "Still owed after the payment",
-                                                       "All the interest paid up to this payment",
-                                                       "All the principal repaid up to this payment",
-                                                       "Property tax and home insurance (escrow)",
-                                                       "Mortgage insurance (PMI)",
-                                                       "Homeowners association dues",
-                                                       "All that is paid with the payment and its costs"};
-      static const char* const PerYear[kColumns + kCostColumns] = {"Calendar year",
-                                                    "Number of payments in the year",
-                                                    "Interest rate of the year's last payment",
-                                                    "All that is paid in the year",
-                                                    "Interest of the year",
-                                                    "Principal repaid in the year",
-                                                    "Still owed at the end of the year",
-                                                    "All the interest paid up to the end of the year",
-                                                    "All the principal repaid up to the end of the year",
-                                                    "Property tax and home insurance (escrow) of the year",
-                                                    "Mortgage insurance (PMI) of the year",
-                                                    "Homeowners association dues of the year",
-                                                    "All that is paid in the year with the costs"};
+      static const char* const PerPayment[kColumns + kCostColumns] = {
+          "Payment number",
+          "Date of the payment",
+          "Interest rate the payment's interest is charged at",
+          "All that is paid with the payment",
+          "Interest of the payment",
+          "Principal repaid",
+          "Still owed after the payment",
+          "All the interest paid up to this payment",
+          "All the principal repaid up to this payment",
+          "Property tax and home insurance (escrow)",
+          "Mortgage insurance (PMI)",
+          "Homeowners association dues",
+          "All that is paid with the payment and its costs"};
+      static const char* const PerYear[kColumns + kCostColumns] = {
+          "Calendar year",
+          "Number of payments in the year",
+          "Interest rate of the year's last payment",
+          "All that is paid in the year",
+          "Interest of the year",
+          "Principal repaid in the year",
+          "Still owed at the end of the year",
+          "All the interest paid up to the end of the year",
+          "All the principal repaid up to the end of the year",
+          "Property tax and home insurance (escrow) of the year",
+          "Mortgage insurance (PMI) of the year",
+          "Homeowners association dues of the year",
+          "All that is paid in the year with the costs"};
       return QString::fromLatin1((FView == View::ByPayment ? PerPayment : PerYear)[Section]);
     }
     case Qt::TextAlignmentRole:

@@ -101,7 +101,7 @@ class TScheduleModel : public QAbstractTableModel {
   const NumberLocale& Loc;
   ScheduleSetup FSetup;
   std::vector<ScheduleRow> ByPayment;
-  std::vector<CostRow> Costs;                          // one a payment; none: no costs' columns
+  std::vector<CostRow> Costs;  // one a payment; none: no costs' columns
   CostTotals CostSums;
   std::vector<int64_t> InterestSoFar, PrincipalSoFar;  // after each payment
   std::vector<YearRow> Yearly;

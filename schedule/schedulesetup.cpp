@@ -325,8 +325,12 @@ CostSummary CostSummaryOf(const ScheduleSetup& Setup, const std::vector<Schedule
     S.DownPaymentCents = std::max<int64_t>(0, C.HomePriceCents - Setup.LoanCents);
     S.LoanToValue = static_cast<double>(Setup.LoanCents) * 100 / static_cast<double>(C.HomePriceCents);
   }
-  // The APR refuses points and fees that leave nothing financed.
-  S.Apr = AnnualPercentageRate(Terms, C);
+  AmountFinancedCents(Setup.LoanCents, C);  // refuses points and fees that leave nothing financed
+  try {
+    S.Apr = AnnualPercentageRate(Terms, C);
+  } catch (const EScheduleError&) {
+    // Only the extras repay this loan: as agreed, it has no rate of its own.
+  }
   S.PointsCents = PointsCents(Setup.LoanCents, C);
   S.FeesCents = C.FeesCents;
   S.CashAtClosingCents = S.DownPaymentCents + S.PointsCents + S.FeesCents;

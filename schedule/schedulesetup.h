@@ -58,6 +58,7 @@ struct ScheduleSetup {
 
 // Field by field: the same setup gives the same schedule.
 bool operator==(const ScheduleSetup& A, const ScheduleSetup& B);
+bool SameCosts(const HomeCosts& A, const HomeCosts& B);
 
 // The setup of a case as the main window hands it over, every amount in the cents its
 // field shows, monthly, with the first payment on FirstPayment. Throws EScheduleError
@@ -152,7 +153,9 @@ struct CostSummary {
   bool PmiCharged = false;         // a rate and a price: mortgage insurance is due while the balance is high
   int32_t PmiPayments = 0;         // the first this many payments carry it; 0: none
   QDate PmiEnds;                   // the date of the last of them
-  double Apr = 0;                  // the annual percentage rate, in percent
+  // The annual percentage rate, in percent; none where the loan as agreed (without its
+  // extras and lump sums) is never repaid.
+  std::optional<double> Apr;
 };
 // Rows: Amortize(TermsOf(Setup)). Throws EScheduleError where the costs give no figures:
 // a bad amount or percentage, points and fees that leave nothing financed.
