@@ -448,8 +448,8 @@ void TfrmSchedule::ShowCostInputs() {
   Ui.edtPropertyTax->setVisible(!InPercent);
   Ui.edtPropertyTaxPercent->setVisible(InPercent);
   // The caption names the field shown.
-  if (auto* Label = qobject_cast<QLabel*>(Ui.grpCosts->findChild<QLabel*>(QStringLiteral("Label43"))))
-    Label->setBuddy(InPercent ? static_cast<QWidget*>(Ui.edtPropertyTaxPercent) : Ui.edtPropertyTax);
+  Ui.lblPropertyTaxCaption->setBuddy(InPercent ? static_cast<QWidget*>(Ui.edtPropertyTaxPercent)
+                                               : Ui.edtPropertyTax);
   // What the price says of the loan.
   QString Down;
   if (C.HomePriceCents <= 0)

@@ -383,7 +383,8 @@ void CreateCosts(ScheduleControls& Ui, QWidget* Pane, const NumberLocale& Locale
   Form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   Form->addRow(Caption(G, "Label42", QStringLiteral("Home price:"), Ui.edtHomePrice), Ui.edtHomePrice);
   Form->addRow(QString(), Ui.lblDownPayment);
-  Form->addRow(Caption(G, "Label43", QStringLiteral("Property tax:"), Ui.edtPropertyTax), Tax);
+  Ui.lblPropertyTaxCaption = Caption(G, "Label43", QStringLiteral("Property tax:"), Ui.edtPropertyTax);
+  Form->addRow(Ui.lblPropertyTaxCaption, Tax);
   Form->addRow(Caption(G, "Label44", QStringLiteral("Home insurance:"), Ui.edtInsurance),
                WithUnit(Ui.edtInsurance, G, "Label45", QStringLiteral("a year")));
   Form->addRow(Caption(G, "Label46", QStringLiteral("HOA dues:"), Ui.edtHoa),

@@ -115,7 +115,8 @@ struct ScheduleControls {
   QLabel* lblDownPayment = nullptr;
   TNumEdit* edtPropertyTax = nullptr;
   TFnpNumericEdit* edtPropertyTaxPercent = nullptr;
-  QComboBox* cbPropertyTaxPer = nullptr;  // 0: an amount a year, 1: a percent of the price
+  QComboBox* cbPropertyTaxPer = nullptr;    // 0: an amount a year, 1: a percent of the price
+  QLabel* lblPropertyTaxCaption = nullptr;  // the buddy of the one shown
   TNumEdit* edtInsurance = nullptr;
   TNumEdit* edtHoa = nullptr;
   TFnpNumericEdit* edtPmiRate = nullptr;

@@ -1412,17 +1412,20 @@ void FrmScheduleTest::eachPlanChangesTheScheduleAsTheEngineSays_data() {
   QTest::addColumn<PaymentFrequency>("Frequency");
   QTest::addColumn<Compounding>("Compound");
   QTest::addColumn<qint64>("Payment");
-  QTest::addColumn<int>("Days");  // between the first two payments; 0: a month
+  QTest::addColumn<int>("Days");        // between the first two payments; 0: a month
+  QTest::addColumn<QString>("Escrow");  // a year's 3,000.00 of tax over the payments of a year
   using P = PaymentFrequency;
   using C = Compounding;
   // The payments worked out by hand (see the setup's tests).
-  QTest::newRow("bi-weekly") << P::BiWeekly << C::EachPayment << qint64{36295} << 14;
-  QTest::newRow("accelerated bi-weekly") << P::AcceleratedBiWeekly << C::EachPayment << qint64{39335} << 14;
-  QTest::newRow("weekly") << P::Weekly << C::EachPayment << qint64{18144} << 7;
-  QTest::newRow("accelerated weekly") << P::AcceleratedWeekly << C::EachPayment << qint64{19668} << 7;
-  QTest::newRow("semi-monthly") << P::SemiMonthly << C::EachPayment << qint64{39320} << 15;
-  QTest::newRow("compounded semi-annually") << P::Monthly << C::SemiAnnual << qint64{77563} << 0;
-  QTest::newRow("compounded daily") << P::Monthly << C::Daily << qint64{78891} << 0;
+  QTest::newRow("bi-weekly") << P::BiWeekly << C::EachPayment << qint64{36295} << 14 << "$115.38";
+  QTest::newRow("accelerated bi-weekly")
+      << P::AcceleratedBiWeekly << C::EachPayment << qint64{39335} << 14 << "$115.38";
+  QTest::newRow("weekly") << P::Weekly << C::EachPayment << qint64{18144} << 7 << "$57.69";
+  QTest::newRow("accelerated weekly")
+      << P::AcceleratedWeekly << C::EachPayment << qint64{19668} << 7 << "$57.69";
+  QTest::newRow("semi-monthly") << P::SemiMonthly << C::EachPayment << qint64{39320} << 15 << "$125.00";
+  QTest::newRow("compounded semi-annually") << P::Monthly << C::SemiAnnual << qint64{77563} << 0 << "$250.00";
+  QTest::newRow("compounded daily") << P::Monthly << C::Daily << qint64{78891} << 0 << "$250.00";
 }
 
 void FrmScheduleTest::eachPlanChangesTheScheduleAsTheEngineSays() {
@@ -1476,6 +1479,13 @@ void FrmScheduleTest::eachPlanChangesTheScheduleAsTheEngineSays() {
            static_cast<double>(Rows.size()) / PaymentsPerYear(Frequency));
   QVERIFY(Charts.srsPlainBalance->isVisible());
   QCOMPARE(Charts.srsPlainBalance->points().back().x(), 30.0);
+  // The home's costs over the payments of the plan, its APR by the engine.
+  QFETCH(QString, Escrow);
+  TypeCosts(S, {"edtPropertyTax=3000", "edtPoints=1"});
+  QCOMPARE(Cell(S, 0, TScheduleModel::EscrowColumn), Escrow);
+  QCOMPARE(Cell(S, 0, TScheduleModel::TotalPaymentColumn),
+           AmountText(Rows[0].PaidCents + ShownCents(Escrow.mid(1).toDouble()), NumberLocale()));
+  QCOMPARE(Label(S, "lblApr"), AprText(AnnualPercentageRate(S->Terms(), S->Setup().Costs), NumberLocale()));
 }
 
 void FrmScheduleTest::rateChangesInterestOnlyAndRecast() {
