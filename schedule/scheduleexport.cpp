@@ -255,7 +255,7 @@ std::vector<std::pair<QString, QString>> CaseLines(const ScheduleSetup& Setup,
         {QStringLiteral("HOA Dues:"), AmountText(C.HoaCentsPerMonth, Locale) + QStringLiteral(" a month")});
   if (C.PmiPercentPerYear > 0 && C.HomePriceCents > 0)
     Lines.push_back({QStringLiteral("Mortgage Insurance:"),
-                     QStringLiteral("%1 a year until the loan is %2 of the price")
+                     QStringLiteral("%1 a year to %2 loan-to-value")
                          .arg(RateText(C.PmiPercentPerYear, Locale), RateText(C.PmiUntilPercent, Locale))});
   if (C.PointsPercent > 0) {
     QString Points = RateText(C.PointsPercent, Locale);
