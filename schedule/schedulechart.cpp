@@ -466,6 +466,9 @@ void ScheduleCharts::Fill(const ScheduleFigures& F) {
   } else if (!F.WithCosts && CostsShown) {
     srsYears->take(setCosts);
   }
+  // The legend is one line: beside a fourth entry the long name would be cut short on a page.
+  srsInterestSoFar->setName(F.WithCosts ? QStringLiteral("Interest so far (right)")
+                                        : QStringLiteral("Interest paid so far (right scale)"));
   SoFarTop = F.Periods.empty() ? 0 : F.Periods.back().InterestSoFarCents;
   for (QChart* Chart : {chtBalance, chtYears}) Chart->legend()->setVisible(!F.Empty());
   Relabel(true);

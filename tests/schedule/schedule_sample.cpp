@@ -4,7 +4,8 @@
 // `plain`: without its extras; `byyear`: the table by year; `plans`: bi-weekly with a
 // rate change and an interest-only start; `short`: a loan of a few months; `costs`: with
 // a home's price, taxes, insurance, dues, mortgage insurance, points and fees;
-// `breakdown`: with their page in front; `showcosts`: the inputs scrolled to them; `dark`: on a dark palette;
+// `breakdown`: with their page in front; `showcosts`: the inputs scrolled to them; `right`: the table
+// scrolled to its last columns; `dark`: on a dark palette;
 // `keep`: left open for a minute); `schedule_sample pdf FILE` prints a schedule with extras to PDF (`plans`,
 // `byyear` as above); `schedule_sample image FILE` saves its charts as a picture (`short`: of a loan of seven
 // months).
@@ -169,6 +170,11 @@ int main(int argc, char** argv) {
     // The inputs from their top, as the window opens.
     W->findChild<QTableView*>(QStringLiteral("grdSchedule"))->setFocus();
     W->findChild<QScrollArea*>(QStringLiteral("scrInputs"))->verticalScrollBar()->setValue(0);
+    if (Args.contains(QLatin1String("right"))) {
+      QCoreApplication::processEvents();
+      auto* Table = W->findChild<QTableView*>(QStringLiteral("grdSchedule"));
+      Table->horizontalScrollBar()->setValue(Table->horizontalScrollBar()->maximum());
+    }
     if (Args.contains(QLatin1String("showcosts"))) {
       QCoreApplication::processEvents();
       auto* Inputs = W->findChild<QScrollArea*>(QStringLiteral("scrInputs"));

@@ -467,25 +467,31 @@ void ScheduleChartTest::rightScaleLinesUpWithTheGrid() {
 
 void ScheduleChartTest::printedLabelsAreNeverCutShort_data() {
   QTest::addColumn<int>("Months");
-  QTest::newRow("30 years") << 360;
-  QTest::newRow("40 years") << 480;
-  QTest::newRow("999 months") << 999;
-  QTest::newRow("7 months") << 7;
+  QTest::addColumn<bool>("Costs");  // the bars and the legend carry the costs
+  QTest::newRow("30 years") << 360 << false;
+  QTest::newRow("40 years") << 480 << false;
+  QTest::newRow("999 months") << 999 << false;
+  QTest::newRow("7 months") << 7 << false;
+  QTest::newRow("30 years with costs") << 360 << true;
+  QTest::newRow("7 months with costs") << 7 << true;
 }
 
 void ScheduleChartTest::printedLabelsAreNeverCutShort() {
   QFETCH(int, Months);
+  QFETCH(bool, Costs);
   const int64_t Loan = 10000000;
   const std::vector<ScheduleRow> Rows = Amortize(Terms(
       Loan, 8.75, LevelPaymentCents(Loan, 8.75, Months, PaymentFrequency::Monthly, Compounding::EachPayment),
       Months));
+  ChartSchedule Data = DataOf(Rows);
+  if (Costs) Data.CostCents.assign(Rows.size(), 44167);
   const NumberLocale Locale;
   // As the printed page lays them out: side by side in its band, with its texts.
   for (const auto& [Size, Along] :
        {std::pair{QSizeF(695, 300), Qt::Horizontal}, {QSizeF(320, 500), Qt::Vertical}}) {
     ScheduleCharts C(Locale);
     C.SetFontPx(10);
-    C.Fill(ScheduleFigures::Of(DataOf(Rows)));
+    C.Fill(ScheduleFigures::Of(Data));
     QGraphicsScene Scene;
     C.LayOut(Scene, Size, Along);
     const QStringList Texts = SceneTexts(Scene);
