@@ -18,8 +18,8 @@ namespace quorbel {
 class ChartPrinting;
 class THelpSystem;
 struct LinkLaunchers;
-class TWebFileInfo;
 class THintTracker;
+class UpdateCheck;
 
 class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   Q_OBJECT
@@ -42,7 +42,9 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   ScheduleContext& Schedules() { return FSchedules; }
   THelpSystem& Help() { return *FHelp; }
 #if QUORBEL_UPDATE_CHECK
-  TWebFileInfo& WebFileInfo() { return *FWebFileInfo; }
+  // The update check, made (its module loaded) at the first check; none, once the user has
+  // been told why, when the module is missing or does not load.
+  UpdateCheck* Updates();
 #endif
   const LinkLaunchers& Links() const { return *FLinks; }
 
@@ -115,6 +117,7 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
+  bool event(QEvent* Event) override;
 
  private:
   // Every handler to its control; the controls are built apart (frmmain_controls).
@@ -143,13 +146,14 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   QString FHelpFile;
   THintTracker* Hints = nullptr;
   bool Closing = false;
+  bool IconGiven = false;
   bool EverActivated = false;
   bool LastFocusWasOther = false;
   bool LastFocusWasModal = false;
   std::unique_ptr<ChartPrinting> FPrinting;
   THelpSystem* FHelp = nullptr;
 #if QUORBEL_UPDATE_CHECK
-  TWebFileInfo* FWebFileInfo = nullptr;
+  std::unique_ptr<UpdateCheck> FUpdates;  // behind Updates()
 #endif
   std::unique_ptr<LinkLaunchers> FLinks;
   // Set when the program ends to run an update: the last values are not written then.

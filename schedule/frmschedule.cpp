@@ -12,7 +12,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPixmap>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -1133,15 +1132,13 @@ void TfrmSchedule::btnSaveChartClick() {
 
 void TfrmSchedule::btnPrintClick() {
   if (!Ctx.Printing) return;
-  QPrinter& Printer = Ctx.Printing->Printer();
-  Printer.setPageOrientation(QPageLayout::Portrait);
-  const PreparedPages Pages = PreparePages(PaperSize96(Printer), QDateTime::currentDateTime());
   PrintJob Job;
   Job.DocName = FileName();
   Job.PdfName = FileName() + QStringLiteral(".pdf");
   Job.Owner = this;
   Job.OnError = [this](std::exception_ptr E) { ReportError(E); };
-  Ctx.Printing->ShowPreview(Pages, Job);
+  Ctx.Printing->ShowPreview(
+      Job, [this](const QSizeF& Paper) { return PreparePages(Paper, QDateTime::currentDateTime()); });
 }
 
 void TfrmSchedule::btnHelpClick() {
