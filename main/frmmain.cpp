@@ -28,8 +28,7 @@
 #include "schedule/csvfile.h"
 #include "schedule/frmschedule.h"
 #if QUORBEL_UPDATE_CHECK
-#include "update/frmupdate.h"
-#include "update/webfileinfo.h"
+#include "update/updatecheck.h"
 #endif
 #include "widgets/colours.h"
 #include "widgets/guard.h"
@@ -79,23 +78,6 @@ void TfrmMain::CreateComponents() {
   FPrinting = std::make_unique<ChartPrinting>(this);
   FPrinting->SetErrorHandler([this](std::exception_ptr E) { AppOnException(E); });
   FHelp = new THelpSystem(this);
-#if QUORBEL_UPDATE_CHECK
-  FWebFileInfo = new TWebFileInfo(this);
-  FWebFileInfo->setObjectName(QStringLiteral("WebFileInfo"));
-  // Installing an update ends the program at once, without the usual close: a loan with
-  // unsaved changes is asked about before the update starts, and Cancel starts none.
-  FWebFileInfo->MayExit = [this] { return CloseSchedules(); };
-  FWebFileInfo->ExitProgram = [this] {
-    EndingForUpdate = true;
-    QCoreApplication::exit(0);
-  };
-  // The check's memory against old pages served again lives in the settings file.
-  FWebFileInfo->ReadHighestSequence = [this] { return ReadUpdateSequence(FAppDir); };
-  FWebFileInfo->KeepHighestSequence = [this](qint64 Sequence) {
-    // Not kept is no reason to refuse an update: the check holds for this run all the same.
-    SaveUpdateSequence(FAppDir, Sequence);
-  };
-#endif
   FLinks = std::make_unique<LinkLaunchers>(CreateLinks(this));
   FSchedules.Printing = FPrinting.get();
   FSchedules.Help = [this](int Topic) { FHelp->Context(Topic); };
@@ -194,6 +176,8 @@ void TfrmMain::FormCreate() {
   FSchedules.Frequency = Read.Values.Frequency;
   FSchedules.Compound = Read.Values.Compound;
   KeepRecentFiles(ReadRecentFiles(LastValuesReadFolder(FAppDir)));
+  FSchedules.Costs = Read.Values.Costs;
+  FSchedules.PropertyTaxPercent = Read.Values.PropertyTaxPercent;
   Ui.Inputs.edtLoan->SetValue(St.LastLoan);
   Ui.Inputs.edtInterest->SetValue(St.LastInterest);
   Ui.Inputs.edtTerm->SetValue(St.LastTerm);
@@ -468,6 +452,17 @@ void TfrmMain::AppOnException(std::exception_ptr E) {
 
 void TfrmMain::mnuFileExitClick() { close(); }
 
+bool TfrmMain::event(QEvent* Event) {
+  // The window's icon goes to the window system once the window's first paint is on its
+  // way: on X11 that is all eight sizes of it, decoded and sent in one property (2 ms),
+  // which showing the window's content need not wait for.
+  if (Event->type() == QEvent::Paint && !IconGiven) {
+    IconGiven = true;
+    QTimer::singleShot(0, this, [this] { setWindowIcon(ApplicationIcon()); });
+  }
+  return QMainWindow::event(Event);
+}
+
 void TfrmMain::closeEvent(QCloseEvent* Event) {
   // A loan with unsaved changes whose save the user cancelled keeps the program open.
   if (!Closing && !EndingForUpdate && !CloseSchedules()) {
@@ -505,6 +500,8 @@ void TfrmMain::SaveValuesAtExit() {
   Values.FirstPayment = FSchedules.FirstPayment;
   Values.Frequency = FSchedules.Frequency;
   Values.Compound = FSchedules.Compound;
+  Values.Costs = FSchedules.Costs;
+  Values.PropertyTaxPercent = FSchedules.PropertyTaxPercent;
   const QString Problem = SaveLastValues(LastValuesSaveFolder(FAppDir), Values, Loc);
   // The window closes all the same; the user learns the values were not kept.
   if (!Problem.isEmpty()) ShowInformation(this, Problem);
@@ -533,7 +530,35 @@ void TfrmMain::mnuFilePrintClick() {
 }
 void TfrmMain::mnuFilePrinterSetupClick() { FPrinting->PrinterSetup(); }
 #if QUORBEL_UPDATE_CHECK
-void TfrmMain::ShowUpdate() { quorbel::ShowUpdate(this, *FWebFileInfo); }
+void TfrmMain::ShowUpdate() {
+  if (UpdateCheck* Check = Updates()) Check->Show(this);
+}
+
+UpdateCheck* TfrmMain::Updates() {
+  if (FUpdates) return FUpdates.get();
+  QString Problem;
+  const UpdateCheckMaker Make = UpdateCheckFactory(&Problem);
+  if (!Make) {
+    ShowInformation(this, QStringLiteral("%1\n\n%2").arg(QLatin1String(kNoUpdateCheckText), Problem));
+    return nullptr;
+  }
+  UpdateHooks Hooks;
+  // Installing an update ends the program at once, without the usual close: a loan with
+  // unsaved changes is asked about before the update starts, and Cancel starts none.
+  Hooks.MayExit = [this] { return CloseSchedules(); };
+  Hooks.ExitProgram = [this] {
+    EndingForUpdate = true;
+    QCoreApplication::exit(0);
+  };
+  // The check's memory against old pages served again lives in the settings file.
+  Hooks.ReadHighestSequence = [this] { return ReadUpdateSequence(FAppDir); };
+  Hooks.KeepHighestSequence = [this](qint64 Sequence) {
+    // Not kept is no reason to refuse an update: the check holds for this run all the same.
+    SaveUpdateSequence(FAppDir, Sequence);
+  };
+  FUpdates.reset(Make(Hooks));
+  return FUpdates.get();
+}
 #endif
 void TfrmMain::ShowAbout() { quorbel::ShowAbout(this); }
 void TfrmMain::ShowDisclaim() { quorbel::ShowDisclaim(this); }

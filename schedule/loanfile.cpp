@@ -94,13 +94,6 @@ bool CaseIsThePlan(const ScheduleSetup& S) {
   return MonthlyRate(S.Frequency, S.Compound) && !S.PaymentCents && !S.Term;
 }
 
-bool SameCosts(const HomeCosts& A, const HomeCosts& B) {
-  return A.HomePriceCents == B.HomePriceCents && A.PropertyTaxCentsPerYear == B.PropertyTaxCentsPerYear &&
-         A.InsuranceCentsPerYear == B.InsuranceCentsPerYear && A.HoaCentsPerMonth == B.HoaCentsPerMonth &&
-         A.PmiPercentPerYear == B.PmiPercentPerYear && A.PmiUntilPercent == B.PmiUntilPercent &&
-         A.PointsPercent == B.PointsPercent && A.FeesCents == B.FeesCents;
-}
-
 // ---------------------------------------------------------------- writing
 
 // JSON written by hand, so the keys stand in the order people read them.
@@ -268,7 +261,7 @@ class Reader {
     return V.toObject();
   }
 
-  void ReadCosts(const QJsonObject& File, HomeCosts& Costs) const;
+  void ReadCosts(const QJsonObject& File, ScheduleSetup& S) const;
   void CheckSchedule(const ScheduleSetup& S) const;
 
   QString Name;
@@ -276,7 +269,8 @@ class Reader {
   int32_t Longest = 0;  // the most payments a schedule of the file's frequency has
 };
 
-void Reader::ReadCosts(const QJsonObject& File, HomeCosts& Costs) const {
+void Reader::ReadCosts(const QJsonObject& File, ScheduleSetup& S) const {
+  HomeCosts& Costs = S.Costs;
   const Place CostsAt{QStringLiteral("costs"), QString()};
   const std::optional<QJsonValue> V = Find(File, CostsAt);
   if (!V) return;
@@ -324,6 +318,16 @@ void Reader::ReadCosts(const QJsonObject& File, HomeCosts& Costs) const {
       Check(At, [&](HomeCosts& H) { H.*(K.Field) = P; });
     }
   }
+  // A tax given as a percent of the price: the amount a year is what it comes to.
+  const Place TaxAt{QStringLiteral("property_tax_percent_per_year"), Of};
+  if (const std::optional<QJsonValue> Value = Find(O, TaxAt)) {
+    S.PropertyTaxPercent = Percent(*Value, TaxAt);
+    try {
+      S = WithTaxOfPrice(S);
+    } catch (const EScheduleError& Error) {
+      Fail(TaxAt, QStringLiteral("cannot be used: ") + QString::fromUtf8(Error.what()));
+    }
+  }
 }
 
 void Reader::CheckSchedule(const ScheduleSetup& S) const {
@@ -341,10 +345,11 @@ void Reader::CheckSchedule(const ScheduleSetup& S) const {
   } catch (const EScheduleError& Error) {
     Fail(QString(), QStringLiteral("its loan has no schedule: ") + QString::fromUtf8(Error.what()));
   }
-  if (!HasCosts(S)) return;
+  if (!HasCosts(S.Costs)) return;
   try {
-    PaymentCosts(Terms, Rows, S.Costs);
-    AnnualPercentageRate(Terms, S.Costs);
+    // As the window takes them: an APR it cannot give (only the extras repay the loan)
+    // is none, not an error.
+    CostSummaryOf(S, Rows);
   } catch (const EScheduleError& Error) {
     Fail(Place{QStringLiteral("costs"), QString()},
          QStringLiteral("cannot be used: ") + QString::fromUtf8(Error.what()));
@@ -464,7 +469,7 @@ ScheduleSetup Reader::Read(const QByteArray& Bytes) {
     Change.AnnualRate = Percent(Need(E, In("rate")), In("rate"));
     S.RateChanges.push_back(Change);
   }
-  ReadCosts(O, S.Costs);
+  ReadCosts(O, S);
 
   // The plain monthly loan the plan is compared with: as the file states it, else the
   // payment and term themselves where the plan is monthly, else the monthly loan of as
@@ -519,12 +524,6 @@ ScheduleSetup Reader::Read(const QByteArray& Bytes) {
 ELoanFileError::ELoanFileError(const QString& Message, const QString& Key, const QString& Problem)
     : std::runtime_error(Message.toStdString()), FKey(Key), FProblem(Problem) {}
 
-bool HasCosts(const ScheduleSetup& Setup) {
-  const HomeCosts& C = Setup.Costs;
-  return C.HomePriceCents != 0 || C.PropertyTaxCentsPerYear != 0 || C.InsuranceCentsPerYear != 0 ||
-         C.HoaCentsPerMonth != 0 || C.PmiPercentPerYear != 0 || C.PointsPercent != 0 || C.FeesCents != 0;
-}
-
 QByteArray LoanFileText(const ScheduleSetup& S) {
   RegularPayment Plan{S.PaymentCents.value_or(S.MonthlyPaymentCents), S.Term.value_or(S.TermMonths)};
   try {
@@ -559,16 +558,18 @@ QByteArray LoanFileText(const ScheduleSetup& S) {
   Lines << Pair("rate_changes", List(Entries));
   Lines << Pair("interest_only", Count(S.InterestOnly));
   Lines << Pair("recast", S.Recast ? QStringLiteral("true") : QStringLiteral("false"));
-  if (!SameCosts(S.Costs, HomeCosts{})) {
+  if (!SameCosts(S.Costs, HomeCosts{}) || S.PropertyTaxPercent) {
     const HomeCosts& C = S.Costs;
-    const QStringList Costs = {Pair("home_price", Amount(C.HomePriceCents)),
-                               Pair("property_tax_per_year", Amount(C.PropertyTaxCentsPerYear)),
-                               Pair("insurance_per_year", Amount(C.InsuranceCentsPerYear)),
-                               Pair("hoa_per_month", Amount(C.HoaCentsPerMonth)),
-                               Pair("pmi_percent_per_year", Decimal(C.PmiPercentPerYear)),
-                               Pair("pmi_until_percent", Decimal(C.PmiUntilPercent)),
-                               Pair("points_percent", Decimal(C.PointsPercent)),
-                               Pair("fees", Amount(C.FeesCents))};
+    QStringList Costs = {Pair("home_price", Amount(C.HomePriceCents)),
+                         Pair("property_tax_per_year", Amount(C.PropertyTaxCentsPerYear))};
+    // The tax as it was given: the amount above is what it comes to.
+    if (S.PropertyTaxPercent) Costs << Pair("property_tax_percent_per_year", Decimal(*S.PropertyTaxPercent));
+    Costs << QStringList{Pair("insurance_per_year", Amount(C.InsuranceCentsPerYear)),
+                         Pair("hoa_per_month", Amount(C.HoaCentsPerMonth)),
+                         Pair("pmi_percent_per_year", Decimal(C.PmiPercentPerYear)),
+                         Pair("pmi_until_percent", Decimal(C.PmiUntilPercent)),
+                         Pair("points_percent", Decimal(C.PointsPercent)),
+                         Pair("fees", Amount(C.FeesCents))};
     Lines << Pair(
         "costs", QStringLiteral("{\n    ") + Costs.join(QStringLiteral(",\n    ")) + QStringLiteral("\n  }"));
   }

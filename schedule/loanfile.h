@@ -8,7 +8,9 @@
 //   first_payment (yyyy-mm-dd), extras [{amount, from, until, every}], lump_sums
 //   [{payment, amount}], rate_changes [{payment, rate}], interest_only, recast, and costs
 //   {home_price, property_tax_per_year, insurance_per_year, hoa_per_month,
-//   pmi_percent_per_year, pmi_until_percent, points_percent, fees}.
+//   pmi_percent_per_year, pmi_until_percent, points_percent, fees}. A tax given as a
+//   percent of the price adds property_tax_percent_per_year to the costs, which a reader
+//   takes over the amount (the writer writes the amount it comes to beside it).
 //
 // Only format, version, loan, rate, payment and term are required; the others default as
 // a new schedule window has them (monthly, interest with each payment, the first payment
@@ -63,8 +65,5 @@ ScheduleSetup ReadLoanFile(const QString& Path, const QDate& Today = QDate::curr
 // open again. Returns an empty text, or the message to show (a file that was there is
 // then as it was).
 QString SaveLoanFile(const QString& Path, const ScheduleSetup& Setup);
-
-// Whether Setup has costs of a home beside the loan (any of them other than none).
-bool HasCosts(const ScheduleSetup& Setup);
 
 }  // namespace quorbel

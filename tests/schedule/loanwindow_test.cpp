@@ -25,6 +25,7 @@
 #include "schedule/loanfile.h"
 #include "tests/schedule/children.h"
 #if QUORBEL_UPDATE_CHECK
+#include "update/frmupdate.h"
 #include "update/webfileinfo.h"
 #endif
 #include "widgets/msgpresenter.h"
@@ -48,6 +49,10 @@ struct Fixture {
   QStringList Offered;
 
   Fixture() {
+#if QUORBEL_UPDATE_CHECK
+    // The check this test links, so that it is there without its module.
+    UseUpdateCheck(&MakeUpdateCheck);
+#endif
     SetSaveQuestion([this](QWidget*, const QString&, const QString& Suggested, const QString&) {
       Offered << Suggested;
       return SaveTo;
@@ -337,7 +342,7 @@ void LoanWindowTest::anUpdateWaitsForTheLoansChanges() {
   QVERIFY(S->Save());
   TypeName(S, QStringLiteral("Bank A"));
   F.Boxes.Answers = {Answer};
-  QCOMPARE(F.W->WebFileInfo().MayExit(), MayEnd);
+  QCOMPARE(F.W->Updates()->WebFileInfo().MayExit(), MayEnd);
   QCOMPARE(F.Boxes.Shown.size(), size_t{1});
   QCOMPARE(S->isVisible(), !MayEnd);
   QCOMPARE(ReadLoanFile(F.SaveTo).Name, Written ? QStringLiteral("Bank A") : QString());
