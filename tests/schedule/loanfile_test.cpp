@@ -77,6 +77,7 @@ class LoanFileTest : public QObject {
   void theFileSaysWhatWasTyped();
   void whatAFileLeavesOutTakesTheWindowsDefaults();
   void handWrittenPlansAreComparedWithTheirMonthlyLoan();
+  void aLoanOnlyItsExtrasRepayOpensWithoutAnApr();
   void unknownKeysAreIgnored();
   void badFilesAreRefusedWithTheirMessage_data();
   void badFilesAreRefusedWithTheirMessage();
@@ -109,6 +110,12 @@ void LoanFileTest::everyChoiceReadsBackAsItWasSaved_data() {
   ScheduleSetup Costs = Mortgage();
   Costs.Costs.PmiUntilPercent = 80;
   QTest::newRow("only the mortgage insurance's end") << Costs;
+  // The tax as a percent of the price, the amount it comes to beside it.
+  ScheduleSetup Percent = EveryChoice();
+  Percent.PropertyTaxPercent = 1.375;
+  QTest::newRow("the tax in percent of the price") << WithTaxOfPrice(Percent);
+  Percent.Costs.HomePriceCents = 0;
+  QTest::newRow("the tax in percent of no price") << WithTaxOfPrice(Percent);
 }
 
 void LoanFileTest::everyChoiceReadsBackAsItWasSaved() {
@@ -219,6 +226,20 @@ void LoanFileTest::handWrittenPlansAreComparedWithTheirMonthlyLoan() {
   QVERIFY(Rows.size() < 780);
   QCOMPARE(Rows.back().BalanceCents, int64_t{0});
   QVERIFY(LoanOfText(LoanFileText(Own), QStringLiteral("x")) == Own);
+}
+
+// Costs on a loan that only its extras repay: the window takes them with no APR, and so do
+// a file and its summary.
+void LoanFileTest::aLoanOnlyItsExtrasRepayOpensWithoutAnApr() {
+  const QByteArray File = FileWith(R"("extras": [{"amount": "200.00"}], "costs": {"fees": "1500.00"})")
+                              .replace("786.70", "700.00")
+                              .replace("360", "0");
+  const ScheduleSetup S = LoanOfText(File, QStringLiteral("x"));
+  const QByteArray Summary = SummaryText(S, RowsOf(S));
+  QVERIFY2(Summary.startsWith("payments: ") && !Summary.contains("apr:"), Summary.constData());
+  // A payment that covers the interest has one.
+  const ScheduleSetup Paid = LoanOfText(FileWith(R"("costs": {"fees": "1500.00"})"), QStringLiteral("x"));
+  QVERIFY(SummaryText(Paid, RowsOf(Paid)).contains("\napr: "));
 }
 
 void LoanFileTest::unknownKeysAreIgnored() {
@@ -352,6 +373,16 @@ void LoanFileTest::badFilesAreRefusedWithTheirMessage_data() {
   Row("fees as a number", FileWith(R"("costs": {"fees": 1500})"),
       "\"fees\" of the costs must be a number in quotes, such as \"1500.00\", not 1500.",
       "\"fees\" of the costs");
+  Row("a tax in percent as an amount", FileWith(R"("costs": {"property_tax_percent_per_year": 1.5})"),
+      "\"property_tax_percent_per_year\" of the costs must be a number in quotes, such as \"8.75\", not 1.5.",
+      "\"property_tax_percent_per_year\" of the costs");
+  Row("a tax of too many percent",
+      FileWith(
+          R"("costs": {"home_price": "999999999999.99", "property_tax_percent_per_year": "1000000000"})"),
+      "\"property_tax_percent_per_year\" of the costs cannot be used: The property tax is too large: lower "
+      "its "
+      "percentage.",
+      "\"property_tax_percent_per_year\" of the costs");
   Row("nothing financed", FileWith(R"("costs": {"fees": "99000.00", "points_percent": "1"})"),
       "\"costs\" cannot be used: The points and fees leave nothing financed: together they must come to less "
       "than the loan amount.",

@@ -108,6 +108,7 @@ ScheduleSetup EveryChoice(const ScheduleSetup& From) {
   S.InterestOnly = 26;
   S.Recast = true;
   S.Costs = {12500000, 300000, 120000, 4550, 0.55, 78.6, 1.125, 150000};
+  S.PropertyTaxPercent = 1.375;
   return S;
 }
 
@@ -203,6 +204,8 @@ void LoanWindowTest::aValueBeingTypedIsSaved_data() {
                         << QString::fromLatin1(Key) << QString::fromLatin1(Saved);
   };
   Row("interest only", "edtInterestOnly", "12", "interest_only", "12");
+  Row("a home price", "edtHomePrice", "250000", "costs/home_price", "\"250000.00\"");
+  Row("a mortgage insurance rate", "edtPmiRate", "0.55", "costs/pmi_percent_per_year", "\"0.55\"");
   Row("a new extra's amount that is none", "edtExtra", "1,2", "", "");
 }
 
