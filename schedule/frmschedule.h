@@ -22,6 +22,7 @@
 #include "widgets/guard.h"
 
 class QAction;
+class QLineEdit;
 
 namespace quorbel {
 
@@ -32,9 +33,12 @@ class TfrmSchedule : public QWidget {
   Q_OBJECT
 
  public:
-  // The help file's topics of the window and of its payment plans.
+  // The help file's topics of the window, of its payment plans, of the home's costs and
+  // of loan files.
   static constexpr int kHelpContext = 80;
   static constexpr int kPlansHelpContext = 81;
+  static constexpr int kCostsHelpContext = 82;
+  static constexpr int kFilesHelpContext = 83;
 
   // The schedule of Case with the first payment and the plan last chosen (Context);
   // where the plan gives none, monthly. Context outlives the window. Throws
@@ -57,6 +61,8 @@ class TfrmSchedule : public QWidget {
   const ScheduleTerms& Terms() const { return FTerms; }
   const std::vector<ScheduleRow>& Rows() const { return FRows; }
   const std::vector<ScheduleRow>& PlainRows() const { return FPlainRows; }
+  // What the home costs with the schedule as it stands.
+  const CostSummary& Costs() const { return FCosts; }
   TScheduleModel& Model() const { return *FModel; }
 
   // What the export, the clipboard and the printer get: the table as it is shown.
@@ -68,11 +74,26 @@ class TfrmSchedule : public QWidget {
   // What a saved file is offered as, without its extension.
   QString FileName() const;
 
+  // The loan file the window shows, as an absolute path; empty: none yet.
+  const QString& FilePath() const { return FFilePath; }
+  // Setup() is what the file at Path holds: the title names it, and changes from now on
+  // are the unsaved changes of that file.
+  void SetFile(const QString& Path);
+  // Whether the setup differs from its file's (false without a file).
+  bool IsModified() const;
+  // Saves the setup in its file, or asks for one first; false when it was not saved
+  // (cancelled, or told why).
+  bool Save();
+  bool SaveAs();
+
   // Handlers.
   void edtFirstPaymentChange();
   void cbFrequencyChange();
   void cbCompoundingChange();
   void edtInterestOnlyExit();
+  // A cost's field left (or Enter pressed in it) after typing.
+  void CostExit(QLineEdit* Field);
+  void cbPropertyTaxPerChange();
   void lstRateChangesSelect();
   void btnRateAddClick();
   void btnRateChangeClick();
@@ -100,10 +121,18 @@ class TfrmSchedule : public QWidget {
   void btnPrintClick();
   void btnHelpClick();
   void btnCloseClick();
+  void edtNameEdited();
+  void btnSaveClick();
+  void btnSaveAsClick();
 
  signals:
   // The setup changed: by the user or by SetSetup.
   void SetupChanged();
+
+ protected:
+  // A loan file with unsaved changes asks whether to save them first.
+  void closeEvent(QCloseEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
  private:
   void Build();
@@ -117,13 +146,25 @@ class TfrmSchedule : public QWidget {
   // The plan's own controls only: the schedule has not changed.
   void ShowInputs();
   void ShowCase();
+  void ShowTitle();
+  bool SaveTo(const QString& Path);
+  // A value being typed is taken first, as leaving its field takes it, so the file holds
+  // what the window shows; false when it was refused (and told).
+  bool TakeEditedField();
+  // Asks where to save, then saves there.
+  bool AskAndSave();
+  // Saves, discards or keeps the window open, as the user answers; true: it may close.
+  bool AskToSave();
   void ShowTotals();
   void ShowLists();
   void ShowChart();
   void FillChart() const;
   void ShowExtraNeeded();
+  void ShowCostInputs();
+  void ShowCosts();
   void SizeColumns();
   void Remember();
+  void RememberCosts();
   void ReportError(std::exception_ptr E);
   // The last payment a payment number may name: the term's, or the longest schedule's.
   int32_t LastPayment() const;
@@ -143,6 +184,7 @@ class TfrmSchedule : public QWidget {
   ScheduleSetup FSetup;
   ScheduleTerms FTerms;
   std::vector<ScheduleRow> FRows, FPlainRows;
+  CostSummary FCosts;
   TScheduleModel* FModel = nullptr;
   TScheduleTotalsModel* FTotalsModel = nullptr;
   QAction* actCopy = nullptr;
@@ -152,7 +194,12 @@ class TfrmSchedule : public QWidget {
   // payment its extra starts with.
   bool ExtraTextBad = false;
   int32_t ExtraFromKept = 1;
+  // The costs' fields typed into since they were last taken, each with whether its text
+  // was no amount when last typed into.
+  std::vector<std::pair<QLineEdit*, bool>> CostsTyped;
   bool Showing = false;  // the controls are being set from the setup
+  QString FFilePath;
+  ScheduleSetup FSaved;  // what the file holds
 };
 
 // Opens the schedule window of Case (or Setup) over Parent and returns it; or, when it
@@ -160,6 +207,11 @@ class TfrmSchedule : public QWidget {
 TfrmSchedule* OpenSchedule(const LoanCase& Case, ScheduleContext& Context, const NumberLocale& Locale,
                            QWidget* Parent);
 TfrmSchedule* OpenSchedule(const ScheduleSetup& Setup, ScheduleContext& Context, const NumberLocale& Locale,
+                           QWidget* Parent);
+// Opens the loan file at Path in a schedule window of its own over Parent and returns it;
+// or, when the file cannot be opened, tells why (through the message presenter) and
+// returns null.
+TfrmSchedule* OpenLoanFile(const QString& Path, ScheduleContext& Context, const NumberLocale& Locale,
                            QWidget* Parent);
 
 }  // namespace quorbel
