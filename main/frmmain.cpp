@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "compare/comparehub.h"
 #include "config/quorbel_config.h"
 #include "config/settingtext.h"
 #include "engine/finance.h"
@@ -69,7 +70,8 @@ TfrmMain::TfrmMain(const QString& AppDirOverride, QWidget* Parent)
 }
 
 TfrmMain::~TfrmMain() {
-  // The schedule windows share this window's members: they go first.
+  // The comparison and the schedule windows share this window's members: they go first.
+  FCompare.reset();
   for (TfrmSchedule* W : findChildren<TfrmSchedule*>(Qt::FindDirectChildrenOnly)) delete W;
 }
 
@@ -95,6 +97,7 @@ void TfrmMain::CreateComponents() {
   FLinks = std::make_unique<LinkLaunchers>(CreateLinks(this));
   FSchedules.Printing = FPrinting.get();
   FSchedules.Help = [this](int Topic) { FHelp->Context(Topic); };
+  FCompare = std::make_unique<TCompareHub>(*this, FSchedules, Loc);
 }
 
 void TfrmMain::ConnectHandlers() {
@@ -161,6 +164,7 @@ void TfrmMain::ConnectHandlers() {
   }
   Guard.Wire(Ui.Toolbar.btnSchedule, &QToolButton::clicked, this, &TfrmMain::mnuFileScheduleClick);
   Guard.Wire(Ui.Menus.mnuFileSchedule, &QAction::triggered, this, &TfrmMain::mnuFileScheduleClick);
+  Guard.Wire(Ui.Menus.mnuFileCompare, &QAction::triggered, this, &TfrmMain::mnuFileCompareClick);
   Guard.Wire(Ui.Menus.mnuFileExportGrid, &QAction::triggered, this, &TfrmMain::mnuFileExportGridClick);
   Guard.Wire(Ui.Menus.mnuPopSchedule, &QAction::triggered, this, &TfrmMain::mnuPopScheduleClick);
   Guard.Wire(Ui.Menus.mnuPopCopy, &QAction::triggered, this, &TfrmMain::mnuPopCopyClick);
@@ -556,6 +560,7 @@ void TfrmMain::mnuFileScheduleClick() {
   // first, as for printing, so the schedule is of the loan the fields show.
   if (TakeEditedField()) ShowSchedule(kCentreColumn, kCentreRow);
 }
+void TfrmMain::mnuFileCompareClick() { FCompare->OpenComparison(); }
 void TfrmMain::mnuPopScheduleClick() { ShowSchedule(PopupCol, PopupRow); }
 void TfrmMain::grdSpreadDblClick(int Col, int Row) { ShowSchedule(Col, Row); }
 
@@ -584,6 +589,7 @@ void TfrmMain::PreparePopup(QWidget* Over, const QPoint& Pos) {
 }
 
 void TfrmMain::CloseSchedules() {
+  FCompare->Close();
   for (TfrmSchedule* W : findChildren<TfrmSchedule*>(Qt::FindDirectChildrenOnly)) W->close();
 }
 

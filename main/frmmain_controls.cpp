@@ -321,7 +321,7 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
     return Sub;
   };
 
-  // Printing, the amortization schedule and the grid's export, Exit.
+  // Printing, the amortization schedule, the comparison and the grid's export, Exit.
   M.mnuFile = M.mnuMain->addMenu(QStringLiteral("&File"));
   M.mnuFile->setObjectName(QStringLiteral("File1"));
   M.mnuFilePrintSetup = Item(M.mnuFile, "mnuFilePrintSetup", QStringLiteral("Prin&t Setup..."));
@@ -330,6 +330,7 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
   M.mnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   Separator(M.mnuFile, "sepFileSchedule");
   M.mnuFileSchedule = Item(M.mnuFile, "mnuFileSchedule", QStringLiteral("Amortization &Schedule..."));
+  M.mnuFileCompare = Item(M.mnuFile, "mnuFileCompare", QStringLiteral("&Compare..."));
   M.mnuFileExportGrid = Item(M.mnuFile, "mnuFileExportGrid", QStringLiteral("Export &Grid as CSV..."));
   Separator(M.mnuFile, "N3");
   M.mnuFileExit = Item(M.mnuFile, "mnuFileExit", QStringLiteral("E&xit"));

@@ -106,6 +106,7 @@ struct MainControls {
     QAction* mnuFilePrintSetup = nullptr;
     QAction* mnuFilePrint = nullptr;
     QAction* mnuFileSchedule = nullptr;
+    QAction* mnuFileCompare = nullptr;
     QAction* mnuFileExportGrid = nullptr;
     QAction* mnuFileExit = nullptr;
     QMenu* mnuInternet = nullptr;  // Internet1

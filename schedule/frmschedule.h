@@ -98,6 +98,8 @@ class TfrmSchedule : public QWidget {
   void btnExportCsvClick();
   void btnSaveChartClick();
   void btnPrintClick();
+  void btnCompareClick();
+  void btnRefinanceClick();
   void btnHelpClick();
   void btnCloseClick();
 

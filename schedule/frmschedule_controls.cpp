@@ -584,6 +584,10 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Ui.btnCopy = Button(&Window, "btnCopy", QStringLiteral("&Copy"));
   Ui.btnExportCsv = Button(&Window, "btnExportCsv", QStringLiteral("Export CS&V..."));
   Ui.btnPrint = Button(&Window, "btnPrint", QStringLiteral("&Print..."));
+  Ui.btnCompare = Button(&Window, "btnCompare", QStringLiteral("Compare..."));
+  Ui.btnCompare->setToolTip(QStringLiteral("Compares this loan with the other open schedules, side by side"));
+  Ui.btnRefinance = Button(&Window, "btnRefinance", QStringLiteral("Refinance..."));
+  Ui.btnRefinance->setToolTip(QStringLiteral("Works out whether and when refinancing this loan pays off"));
   Ui.btnHelp = Button(&Window, "btnHelp", QStringLiteral("He&lp"));
   Ui.btnClose = Button(&Window, "btnClose", QStringLiteral("Cl&ose"));
 
@@ -595,6 +599,8 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Commands->addWidget(Ui.btnCopy);
   Commands->addWidget(Ui.btnExportCsv);
   Commands->addWidget(Ui.btnPrint);
+  Commands->addWidget(Ui.btnCompare);
+  Commands->addWidget(Ui.btnRefinance);
   Commands->addStretch(1);
   Commands->addWidget(Ui.btnHelp);
   Commands->addWidget(Ui.btnClose);
@@ -644,6 +650,8 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
                                  Ui.btnCopy,
                                  Ui.btnExportCsv,
                                  Ui.btnPrint,
+                                 Ui.btnCompare,
+                                 Ui.btnRefinance,
                                  Ui.btnHelp,
                                  Ui.btnClose};
   for (int I = 1; I < Order.size(); ++I) QWidget::setTabOrder(Order[I - 1], Order[I]);

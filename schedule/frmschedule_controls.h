@@ -27,7 +27,7 @@
 //   tabPages   tsTable holds rgView (by payment, by year), grdSchedule, the table, and
 //              grdTotals, its totals row; tsChart holds chtSchedule, the charts (or
 //              lblNoCharts when their module does not load), and btnSaveChart
-//   btnCopy, btnExportCsv, btnPrint, btnHelp, btnClose along the bottom
+//   btnCopy, btnExportCsv, btnPrint, btnCompare, btnRefinance, btnHelp, btnClose along the bottom
 #pragma once
 
 #include <QDateEdit>
@@ -140,6 +140,8 @@ struct ScheduleControls {
   QPushButton* btnCopy = nullptr;
   QPushButton* btnExportCsv = nullptr;
   QPushButton* btnPrint = nullptr;
+  QPushButton* btnCompare = nullptr;
+  QPushButton* btnRefinance = nullptr;
   QPushButton* btnHelp = nullptr;
   QPushButton* btnClose = nullptr;
 };

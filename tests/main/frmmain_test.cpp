@@ -296,6 +296,7 @@ void FrmMainTest::windowCarriesItsMenusAndControls() {
   const Expect Actions[] = {
       {"mnuFilePrintSetup", "Prin&t Setup..."},
       {"mnuFilePrint", "&Print"},
+      {"mnuFileCompare", "&Compare..."},
       {"mnuFileExit", "E&xit"},
       {"mnuInternetWebHome", "&Home Page"},
       {"mnuInternetWebFreeware", "Freeware Page"},
@@ -325,8 +326,8 @@ void FrmMainTest::windowCarriesItsMenusAndControls() {
   // Each menu's items in their order, "-" a separator.
   const std::pair<const char*, QStringList> Menus[] = {
       {"File1",
-       {"mnuFilePrintSetup", "mnuFilePrint", "-", "mnuFileSchedule", "mnuFileExportGrid", "-",
-        "mnuFileExit"}},
+       {"mnuFilePrintSetup", "mnuFilePrint", "-", "mnuFileSchedule", "mnuFileCompare", "mnuFileExportGrid",
+        "-", "mnuFileExit"}},
       {"Internet1",
        {"HarrowindontheWeb1", "ContactHarrowindbyEmail1", "mnuInternetDownload", "-", "mnuInternetUpdate"}},
       {"Help1",
