@@ -122,18 +122,27 @@ QPen LinePen(const QColor& Colour, double Width, int Index) {
 QPainterPath StepPath(const CompareLine& C, const Layout& L) {
   QPainterPath Path;
   if (C.Days.empty()) return Path;
-  Path.moveTo(L.X(C.Days[0]), L.Y(C.Cents[0]));
-  double LastX = L.X(C.Days[0]);
+  // Steps less than a pixel apart are drawn as one: the rise or fall of them all where the
+  // first of them stands. Thousands of weekly steps make a few hundred vertices.
+  double X0 = L.X(C.Days[0]);
+  double Y0 = L.Y(C.Cents[0]);
+  Path.moveTo(X0, Y0);
+  double Pending = Y0;  // where the run of steps at X0 ends
   for (size_t I = 1; I < C.Days.size(); ++I) {
     const double X = L.X(C.Days[I]);
-    // Steps closer together than a pixel's tenth add nothing but vertices.
-    if (X - LastX >= 0.1 || I + 1 == C.Days.size()) {
-      Path.lineTo(X, L.Y(C.Cents[I - 1]));
-      LastX = X;
+    const double Y = L.Y(C.Cents[I]);
+    if (X - X0 < 1) {
+      Pending = Y;
+      continue;
     }
-    Path.lineTo(X, L.Y(C.Cents[I]));
+    if (Pending != Y0) Path.lineTo(X0, Pending);
+    Path.lineTo(X, Pending);
+    Path.lineTo(X, Y);
+    X0 = X;
+    Y0 = Pending = Y;
   }
-  if (C.HoldsAfterEnd) Path.lineTo(L.X(L.Day1), L.Y(C.Cents.back()));
+  if (Pending != Y0) Path.lineTo(X0, Pending);
+  if (C.HoldsAfterEnd) Path.lineTo(L.X(L.Day1), Pending);
   return Path;
 }
 

@@ -62,7 +62,8 @@ QVariant TCompareModel::data(const QModelIndex& Index, int Role) const {
     case Qt::AccessibleTextRole:
       return C.Difference.isEmpty() ? C.Value : C.Value + QStringLiteral(", ") + C.Difference;
     case Qt::ToolTipRole:
-      return Row.Cells.size() > 1 && Row.Which == Figure::Name ? C.Value : QVariant();
+      // A long name wraps in its cell: whole in the tip.
+      return Row.Which == Figure::Name ? C.Value : QVariant();
     case Qt::TextAlignmentRole:
       return static_cast<int>(Qt::AlignCenter);
     default:

@@ -60,6 +60,11 @@ TfrmCompare::TfrmCompare(TCompareHub& CompareHub, const NumberLocale& Locale, QW
   actCopy->setShortcut(QKeySequence::Copy);
   actCopy->setShortcutContext(Qt::WidgetShortcut);
   Ui.grdCompare->addAction(actCopy);
+  actRemove = new QAction(Ui.grdCompare);
+  actRemove->setObjectName(QStringLiteral("actRemove"));
+  actRemove->setShortcut(QKeySequence::Delete);
+  actRemove->setShortcutContext(Qt::WidgetShortcut);
+  Ui.grdCompare->addAction(actRemove);
   Ui.grdCompare->viewport()->installEventFilter(this);
   ConnectHandlers();
   Show();
@@ -70,6 +75,7 @@ TfrmCompare::~TfrmCompare() = default;
 void TfrmCompare::ConnectHandlers() {
   Guard.Wire(Ui.mnuAdd, &QMenu::aboutToShow, this, &TfrmCompare::mnuAddShow);
   Guard.Wire(Ui.btnRemove, &QPushButton::clicked, this, &TfrmCompare::btnRemoveClick);
+  Guard.Wire(actRemove, &QAction::triggered, this, &TfrmCompare::btnRemoveClick);
   Guard.Wire(Ui.cbReference, &QComboBox::activated, this, &TfrmCompare::cbReferenceChange);
   Guard.Wire(Ui.grdCompare->selectionModel(), &QItemSelectionModel::currentChanged,
              [this] { Ui.btnRemove->setEnabled(ChosenColumn() >= 0); });
@@ -149,23 +155,6 @@ bool TfrmCompare::AddSchedule(TfrmSchedule* Window) {
   Loans.push_back(std::move(Loan));
   Windows.emplace_back(Window);
   Follow(Loans.size() - 1);
-  Show();
-  return true;
-}
-
-bool TfrmCompare::AddSetup(const ScheduleSetup& Setup) {
-  if (Count() >= kMostCompared) {
-    ShowInformation(this, FullText());
-    return false;
-  }
-  try {
-    Loans.push_back(CompareLoanOf(Setup));
-  } catch (const EScheduleError& Error) {
-    ShowInformation(this,
-                    QStringLiteral("This loan cannot be compared.\n\n") + QString::fromUtf8(Error.what()));
-    return false;
-  }
-  Windows.emplace_back(nullptr);
   Show();
   return true;
 }

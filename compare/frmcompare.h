@@ -38,15 +38,13 @@ class TfrmCompare : public QWidget {
   // Adds the loan of Window, which its column follows while the window is open. True when
   // it is compared (it was already); false, told why, when there is no room for it.
   bool AddSchedule(TfrmSchedule* Window);
-  // Adds a loan of its own (a file's); false, told why, when there is no room or no schedule.
-  bool AddSetup(const ScheduleSetup& Setup);
   void RemoveLoan(int Index);
   void SetReference(int Index);
 
   int Count() const { return static_cast<int>(Loans.size()); }
   int Reference() const { return Ref; }
   const std::vector<ComparedLoan>& Compared() const { return Loans; }
-  // The schedule window a column follows; none once it has closed, or for a loan of its own.
+  // The schedule window a column follows; none once it has closed.
   TfrmSchedule* WindowOf(int Index) const;
   bool Holds(const TfrmSchedule* Window) const;
 
@@ -88,6 +86,7 @@ class TfrmCompare : public QWidget {
   HandlerGuard Guard{this};
   TCompareModel* FModel = nullptr;
   QAction* actCopy = nullptr;
+  QAction* actRemove = nullptr;  // Delete in the table
   std::vector<ComparedLoan> Loans;
   std::vector<QPointer<TfrmSchedule>> Windows;  // beside Loans: the window each follows
   int Ref = 0;

@@ -2,7 +2,8 @@
 // one home side by side (30 years at 6.5 %, 30 years at 6 % with a point and a half and
 // fees, 15 years at 5.75 %), and a refinance of the first. `compare_sample shots DIR`
 // saves pictures of both windows; `dark`: on a dark palette; `keep`: left open for a
-// minute; `compare_sample pdf FILE` prints the comparison to PDF.
+// minute (the comparison at the top left of a screen of 2000 x 1400 or more, the refinance
+// under it); `compare_sample pdf FILE` prints the comparison to PDF.
 #include <QApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -85,6 +86,13 @@ int main(int argc, char** argv) {
   Put(R->findChild<TFnpNumericEdit*>(QStringLiteral("edtNewRate")), QStringLiteral("5.25"));
   Put(R->findChild<TFnpNumericEdit*>(QStringLiteral("edtPoints")), QStringLiteral("1"));
   Put(R->findChild<TNumEdit*>(QStringLiteral("edtFees")), QStringLiteral("3000"));
+  // Side by side on a large screen, for pictures of the real windows: the comparison at
+  // the top left, the refinance under it, the others to the right.
+  Main.move(1200, 0);
+  for (TfrmSchedule* S : Hub.Schedules()) S->move(1200, 500);
+  C->move(0, 0);
+  R->move(0, C->frameGeometry().height() + 10);
+  R->raise();
   C->raise();
   C->activateWindow();
   if (!QTest::qWaitForWindowExposed(C) || !QTest::qWaitForWindowExposed(R)) return 1;

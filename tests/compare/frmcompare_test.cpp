@@ -230,10 +230,11 @@ void FrmCompareTest::removingAndChoosingTheReference() {
   QCOMPARE(F.Hub().Schedules().size(), 3);
   QVERIFY(F.Hub().Schedules()[0]->isVisible());
 
-  // Removing the reference makes the first loan left the reference.
+  // Removing the reference (Delete in the table) makes the first loan left the reference.
   Choose(Reference, 1);
+  T->setFocus();
   T->setCurrentIndex(T->model()->index(2, 1));
-  QTest::mouseClick(Remove, Qt::LeftButton);
+  QTest::keyClick(T, Qt::Key_Delete);
   QCOMPARE(C->Count(), 1);
   QCOMPARE(C->Reference(), 0);
   QCOMPARE(C->WindowOf(0), B);
