@@ -599,17 +599,22 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Commands->addWidget(Ui.btnCopy);
   Commands->addWidget(Ui.btnExportCsv);
   Commands->addWidget(Ui.btnPrint);
-  Commands->addWidget(Ui.btnCompare);
-  Commands->addWidget(Ui.btnRefinance);
   Commands->addStretch(1);
   Commands->addWidget(Ui.btnHelp);
   Commands->addWidget(Ui.btnClose);
+  // Weighing this loan against others starts from its totals: at their right, where the
+  // group has room to spare and the commands along the bottom have none.
+  auto* Weigh = new QVBoxLayout;
+  Weigh->addWidget(Ui.btnCompare);
+  Weigh->addWidget(Ui.btnRefinance);
+  Weigh->addStretch(1);
+  Ui.TotalsGrid->addLayout(Weigh, 0, 4, 4, 1, Qt::AlignRight);
   auto* Outer = new QVBoxLayout(&Window);
   Outer->addWidget(Ui.grpTotals);
   Outer->addLayout(Top, 1);
   Outer->addLayout(Commands);
 
-  // Tab order: down the left pane, into the pages, along the commands.
+  // Tab order: down the left pane, into the pages, along the commands, then those of the totals.
   const QList<QWidget*> Order = {Ui.edtFirstPayment,
                                  Ui.cbFrequency,
                                  Ui.cbCompounding,
@@ -650,10 +655,10 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
                                  Ui.btnCopy,
                                  Ui.btnExportCsv,
                                  Ui.btnPrint,
-                                 Ui.btnCompare,
-                                 Ui.btnRefinance,
                                  Ui.btnHelp,
-                                 Ui.btnClose};
+                                 Ui.btnClose,
+                                 Ui.btnCompare,
+                                 Ui.btnRefinance};
   for (int I = 1; I < Order.size(); ++I) QWidget::setTabOrder(Order[I - 1], Order[I]);
 }
 

@@ -22,12 +22,12 @@
 // Across the top:
 //   grpTotals  lblPayments, lblPayoff, lblTotalPaid, lblTotalInterest, and where the
 //              schedule is not the plain monthly one lblPaidSooner, lblInterestSaved and
-//              (monthly) lblPaymentsSaved
+//              (monthly) lblPaymentsSaved; at their right btnCompare and btnRefinance
 // On the right:
 //   tabPages   tsTable holds rgView (by payment, by year), grdSchedule, the table, and
 //              grdTotals, its totals row; tsChart holds chtSchedule, the charts (or
 //              lblNoCharts when their module does not load), and btnSaveChart
-//   btnCopy, btnExportCsv, btnPrint, btnCompare, btnRefinance, btnHelp, btnClose along the bottom
+//   btnCopy, btnExportCsv, btnPrint, btnHelp, btnClose along the bottom
 #pragma once
 
 #include <QDateEdit>
