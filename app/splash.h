@@ -16,7 +16,7 @@ class TSplashScreen : public QWidget {
   explicit TSplashScreen(QWidget* Parent = nullptr);
   QTimer* Timer1 = nullptr;
 
-  static QPixmap Picture();  // 300 x 162 at the screen's scale, drawn by us
+  static QPixmap Picture();  // 300 x 162 at the screen's scale
 
  public slots:
   void Timer1Timer();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of quorbel against the bare Qt window, alternated on a private Xvfb server: the
 # first window mapped and painted, the main window mapped and painted, the resident size.
-# The bare window with the program's unused libraries linked runs between them.
+# The bare window with the libraries of the program's print and update modules linked runs
+# between them.
 # Usage: bench/startup.sh [build folder] [runs] [display]
 set -euo pipefail
 build=${1:-build-test}

@@ -108,8 +108,12 @@ else()
 endif()
 
 install(TARGETS quorbel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The schedule's charts, loaded by the program from ../<libdir>/quorbel beside its bin folder.
-install(TARGETS quorbel_charts LIBRARY DESTINATION ${QUORBEL_MODULE_DIR})
+# The modules the program loads at their first use, from ../<libdir>/quorbel beside its bin
+# folder: the schedule's charts, printing and the update check.
+install(TARGETS quorbel_charts quorbel_print LIBRARY DESTINATION ${QUORBEL_MODULE_DIR})
+if(QUORBEL_UPDATE_CHECK)
+  install(TARGETS quorbel_update LIBRARY DESTINATION ${QUORBEL_MODULE_DIR})
+endif()
 install(FILES ${_resources}/help/vemtar.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/${QUORBEL_PROGRAM_FOLDER})
 install(FILES ${_generated}/${QUORBEL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_generated}/${QUORBEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -165,8 +169,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORBEL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORBEL_HOME_URL}")
-# The libraries it and its chart module link come from dpkg-shlibdeps (the X11 platform
-# plugin is part of libqt6gui6); what it loads at run time does not: a font with Arial's
+# The libraries it and its modules link come from dpkg-shlibdeps (the X11 platform plugin is
+# part of libqt6gui6); what it loads at run time does not: a font with Arial's
 # metrics for the fixed layout, the Wayland platform plugin for Wayland sessions, and Qt's
 # translations of its own dialogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -174,7 +178,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation | fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # CPack gives a package with a shared object under usr/lib maintainer scripts that run
-# ldconfig; the only one here is the program's private module, which ldconfig never looks
-# at, so the package goes without them.
+# ldconfig; the only ones here are the program's private modules, which ldconfig never
+# looks at, so the package goes without them.
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/DebWithoutLdconfig.cmake)
 include(CPack)

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -408,15 +407,13 @@ void TfrmCompare::btnExportCsvClick() {
 void TfrmCompare::btnPrintClick() {
   ChartPrinting* Printing = Hub.Context().Printing;
   if (!Printing || Loans.empty()) return;
-  QPrinter& Printer = Printing->Printer();
-  Printer.setPageOrientation(QPageLayout::Portrait);
-  const PreparedPages Pages = PreparePages(PaperSize96(Printer), QDateTime::currentDateTime());
   PrintJob Job;
   Job.DocName = FileName();
   Job.PdfName = FileName() + QStringLiteral(".pdf");
   Job.Owner = this;
   Job.OnError = [this](std::exception_ptr E) { ReportError(E); };
-  Printing->ShowPreview(Pages, Job);
+  Printing->ShowPreview(
+      Job, [this](const QSizeF& Paper) { return PreparePages(Paper, QDateTime::currentDateTime()); });
 }
 
 void TfrmCompare::btnHelpClick() {

@@ -27,8 +27,7 @@
 #include "schedule/csvfile.h"
 #include "schedule/frmschedule.h"
 #if QUORBEL_UPDATE_CHECK
-#include "update/frmupdate.h"
-#include "update/webfileinfo.h"
+#include "update/updatecheck.h"
 #endif
 #include "widgets/colours.h"
 #include "widgets/guard.h"
@@ -79,21 +78,6 @@ void TfrmMain::CreateComponents() {
   FPrinting = std::make_unique<ChartPrinting>(this);
   FPrinting->SetErrorHandler([this](std::exception_ptr E) { AppOnException(E); });
   FHelp = new THelpSystem(this);
-#if QUORBEL_UPDATE_CHECK
-  FWebFileInfo = new TWebFileInfo(this);
-  FWebFileInfo->setObjectName(QStringLiteral("WebFileInfo"));
-  // Installing an update ends the program at once, without the usual close.
-  FWebFileInfo->ExitProgram = [this] {
-    EndingForUpdate = true;
-    QCoreApplication::exit(0);
-  };
-  // The check's memory against old pages served again lives in the settings file.
-  FWebFileInfo->ReadHighestSequence = [this] { return ReadUpdateSequence(FAppDir); };
-  FWebFileInfo->KeepHighestSequence = [this](qint64 Sequence) {
-    // Not kept is no reason to refuse an update: the check holds for this run all the same.
-    SaveUpdateSequence(FAppDir, Sequence);
-  };
-#endif
   FLinks = std::make_unique<LinkLaunchers>(CreateLinks(this));
   FSchedules.Printing = FPrinting.get();
   FSchedules.Help = [this](int Topic) { FHelp->Context(Topic); };
@@ -465,6 +449,17 @@ void TfrmMain::AppOnException(std::exception_ptr E) {
 
 void TfrmMain::mnuFileExitClick() { close(); }
 
+bool TfrmMain::event(QEvent* Event) {
+  // The window's icon goes to the window system once the window's first paint is on its
+  // way: on X11 that is all eight sizes of it, decoded and sent in one property (2 ms),
+  // which showing the window's content need not wait for.
+  if (Event->type() == QEvent::Paint && !IconGiven) {
+    IconGiven = true;
+    QTimer::singleShot(0, this, [this] { setWindowIcon(ApplicationIcon()); });
+  }
+  return QMainWindow::event(Event);
+}
+
 void TfrmMain::closeEvent(QCloseEvent* Event) {
   if (!Closing && !EndingForUpdate) {
     Closing = true;
@@ -525,7 +520,33 @@ void TfrmMain::mnuFilePrintClick() {
 }
 void TfrmMain::mnuFilePrinterSetupClick() { FPrinting->PrinterSetup(); }
 #if QUORBEL_UPDATE_CHECK
-void TfrmMain::ShowUpdate() { quorbel::ShowUpdate(this, *FWebFileInfo); }
+void TfrmMain::ShowUpdate() {
+  if (UpdateCheck* Check = Updates()) Check->Show(this);
+}
+
+UpdateCheck* TfrmMain::Updates() {
+  if (FUpdates) return FUpdates.get();
+  QString Problem;
+  const UpdateCheckMaker Make = UpdateCheckFactory(&Problem);
+  if (!Make) {
+    ShowInformation(this, QStringLiteral("%1\n\n%2").arg(QLatin1String(kNoUpdateCheckText), Problem));
+    return nullptr;
+  }
+  UpdateHooks Hooks;
+  // Installing an update ends the program at once, without the usual close.
+  Hooks.ExitProgram = [this] {
+    EndingForUpdate = true;
+    QCoreApplication::exit(0);
+  };
+  // The check's memory against old pages served again lives in the settings file.
+  Hooks.ReadHighestSequence = [this] { return ReadUpdateSequence(FAppDir); };
+  Hooks.KeepHighestSequence = [this](qint64 Sequence) {
+    // Not kept is no reason to refuse an update: the check holds for this run all the same.
+    SaveUpdateSequence(FAppDir, Sequence);
+  };
+  FUpdates.reset(Make(Hooks));
+  return FUpdates.get();
+}
 #endif
 void TfrmMain::ShowAbout() { quorbel::ShowAbout(this); }
 void TfrmMain::ShowDisclaim() { quorbel::ShowDisclaim(this); }

@@ -19,8 +19,8 @@ class ChartPrinting;
 class TCompareHub;
 class THelpSystem;
 struct LinkLaunchers;
-class TWebFileInfo;
 class THintTracker;
+class UpdateCheck;
 
 class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   Q_OBJECT
@@ -45,7 +45,9 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   TCompareHub& Comparisons() { return *FCompare; }
   THelpSystem& Help() { return *FHelp; }
 #if QUORBEL_UPDATE_CHECK
-  TWebFileInfo& WebFileInfo() { return *FWebFileInfo; }
+  // The update check, made (its module loaded) at the first check; none, once the user has
+  // been told why, when the module is missing or does not load.
+  UpdateCheck* Updates();
 #endif
   const LinkLaunchers& Links() const { return *FLinks; }
 
@@ -120,6 +122,7 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
+  bool event(QEvent* Event) override;
 
  private:
   // Every handler to its control; the controls are built apart (frmmain_controls).
@@ -148,13 +151,14 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   QString FHelpFile;
   THintTracker* Hints = nullptr;
   bool Closing = false;
+  bool IconGiven = false;
   bool EverActivated = false;
   bool LastFocusWasOther = false;
   bool LastFocusWasModal = false;
   std::unique_ptr<ChartPrinting> FPrinting;
   THelpSystem* FHelp = nullptr;
 #if QUORBEL_UPDATE_CHECK
-  TWebFileInfo* FWebFileInfo = nullptr;
+  std::unique_ptr<UpdateCheck> FUpdates;  // behind Updates()
 #endif
   std::unique_ptr<LinkLaunchers> FLinks;
   // Set when the program ends to run an update: the last values are not written then.

@@ -96,7 +96,6 @@ void CreateControls(QMainWindow& Window, const NumberLocale& Locale, MainControl
   QFont F(QStringLiteral("Arial"));
   F.setPixelSize(11);
   Window.setFont(F);
-  Window.setWindowIcon(ApplicationIcon());
   Window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 

@@ -4,31 +4,31 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <cstdint>
 #include <stdexcept>
 
 #include "files/filesaver.h"
 #include "report/frmpreview.h"
+#include "widgets/msgpresenter.h"
 
 namespace quorbel {
 
-QSizeF PaperSize96(const QPrinter& Printer) {
-  const QSizeF Points = Printer.pageLayout().fullRectPoints().size();
+const char kNoPrintingText[] =
+    "Printing is not available because the program's print module is missing or could not be loaded.";
+
+QSizeF PaperSize96(const PrinterPort& Printer) {
+  const QSizeF Points = Printer.PageLayout().fullRectPoints().size();
   return Points * (96.0 / 72.0);
 }
 
@@ -53,10 +53,10 @@ void DrawPages(QPagedPaintDevice& Device, int Resolution, const PreparedPages& P
 
 }  // namespace
 
-void PrintPages(QPrinter& Printer, const PreparedPages& Pages) {
-  if (Printer.outputFormat() != QPrinter::PdfFormat) {
-    DrawPages(Printer, Printer.resolution(), Pages,
-              QStringLiteral("The printer %1 cannot be started").arg(Printer.printerName()));
+void PrintPages(PrinterPort& Printer, const PreparedPages& Pages) {
+  if (!Printer.PrintsToPdf()) {
+    DrawPages(Printer.Device(), Printer.Resolution(), Pages,
+              QStringLiteral("The printer %1 cannot be started").arg(Printer.PrinterName()));
     return;
   }
   // The document is made in memory and saved whole, so that a file that cannot be written
@@ -65,13 +65,13 @@ void PrintPages(QPrinter& Printer, const PreparedPages& Pages) {
   Bytes.open(QIODevice::WriteOnly);
   {
     QPdfWriter Writer(&Bytes);
-    Writer.setTitle(Printer.docName());
-    Writer.setCreator(Printer.creator());
-    Writer.setResolution(Printer.resolution());
-    Writer.setPageLayout(Printer.pageLayout());
+    Writer.setTitle(Printer.DocName());
+    Writer.setCreator(Printer.Creator());
+    Writer.setResolution(Printer.Resolution());
+    Writer.setPageLayout(Printer.PageLayout());
     DrawPages(Writer, Writer.resolution(), Pages, QStringLiteral("The document cannot be made"));
   }
-  const QString File = Printer.outputFileName();
+  const QString File = Printer.OutputFileName();
   const QString Why = SaveFile(File, Bytes.data());
   if (!Why.isEmpty())
     throw EPrintError(
@@ -101,53 +101,62 @@ QString ChartPrinting::DefaultPdfName() {
   return QDir(Folder).filePath(QStringLiteral("Payment Chart.pdf"));
 }
 
-ChartPrinting::ChartPrinting(QWidget* Main) : MainWindow(Main), FPreview(new TfrmPreview(Main)) {
-  FPreview->setModal(true);
-  FPreview->SetPrintAction([this](const PreparedPages& Pages) { PrintPrepared(Pages); });
-
+ChartPrinting::ChartPrinting(QWidget* Main) : MainWindow(Main) {
   ShowModal = [](TfrmPreview& Preview) { Preview.exec(); };
   FileQuestion = [](QWidget* Parent, const QString& Suggested) {
     return QFileDialog::getSaveFileName(Parent, QStringLiteral("Print to File"), Suggested,
                                         QStringLiteral("PDF files (*.pdf)"));
   };
-  SetupDialog = [](QWidget* Parent, QPrinter& Printer) {
-    QPrintDialog Dialog(&Printer, Parent);
-    Dialog.setWindowTitle(QStringLiteral("Print Setup"));
-    Dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    Dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    Dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    Dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    // It only chooses the printer and paper here; nothing is printed from it.
-    if (auto* Buttons = Dialog.findChild<QDialogButtonBox*>())
-      if (QPushButton* Ok = Buttons->button(QDialogButtonBox::Ok)) Ok->setText(QStringLiteral("OK"));
-    Dialog.exec();
+  SetupDialog = [this](QWidget* Parent, QPrinter&) {
+    FPrinter->Setup(Parent, QStringLiteral("Print Setup"));
   };
 }
 
 ChartPrinting::~ChartPrinting() { delete FPreview.data(); }
 
-// Made at the first use: the printer loads the print system and asks it for its printers,
-// which start-up does not need.
-QPrinter& ChartPrinting::Printer() {
+// Made at the first use: the printer loads the print module, and with it the print system
+// and its list of printers, which start-up does not need. Without a system printer the
+// chart goes to a PDF file on the locale's paper.
+PrinterPort& ChartPrinting::Port() {
   if (!FPrinter) {
-    FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    FPrinter->setDocName(TQRPaymentChart::ReportTitle());
-    FPrinter->setFullPage(true);
-    FPrinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    // Without any system printer the chart goes to a PDF file, on the locale's paper, as
-    // it does where no default printer gives its own.
-    if (QPrinterInfo::availablePrinters().isEmpty()) FPrinter->setOutputFormat(QPrinter::PdfFormat);
-    if (FPrinter->outputFormat() == QPrinter::PdfFormat || QPrinterInfo::defaultPrinter().isNull())
-      FPrinter->setPageSize(LocalePaperSize());
+    QString Problem;
+    const PrinterMaker Make = PrinterPortMaker(&Problem);
+    if (!Make)
+      throw EPrintError(
+          QStringLiteral("%1\n\n%2").arg(QLatin1String(kNoPrintingText), Problem).toStdString());
+    FPrinter.reset(Make(TQRPaymentChart::ReportTitle(), LocalePaperSize()));
   }
   return *FPrinter;
 }
-TfrmPreview& ChartPrinting::Preview() { return *FPreview; }
+
+QPrinter& ChartPrinting::Printer() { return Port().Printer(); }
+
+bool ChartPrinting::Ready(QWidget* Asking) {
+  try {
+    Port();
+    return true;
+  } catch (const EPrintError& Missing) {
+    ShowInformation(Asking, QString::fromUtf8(Missing.what()));
+    return false;
+  }
+}
+
+// Made at the first use too: start-up shows no preview.
+TfrmPreview& ChartPrinting::Preview() {
+  if (!PreviewMade) {
+    PreviewMade = true;
+    FPreview = new TfrmPreview(MainWindow);
+    FPreview->setModal(true);
+    FPreview->SetPrintAction([this](const PreparedPages& Pages) { PrintPrepared(Pages); });
+    if (ChartErrors) FPreview->SetErrorHandler(ChartErrors);
+  }
+  return *FPreview;
+}
 TQRPaymentChart& ChartPrinting::Chart() { return FChart; }
 
 void ChartPrinting::SetErrorHandler(std::function<void(std::exception_ptr)> Handler) {
   ChartErrors = Handler;
-  FPreview->SetErrorHandler(std::move(Handler));
+  if (FPreview) FPreview->SetErrorHandler(std::move(Handler));
 }
 
 void ChartPrinting::SetShowModal(std::function<void(TfrmPreview&)> Show) { ShowModal = std::move(Show); }
@@ -161,24 +170,25 @@ void ChartPrinting::SetSetupDialog(std::function<void(QWidget* Parent, QPrinter&
 }
 
 void ChartPrinting::PrinterSetup() {
-  if (!SetupDialog) return;
-  QPrinter& P = Printer();
+  if (!SetupDialog || !Ready(MainWindow)) return;
+  PrinterPort& P = *FPrinter;
   // Without printers the dialog is the PDF printer's, and with no file chosen it would offer
   // one named after the print job ("of Results.pdf") or only a folder. It offers the file
   // printing suggests instead, and that file left as offered is no choice of the user's.
-  const bool Pdf = P.outputFormat() == QPrinter::PdfFormat && P.outputFileName().isEmpty();
+  const bool Pdf = P.PrintsToPdf() && P.OutputFileName().isEmpty();
   const QString Offered = Pdf ? SuggestedPdf() : QString();
-  if (Pdf) P.setOutputFileName(Offered);
-  SetupDialog(MainWindow, P);
-  if (Pdf && P.outputFileName() == Offered) {
-    P.setOutputFileName(QString());  // which also turns the printer to the native format
-    P.setOutputFormat(QPrinter::PdfFormat);
+  if (Pdf) P.SetOutputFileName(Offered);
+  SetupDialog(MainWindow, P.Printer());
+  if (Pdf && P.OutputFileName() == Offered) {
+    P.SetOutputFileName(QString());  // which also turns the printer to the native format
+    P.SetPrintsToPdf();
   }
 }
 
 void ChartPrinting::Print(const ChartSource& Source) {
-  Printer().setPageOrientation(QPageLayout::Portrait);
-  FPrinter->setDocName(TQRPaymentChart::ReportTitle());
+  if (!Ready(MainWindow)) return;
+  FPrinter->SetPageOrientation(QPageLayout::Portrait);
+  FPrinter->SetDocName(TQRPaymentChart::ReportTitle());
 
   PreparedPages Prepared;
   {
@@ -201,8 +211,17 @@ void ChartPrinting::Print(const ChartSource& Source) {
   ShowPreview(Prepared, Job);
 }
 
+void ChartPrinting::ShowPreview(const PrintJob& Job, const PageMaker& Prepare) {
+  if (!Ready(Job.Owner ? Job.Owner : MainWindow)) return;
+  FPrinter->SetPageOrientation(Job.Orientation);
+  ShowPreview(Prepare(PaperSize96(*FPrinter)), Job);
+}
+
 void ChartPrinting::ShowPreview(const PreparedPages& Pages, const PrintJob& Job) {
-  Printer().setDocName(Job.DocName);
+  if (!Ready(Job.Owner ? Job.Owner : MainWindow)) return;
+  FPrinter->SetPageOrientation(Job.Orientation);
+  FPrinter->SetDocName(Job.DocName);
+  Preview();
   // The pages, the owner and the error handler are this preview's only.
   struct Discard {
     ChartPrinting& Owner;
@@ -225,7 +244,7 @@ void ChartPrinting::ShowPreview(const PreparedPages& Pages, const PrintJob& Job)
 }
 
 QString ChartPrinting::SuggestedPdf() const {
-  const QString Chosen = FPrinter->outputFileName();
+  const QString Chosen = FPrinter->OutputFileName();
   // From the printer setup, unless it could not be written.
   if (!Chosen.isEmpty() && Chosen != PdfGiven && Chosen != FailedPdfName) return Chosen;
   const auto Last = LastPdf.find(CurrentJob.DocName);
@@ -236,7 +255,7 @@ QString ChartPrinting::SuggestedPdf() const {
 }
 
 void ChartPrinting::PrintPrepared(const PreparedPages& Pages) {
-  if (Printer().outputFormat() == QPrinter::PdfFormat) {
+  if (Port().PrintsToPdf()) {
     const QString Suggested = SuggestedPdf();
     QString File;
     if (FileQuestion) {
@@ -251,7 +270,7 @@ void ChartPrinting::PrintPrepared(const PreparedPages& Pages) {
       QApplication::restoreOverrideCursor();
     }
     if (File.isEmpty()) throw EPrintCancelled();
-    FPrinter->setOutputFileName(File);
+    FPrinter->SetOutputFileName(File);
     PdfGiven = File;
     try {
       PrintPages(*FPrinter, Pages);

@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -895,15 +894,13 @@ void TfrmSchedule::btnSaveChartClick() {
 
 void TfrmSchedule::btnPrintClick() {
   if (!Ctx.Printing) return;
-  QPrinter& Printer = Ctx.Printing->Printer();
-  Printer.setPageOrientation(QPageLayout::Portrait);
-  const PreparedPages Pages = PreparePages(PaperSize96(Printer), QDateTime::currentDateTime());
   PrintJob Job;
   Job.DocName = FileName();
   Job.PdfName = FileName() + QStringLiteral(".pdf");
   Job.Owner = this;
   Job.OnError = [this](std::exception_ptr E) { ReportError(E); };
-  Ctx.Printing->ShowPreview(Pages, Job);
+  Ctx.Printing->ShowPreview(
+      Job, [this](const QSizeF& Paper) { return PreparePages(Paper, QDateTime::currentDateTime()); });
 }
 
 void TfrmSchedule::btnCompareClick() {

@@ -264,4 +264,24 @@ void ShowUpdate(QWidget* MainWindow, TWebFileInfo& WebFileInfo) {
   Wizard->exec();
 }
 
+namespace {
+
+class WizardUpdateCheck : public UpdateCheck {
+ public:
+  explicit WizardUpdateCheck(const UpdateHooks& Hooks) {
+    if (Hooks.ExitProgram) Info.ExitProgram = Hooks.ExitProgram;
+    Info.ReadHighestSequence = Hooks.ReadHighestSequence;
+    Info.KeepHighestSequence = Hooks.KeepHighestSequence;
+  }
+  void Show(QWidget* MainWindow) override { ShowUpdate(MainWindow, Info); }
+  TWebFileInfo& WebFileInfo() override { return Info; }
+
+ private:
+  TWebFileInfo Info;
+};
+
+}  // namespace
+
+UpdateCheck* MakeUpdateCheck(const UpdateHooks& Hooks) { return new WizardUpdateCheck(Hooks); }
+
 }  // namespace quorbel

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFrame>
 
+#include "update/updatecheck.h"
 #include "update/versioncompare.h"
 #include "update/webfileinfo.h"
 #include "widgets/guard.h"
@@ -67,5 +68,9 @@ class TfrmUpdate : public QDialog {
 
 // Opens one wizard centred over MainWindow and returns when it has closed.
 void ShowUpdate(QWidget* MainWindow, TWebFileInfo& WebFileInfo);
+
+// The update check: one TWebFileInfo with the hooks in place, and its wizard. What the
+// update module makes; programs that link the check use it with UseUpdateCheck.
+UpdateCheck* MakeUpdateCheck(const UpdateHooks& Hooks);
 
 }  // namespace quorbel

@@ -3,32 +3,12 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "widgets/msgpresenter.h"
-
 namespace quorbel {
-namespace {
-
-struct ProgramHandler {
-  QPointer<QObject> Owner;
-  ErrorHandler Handler;
-};
-
-ProgramHandler& Program() {
-  static ProgramHandler P;
-  return P;
-}
-
-}  // namespace
 
 struct HandlerGuard::State {
   QPointer<QWidget> Window;
   ErrorHandler OnError;
 };
-
-void SetProgramErrorHandler(QObject* Owner, ErrorHandler Handler) {
-  Program().Owner = Owner;
-  Program().Handler = std::move(Handler);
-}
 
 HandlerGuard::HandlerGuard(QWidget* Window) : Shared(std::make_shared<State>()) { Shared->Window = Window; }
 
@@ -44,14 +24,12 @@ void HandlerGuard::RunWith(const State& S, const std::function<void()>& Body) no
     return;
   } catch (...) {
     const std::exception_ptr E = std::current_exception();
+    if (!S.OnError) {
+      ReportUnhandledError(S.Window, E);
+      return;
+    }
     try {
-      if (S.OnError) {
-        S.OnError(E);
-      } else if (const ProgramHandler& P = Program(); P.Owner && P.Handler) {
-        P.Handler(E);
-      } else {
-        ShowInformation(S.Window, QStringLiteral("An unidentified error has occurred."));
-      }
+      S.OnError(E);
     } catch (...) {
       // Telling it failed as well: still nothing may reach the event loop.
     }

@@ -23,6 +23,11 @@ using ErrorHandler = std::function<void(std::exception_ptr)>;
 // lives (the main window installs its AppOnException).
 void SetProgramErrorHandler(QObject* Owner, ErrorHandler Handler);
 
+// What a guard does with an error its window has no handler for: the program's error
+// handler, else the box over Window. Never throws. (A module's guards reach the program's
+// through the table the program hands the module.)
+void ReportUnhandledError(QWidget* Window, std::exception_ptr Error) noexcept;
+
 class HandlerGuard {
  public:
   // Window: the window whose handlers this guard runs; a box it shows is over it.

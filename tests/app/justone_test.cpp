@@ -51,6 +51,22 @@ ino_t Inode(const QString& Path) {
   return ::stat(QFile::encodeName(Path).constData(), &St) == 0 ? St.st_ino : 0;
 }
 
+// A stop signal takes effect when each thread next leaves the kernel: wait until every
+// thread of the process is seen stopped, so a probe right after it meets a stopped program.
+bool AllThreadsStopped(qint64 Pid) {
+  const QDir Tasks(QStringLiteral("/proc/%1/task").arg(Pid));
+  const QStringList Ids = Tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  if (Ids.isEmpty()) return false;
+  for (const QString& Id : Ids) {
+    QFile Stat(Tasks.filePath(Id + QStringLiteral("/stat")));
+    if (!Stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray Text = Stat.readAll();
+    const qsizetype End = Text.lastIndexOf(')');  // the name may hold spaces and parentheses
+    if (End < 0 || End + 2 >= Text.size() || Text.at(End + 2) != 'T') return false;
+  }
+  return true;
+}
+
 // Sets an environment variable while it lives (the folders the guard looks in).
 class EnvVar {
  public:
@@ -284,6 +300,7 @@ void JustOneTest::programStartTakesOverFromAnOwnerThatDoesNotAnswer() {
   QVERIFY(Hung.waitForStarted(5000));
   QTRY_VERIFY_WITH_TIMEOUT(Answers(Server), 10000);
   QCOMPARE(::kill(static_cast<pid_t>(Hung.processId()), SIGSTOP), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(AllThreadsStopped(Hung.processId()), 5000);
   QVERIFY(!Answers(Server));
 
   QProcess Next;

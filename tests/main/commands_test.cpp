@@ -28,6 +28,7 @@
 #include "report/paymentchart.h"
 #if QUORBEL_UPDATE_CHECK
 #include "update/frmupdate.h"
+#include "update/updatecheck.h"
 #include "update/webfileinfo.h"
 #endif
 #include "widgets/msgpresenter.h"
@@ -59,6 +60,10 @@ struct Fixture {
   std::unique_ptr<TfrmMain> W;
 
   Fixture() {
+#if QUORBEL_UPDATE_CHECK
+    // The check this test links, so that its wizard is the class the test knows.
+    UseUpdateCheck(&MakeUpdateCheck);
+#endif
     SetUrlOpener([this](const QUrl& Url) {
       Opened.push_back(Url);
       return true;
@@ -380,7 +385,7 @@ void CommandsTest::textsFollowTheBuildSettings() {
   const QString Title = config::Text(config::Title), Maker = config::Text(config::Maker);
   QCOMPARE(F.W->StatusText(), QStringLiteral(" Welcome to %1 by %2!").arg(Title, Maker));
 #if QUORBEL_UPDATE_CHECK
-  TfrmUpdate Wizard(F.W->WebFileInfo());
+  TfrmUpdate Wizard(F.W->Updates()->WebFileInfo());
   QCOMPARE(Wizard.windowTitle(), config::Text(config::MakerShort) + QStringLiteral("'s Update Wizard"));
   QVERIFY(!config::MakerShort.empty() && Maker.startsWith(config::Text(config::MakerShort)));
 #endif
@@ -408,7 +413,7 @@ void CommandsTest::updateCommandsFollowTheBuild() {
 void CommandsTest::updateWizardOpensOverTheWindow() {
   Fixture F;
   // No address: the check fails at once without touching the network.
-  F.W->WebFileInfo().HomeURL.clear();
+  F.W->Updates()->WebFileInfo().HomeURL.clear();
   QString Status;
   for (const char* Trigger : {"btnUpdate", "mnuInternetUpdate", "mnuHelpUpdate"}) {
     F.Boxes.Shown.clear();
@@ -429,7 +434,7 @@ void CommandsTest::updateWizardOpensOverTheWindow() {
 void CommandsTest::endingForAnUpdateSavesNothing() {
   Fixture F;
   const QString Ini = F.W->AppDir() + QStringLiteral("Vemtar.ini");
-  F.W->WebFileInfo().ExitProgram();
+  F.W->Updates()->WebFileInfo().ExitProgram();
   F.W->close();
   F.W.reset();
   QVERIFY(!QFile::exists(Ini));
@@ -445,7 +450,7 @@ void CommandsTest::updateSequenceIsKeptBesideTheValues() {
     QVERIFY(File.open(QIODevice::WriteOnly));
     File.write("; my own note\n[LastValues]\nLoan=5000\n");
   }
-  TWebFileInfo& Info = F->W->WebFileInfo();
+  TWebFileInfo& Info = F->W->Updates()->WebFileInfo();
   QCOMPARE(Info.ReadHighestSequence(), qint64(0));
   Info.KeepHighestSequence(1700000000);
   QCOMPARE(Info.ReadHighestSequence(), qint64(1700000000));

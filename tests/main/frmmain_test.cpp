@@ -228,6 +228,8 @@ void FrmMainTest::startsWithDefaultsWhenThereIsNoSettingsFile() {
   QCOMPARE(F.W->minimumSize(), F.W->maximumSize());
   QVERIFY(!(F.W->windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(F.W->windowFlags() & Qt::WindowMinimizeButtonHint);
+  // The icon, every size of it, goes to the window system once the window is painted.
+  QTRY_COMPARE(F.W->windowIcon().availableSizes(), ApplicationIcon().availableSizes());
 
   QCOMPARE(F.Num("edtLoan")->Value(), 100000.0L);
   QCOMPARE(F.Fnp("edtInterest")->text(), QStringLiteral("8.750"));

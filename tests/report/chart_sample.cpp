@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
 
   Window.Calculate();
   TQRPaymentChart Chart;
-  PreparedPages Pages = Chart.Prepare(Window, PaperSize96(Printing.Printer()), QDateTime::currentDateTime());
+  PreparedPages Pages = Chart.Prepare(Window, PaperSize96(Printing.Port()), QDateTime::currentDateTime());
   if (Args.contains("pages")) Pages = Chart.Prepare(Window, {816, 450}, QDateTime::currentDateTime());
   TfrmPreview& Preview = Printing.Preview();
   Preview.SetPages(&Pages);
