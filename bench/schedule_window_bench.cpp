@@ -63,8 +63,10 @@ void BM_RecalculateLongSchedule(benchmark::State& State) {
 BENCHMARK(BM_RecalculateLongSchedule)->Unit(benchmark::kMillisecond);
 
 // 500,000.00 at 6.35 % over 999 months paid weekly; the rate from 4.1 % to 6.8 % every
-// five years, 200.00 paid on top each year and the payment worked out again after it.
-void BM_RecalculateWeekly4329(benchmark::State& State) {
+// five years, 200.00 paid on top each year and the payment worked out again after it;
+// WithCosts: a home of 600,000.00 with its tax, insurance, dues, mortgage insurance,
+// points and fees, the table with the costs' columns.
+void Weekly4329(benchmark::State& State, bool WithCosts) {
   RecordingPresenter Boxes;
   const NumberLocale Locale = NumberLocale::UnitedStates();
   ScheduleContext Context;
@@ -75,6 +77,15 @@ void BM_RecalculateWeekly4329(benchmark::State& State) {
     Setup.RateChanges.push_back({From, 4.1 + 0.45 * (I % 7)});
   for (int32_t At = 52; At <= 4329; At += 52) Setup.LumpSums.push_back({At, 20000});
   Setup.Recast = true;
+  if (WithCosts) {
+    Setup.Costs.HomePriceCents = 60000000;
+    Setup.Costs.PropertyTaxCentsPerYear = 720000;
+    Setup.Costs.InsuranceCentsPerYear = 180000;
+    Setup.Costs.HoaCentsPerMonth = 15000;
+    Setup.Costs.PmiPercentPerYear = 0.55;
+    Setup.Costs.PointsPercent = 1.5;
+    Setup.Costs.FeesCents = 250000;
+  }
   if (!Window.SetSetup(Setup) || Window.Rows().size() != 4329)
     State.SkipWithError("not 4,329 weekly payments");
   Window.resize(1180, 780);
@@ -84,7 +95,18 @@ void BM_RecalculateWeekly4329(benchmark::State& State) {
   QCoreApplication::processEvents();
   Recalculate(State, Window, Setup.LumpSums.size() / 2);
 }
+
+void BM_RecalculateWeekly4329(benchmark::State& State) { Weekly4329(State, false); }
 BENCHMARK(BM_RecalculateWeekly4329)->ArgName("charts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same with the home's costs, the table, the charts or the cost breakdown in front.
+void BM_RecalculateWeekly4329Costs(benchmark::State& State) { Weekly4329(State, true); }
+BENCHMARK(BM_RecalculateWeekly4329Costs)
+    ->ArgName("page")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

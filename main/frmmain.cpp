@@ -175,6 +175,8 @@ void TfrmMain::FormCreate() {
   FSchedules.FirstPayment = Read.Values.FirstPayment;
   FSchedules.Frequency = Read.Values.Frequency;
   FSchedules.Compound = Read.Values.Compound;
+  FSchedules.Costs = Read.Values.Costs;
+  FSchedules.PropertyTaxPercent = Read.Values.PropertyTaxPercent;
   Ui.Inputs.edtLoan->SetValue(St.LastLoan);
   Ui.Inputs.edtInterest->SetValue(St.LastInterest);
   Ui.Inputs.edtTerm->SetValue(St.LastTerm);
@@ -492,6 +494,8 @@ void TfrmMain::SaveValuesAtExit() {
   Values.FirstPayment = FSchedules.FirstPayment;
   Values.Frequency = FSchedules.Frequency;
   Values.Compound = FSchedules.Compound;
+  Values.Costs = FSchedules.Costs;
+  Values.PropertyTaxPercent = FSchedules.PropertyTaxPercent;
   const QString Problem = SaveLastValues(LastValuesSaveFolder(FAppDir), Values, Loc);
   // The window closes all the same; the user learns the values were not kept.
   if (!Problem.isEmpty()) ShowInformation(this, Problem);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -21,6 +22,96 @@ const QString kScheduleSection = QStringLiteral("Schedule");
 const QString kFirstPayment = QStringLiteral("FirstPayment");
 const QString kFrequency = QStringLiteral("Frequency");
 const QString kCompounding = QStringLiteral("Compounding");
+const QString kHomePrice = QStringLiteral("HomePrice");
+const QString kPropertyTax = QStringLiteral("PropertyTaxPerYear");
+const QString kPropertyTaxPercent = QStringLiteral("PropertyTaxPercent");
+const QString kInsurance = QStringLiteral("InsurancePerYear");
+const QString kHoa = QStringLiteral("HoaPerMonth");
+const QString kPmiPercent = QStringLiteral("PmiPercentPerYear");
+const QString kPmiUntil = QStringLiteral("PmiUntilPercent");
+const QString kPoints = QStringLiteral("PointsPercent");
+const QString kFees = QStringLiteral("Fees");
+
+// A plain amount as the file writes it, "3000.00" (or "3000", "3000.5"); none for
+// anything else.
+std::optional<int64_t> CentsOfText(const QString& Text) {
+  static const QRegularExpression Plain(QStringLiteral("^(\\d{1,13})(?:\\.(\\d{1,2}))?$"));
+  const QRegularExpressionMatch M = Plain.match(Text);
+  if (!M.hasMatch()) return std::nullopt;
+  const int64_t Units = M.captured(1).toLongLong();
+  const QString Decimals = M.captured(2).leftJustified(2, QLatin1Char('0'));
+  return Units * 100 + Decimals.toLongLong();
+}
+
+// A plain decimal, "0.5", "78"; none for anything else.
+std::optional<double> PercentOfText(const QString& Text) {
+  static const QRegularExpression Plain(QStringLiteral("^\\d{1,3}(?:\\.\\d{1,9})?$"));
+  if (!Plain.match(Text).hasMatch()) return std::nullopt;
+  return Text.toDouble();
+}
+
+QString CentsText(int64_t Cents) {
+  return Cents == 0 ? QString()
+                    : QStringLiteral("%1.%2").arg(Cents / 100).arg(Cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+// The shortest decimal that reads back as Value.
+QString PlainDecimal(double Value) {
+  char Text[40];
+  const auto Written = std::to_chars(Text, Text + sizeof Text, Value, std::chars_format::fixed);
+  return QString::fromLatin1(Text, Written.ptr - Text);
+}
+
+// The costs of the section; what cannot be read is none, and costs the schedule refuses
+// are none at all.
+void ReadCosts(const TIniFile& Ini, LastValues& Values) {
+  HomeCosts C;
+  const auto Amount = [&Ini](const QString& Key, int64_t& Cents) {
+    if (const std::optional<QString> Text = Ini.ReadString(kScheduleSection, Key))
+      Cents = CentsOfText(Text->trimmed()).value_or(0);
+  };
+  const auto Percent = [&Ini](const QString& Key, double& Value) {
+    if (const std::optional<QString> Text = Ini.ReadString(kScheduleSection, Key))
+      Value = PercentOfText(Text->trimmed()).value_or(Value);
+  };
+  Amount(kHomePrice, C.HomePriceCents);
+  Amount(kPropertyTax, C.PropertyTaxCentsPerYear);
+  Amount(kInsurance, C.InsuranceCentsPerYear);
+  Amount(kHoa, C.HoaCentsPerMonth);
+  Amount(kFees, C.FeesCents);
+  Percent(kPmiPercent, C.PmiPercentPerYear);
+  Percent(kPmiUntil, C.PmiUntilPercent);
+  Percent(kPoints, C.PointsPercent);
+  std::optional<double> TaxPercent;
+  if (const std::optional<QString> Text = Ini.ReadString(kScheduleSection, kPropertyTaxPercent))
+    TaxPercent = PercentOfText(Text->trimmed());
+  try {
+    CheckHomeCosts(C);
+    if (TaxPercent) C.PropertyTaxCentsPerYear = PercentOfCents(C.HomePriceCents, *TaxPercent);
+  } catch (const EScheduleError&) {
+    return;
+  }
+  Values.Costs = C;
+  Values.PropertyTaxPercent = TaxPercent;
+}
+
+void WriteCosts(TIniFile& Ini, const LastValues& Values) {
+  const HomeCosts& C = Values.Costs;
+  const bool Kept = Ini.ReadString(kScheduleSection, kHomePrice).has_value();
+  if (!HasCosts(C) && !Values.PropertyTaxPercent && !Kept) return;
+  Ini.WriteString(kScheduleSection, kHomePrice, CentsText(C.HomePriceCents));
+  Ini.WriteString(kScheduleSection, kPropertyTax, CentsText(C.PropertyTaxCentsPerYear));
+  Ini.WriteString(kScheduleSection, kPropertyTaxPercent,
+                  Values.PropertyTaxPercent ? PlainDecimal(*Values.PropertyTaxPercent) : QString());
+  Ini.WriteString(kScheduleSection, kInsurance, CentsText(C.InsuranceCentsPerYear));
+  Ini.WriteString(kScheduleSection, kHoa, CentsText(C.HoaCentsPerMonth));
+  Ini.WriteString(kScheduleSection, kPmiPercent,
+                  C.PmiPercentPerYear == 0 ? QString() : PlainDecimal(C.PmiPercentPerYear));
+  Ini.WriteString(kScheduleSection, kPmiUntil, PlainDecimal(C.PmiUntilPercent));
+  Ini.WriteString(kScheduleSection, kPoints,
+                  C.PointsPercent == 0 ? QString() : PlainDecimal(C.PointsPercent));
+  Ini.WriteString(kScheduleSection, kFees, CentsText(C.FeesCents));
+}
 
 // "yyyy-mm-dd" from 1900 to 9000, the dates a schedule can start on; the "yyyy-mm" of
 // older files is that month's first day.
@@ -176,6 +267,7 @@ LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale)
     if (const std::optional<QString> Compound = Ini.ReadString(kScheduleSection, kCompounding))
       R.Values.Compound =
           CompoundingOfKey(Compound->trimmed().toLower().toStdString()).value_or(R.Values.Compound);
+    ReadCosts(Ini, R.Values);
   } catch (const std::exception& E) {
     // Start-up must go on with numbers in every field whatever happened here.
     R.Values = LastValues();
@@ -218,6 +310,7 @@ QString SaveLastValues(const QString& AppDir, const LastValues& Values, const Nu
       Ini.WriteString(kScheduleSection, kFrequency, Text(FrequencyKey(Values.Frequency)));
       Ini.WriteString(kScheduleSection, kCompounding, Text(CompoundingKey(Values.Compound)));
     }
+    WriteCosts(Ini, Values);
     const QString Why = SaveFile(Path, Ini.Contents(), Foreign ? BackupPath(Path) : QString());
     if (!Why.isEmpty()) return QStringLiteral("Unable to write to %1: %2").arg(Path, Why);
     return QString();

@@ -4,7 +4,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
+#include "engine/costs.h"
 #include "engine/modes.h"
 #include "engine/numtext.h"
 #include "engine/schedule.h"
@@ -24,6 +26,14 @@ struct LastValues {
   QDate FirstPayment;
   PaymentFrequency Frequency = PaymentFrequency::Monthly;
   Compounding Compound = Compounding::EachPayment;
+  // The home's costs last given, in the same section: "HomePrice", "PropertyTaxPerYear",
+  // "InsurancePerYear", "HoaPerMonth" and "Fees" as plain amounts ("3000.00"),
+  // "PmiPercentPerYear", "PmiUntilPercent" and "PointsPercent" as plain decimals, and
+  // "PropertyTaxPercent" where the tax was given as a percent of the price; an empty value
+  // is none. Costs the schedule would refuse, or a value that is no plain number, are
+  // left out without a word (the one value, or all of them where together they refuse).
+  HomeCosts Costs;
+  std::optional<double> PropertyTaxPercent;
 };
 
 struct LastValuesRead {
@@ -41,7 +51,8 @@ LastValuesRead ReadLastValues(const QString& AppDir, const NumberLocale& Locale)
 // would refuse is not written: the file keeps the one it has, or gets the default. A null
 // first payment leaves the file's as it is. Returns an empty text on success, else the
 // message to show ("Unable to write to <path>", and after a colon the reason where the
-// save gave one). The plan is written with the first payment. Never throws.
+// save gave one). The plan is written with the first payment; the costs where any is
+// given or the file has them. Never throws.
 QString SaveLastValues(const QString& AppDir, const LastValues& Values, const NumberLocale& Locale);
 
 // The full path of the file both of the above use: an existing entry of AppDir named

@@ -27,6 +27,9 @@ namespace quorbel {
 struct ChartSchedule {
   std::vector<ScheduleRow> Rows;
   std::vector<QDate> Dates;  // of each row's payment
+  // What each row's payment carries beside principal and interest: tax, insurance, HOA
+  // dues and mortgage insurance; empty: none.
+  std::vector<int64_t> CostCents;
   int32_t PaymentsPerYear = 12;
   // The plain schedule of the same case, or none; its name in the legend and the tips.
   std::vector<ScheduleRow> PlainRows;

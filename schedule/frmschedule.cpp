@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -25,6 +27,7 @@
 #include "report/chartprinting.h"
 #include "schedule/chartpage.h"
 #include "schedule/csvfile.h"
+#include "schedule/paymentparts.h"
 #include "schedule/scheduleexport.h"
 #include "schedule/schedulemodel.h"
 #include "widgets/msgpresenter.h"
@@ -126,11 +129,19 @@ TfrmSchedule::TfrmSchedule(const LoanCase& Case, ScheduleContext& Context, const
   ScheduleSetup Chosen = Plain;
   Chosen.Frequency = Ctx.Frequency;
   Chosen.Compound = Ctx.Compound;
+  ScheduleSetup Costed = Chosen;
+  Costed.Costs = Ctx.Costs;
+  Costed.PropertyTaxPercent = Ctx.PropertyTaxPercent;
   try {
-    Calculate(Chosen);
+    Calculate(Costed);
   } catch (const EScheduleError&) {
-    // The plan last chosen does not suit this loan (or its first date): monthly, as the case is.
-    Calculate(Plain);
+    // The costs last given do not suit this loan (points and fees as large as it), or the
+    // plan last chosen does not (or its first date): without them, then monthly.
+    try {
+      Calculate(Chosen);
+    } catch (const EScheduleError&) {
+      Calculate(Plain);
+    }
   }
   Build();
 }
@@ -147,13 +158,16 @@ TfrmSchedule::~TfrmSchedule() = default;
 void TfrmSchedule::Build() {
   setObjectName(QStringLiteral("frmSchedule"));
   setAttribute(Qt::WA_DeleteOnClose);
-  // F1 anywhere in the window asks for its topic; over the plan's choices, for theirs.
+  // F1 anywhere in the window asks for its topic; over the plan's choices or the costs,
+  // for theirs.
   setProperty("helpContext", kHelpContext);
   Guard.SetErrorHandler([this](std::exception_ptr E) { ReportError(E); });
   CreateScheduleControls(*this, Loc, Ui);
   for (QWidget* Plans : {static_cast<QWidget*>(Ui.grpPayments), static_cast<QWidget*>(Ui.grpRateChanges)})
     Plans->setProperty("helpContext", kPlansHelpContext);
   Ui.rgLumpEffect->setProperty("helpContext", kPlansHelpContext);
+  for (QWidget* Costs : {static_cast<QWidget*>(Ui.grpCosts), Ui.tsCosts, static_cast<QWidget*>(Ui.lblApr)})
+    Costs->setProperty("helpContext", kCostsHelpContext);
   FModel = new TScheduleModel(Loc, this);
   FTotalsModel = new TScheduleTotalsModel(*FModel, this);
   Ui.grdSchedule->setModel(FModel);
@@ -202,6 +216,30 @@ void TfrmSchedule::ConnectHandlers() {
   Guard.Wire(Ui.cbCompounding, &QComboBox::activated, this, &TfrmSchedule::cbCompoundingChange);
   Guard.Wire(Ui.edtInterestOnly, &TFnpNumericEdit::Exited, this, &TfrmSchedule::edtInterestOnlyExit);
   Guard.Wire(Ui.edtInterestOnly, &QLineEdit::returnPressed, this, &TfrmSchedule::edtInterestOnlyExit);
+  // A cost is taken when its field is left after typing, or with Enter.
+  for (TNumEdit* E : {Ui.edtHomePrice, Ui.edtPropertyTax, Ui.edtInsurance, Ui.edtHoa, Ui.edtFees}) {
+    Guard.Wire(E, &QLineEdit::textEdited, [this, E](const QString& Text) {
+      long double Amount = 0;
+      const bool Bad = !Text.trimmed().isEmpty() && !TNumEdit::ParseAmount(Text, Loc, &Amount);
+      const auto At =
+          std::find_if(CostsTyped.begin(), CostsTyped.end(), [E](const auto& T) { return T.first == E; });
+      if (At == CostsTyped.end())
+        CostsTyped.emplace_back(E, Bad);
+      else
+        At->second = Bad;
+    });
+    Guard.Wire(E, &TNumEdit::Exited, [this, E] { CostExit(E); });
+    Guard.Wire(E, &QLineEdit::returnPressed, [E] { E->Commit(); });
+  }
+  for (TFnpNumericEdit* E : {Ui.edtPropertyTaxPercent, Ui.edtPmiRate, Ui.edtPmiUntil, Ui.edtPoints}) {
+    Guard.Wire(E, &QLineEdit::textEdited, [this, E] {
+      if (std::none_of(CostsTyped.begin(), CostsTyped.end(), [E](const auto& T) { return T.first == E; }))
+        CostsTyped.emplace_back(E, false);
+    });
+    Guard.Wire(E, &TFnpNumericEdit::Exited, [this, E] { CostExit(E); });
+    Guard.Wire(E, &QLineEdit::returnPressed, [E] { E->Commit(); });
+  }
+  Guard.Wire(Ui.cbPropertyTaxPer, &QComboBox::activated, this, &TfrmSchedule::cbPropertyTaxPerChange);
 
   Guard.Wire(Ui.lstRateChanges, &QTreeWidget::itemSelectionChanged, this,
              &TfrmSchedule::lstRateChangesSelect);
@@ -284,9 +322,11 @@ int32_t TfrmSchedule::LastPayment() const {
 
 // ---------------------------------------------------------------- the setup
 
-void TfrmSchedule::Calculate(const ScheduleSetup& Candidate) {
+void TfrmSchedule::Calculate(const ScheduleSetup& Given) {
+  const ScheduleSetup Candidate = WithTaxOfPrice(Given);
   ScheduleTerms Terms = TermsOf(Candidate);
   std::vector<ScheduleRow> Rows = Amortize(Terms);
+  CostSummary Costs = CostSummaryOf(Candidate, Rows);
   // The plain schedule changes only with the case.
   const bool SameCase = !FRows.empty() && Candidate.LoanCents == FSetup.LoanCents &&
                         Candidate.AnnualRate == FSetup.AnnualRate &&
@@ -300,14 +340,15 @@ void TfrmSchedule::Calculate(const ScheduleSetup& Candidate) {
   FSetup = Candidate;
   FTerms = std::move(Terms);
   FRows = std::move(Rows);
+  FCosts = std::move(Costs);
 }
 
 bool TfrmSchedule::Apply(const ScheduleSetup& Candidate) {
-  if (Candidate == FSetup) {
-    ShowInputs();
-    return true;
-  }
   try {
+    if (WithTaxOfPrice(Candidate) == FSetup) {
+      ShowInputs();
+      return true;
+    }
     Calculate(Candidate);
   } catch (const EScheduleError& Error) {
     // Nothing changes: the controls show what the schedule still is.
@@ -330,6 +371,11 @@ void TfrmSchedule::Remember() {
   Ctx.Compound = FSetup.Compound;
 }
 
+void TfrmSchedule::RememberCosts() {
+  Ctx.Costs = FSetup.Costs;
+  Ctx.PropertyTaxPercent = FSetup.PropertyTaxPercent;
+}
+
 // ---------------------------------------------------------------- what is shown
 
 void TfrmSchedule::ShowSetup() {
@@ -342,6 +388,7 @@ void TfrmSchedule::ShowSetup() {
   Scroll->setValue(At);
   SizeColumns();
   ShowTotals();
+  ShowCosts();
   ShowLists();
   ShowChart();
   ShowExtraNeeded();
@@ -366,12 +413,63 @@ void TfrmSchedule::ShowInputs() {
   Ui.rgLumpEffect->SetItemIndex(FSetup.Recast ? 1 : 0);
   // Without a term there is no end date to keep: a lump sum can only shorten the loan.
   Ui.rgLumpEffect->setEnabled(FTerms.Term > 0);
+  ShowCostInputs();
   Showing = false;
+}
+
+void TfrmSchedule::ShowCostInputs() {
+  // Only a field that differs is set: the one the focus has just moved to keeps its
+  // selection, so typing replaces its text.
+  const HomeCosts& C = FSetup.Costs;
+  const auto Amount = [](TNumEdit* Edit, int64_t Cents) {
+    if (ShownCents(Edit->Value()) != Cents) Edit->SetValue(static_cast<long double>(Cents) / 100.0L);
+  };
+  const auto Percent = [](TFnpNumericEdit* Edit, double Value) {
+    const bool Empty = Edit->text().trimmed().isEmpty();
+    if (Value == 0 ? !Empty : Empty || Edit->Value() != Value) {
+      if (Value == 0)
+        Edit->clear();
+      else
+        Edit->SetValue(Value);
+    }
+  };
+  Amount(Ui.edtHomePrice, C.HomePriceCents);
+  Amount(Ui.edtPropertyTax, C.PropertyTaxCentsPerYear);
+  Percent(Ui.edtPropertyTaxPercent, FSetup.PropertyTaxPercent.value_or(0));
+  Amount(Ui.edtInsurance, C.InsuranceCentsPerYear);
+  Amount(Ui.edtHoa, C.HoaCentsPerMonth);
+  Percent(Ui.edtPmiRate, C.PmiPercentPerYear);
+  if (Ui.edtPmiUntil->text().trimmed().isEmpty() || Ui.edtPmiUntil->Value() != C.PmiUntilPercent)
+    Ui.edtPmiUntil->SetValue(C.PmiUntilPercent);
+  Percent(Ui.edtPoints, C.PointsPercent);
+  Amount(Ui.edtFees, C.FeesCents);
+  const bool InPercent = FSetup.PropertyTaxPercent.has_value();
+  {
+    const QSignalBlocker Quiet(Ui.cbPropertyTaxPer);
+    Ui.cbPropertyTaxPer->setCurrentIndex(InPercent ? 1 : 0);
+  }
+  Ui.edtPropertyTax->setVisible(!InPercent);
+  Ui.edtPropertyTaxPercent->setVisible(InPercent);
+  // The caption names the field shown.
+  Ui.lblPropertyTaxCaption->setBuddy(InPercent ? static_cast<QWidget*>(Ui.edtPropertyTaxPercent)
+                                               : Ui.edtPropertyTax);
+  // What the price says of the loan.
+  QString Down;
+  if (C.HomePriceCents <= 0)
+    Down = QStringLiteral("Give the price for the down payment and the loan-to-value.");
+  else if (C.HomePriceCents < FSetup.LoanCents)
+    Down = QStringLiteral("The loan is more than the price: loan-to-value %1.")
+               .arg(PercentText(FCosts.LoanToValue, Loc));
+  else
+    Down = QStringLiteral("Down payment %1, loan-to-value %2.")
+               .arg(AmountText(FCosts.DownPaymentCents, Loc), PercentText(FCosts.LoanToValue, Loc));
+  Ui.lblDownPayment->setText(Down);
 }
 
 void TfrmSchedule::ShowCase() {
   Ui.lblLoan->setText(AmountText(FSetup.LoanCents, Loc));
   Ui.lblRate->setText(RateText(FSetup.AnnualRate, Loc));
+  Ui.lblApr->setText(FCosts.Apr ? AprText(*FCosts.Apr, Loc) : QStringLiteral("none"));
   Ui.lblPayment->setText(AmountText(FSetup.MonthlyPaymentCents, Loc));
   Ui.lblTerm->setText(FSetup.TermMonths > 0 ? Months(FSetup.TermMonths) : QStringLiteral("until paid off"));
   QString Title =
@@ -414,6 +512,72 @@ void TfrmSchedule::ShowTotals() {
     Compared[I].first->setVisible(Shown);
     Compared[I].second->setVisible(Shown);
   }
+}
+
+void TfrmSchedule::ShowCosts() {
+  const CostSummary& C = FCosts;
+  Ui.lblCostsHint->setVisible(!C.Given);
+  const std::array<QColor, ScheduleControls::kParts> Colours =
+      PartColours(Ui.chtPaymentParts->palette().color(Ui.chtPaymentParts->backgroundRole()));
+  const int64_t First[ScheduleControls::kParts + 1] = {C.FirstRow.PaidCents,   C.First.TaxCents,
+                                                       C.First.InsuranceCents, C.First.PmiCents,
+                                                       C.First.HoaCents,       C.First.TotalCents};
+  const int64_t Life[ScheduleControls::kParts + 1] = {
+      C.PaidCents,       C.Totals.TaxCents, C.Totals.InsuranceCents,
+      C.Totals.PmiCents, C.Totals.HoaCents, C.Totals.TotalCents};
+  std::vector<TPaymentParts::Part> Parts;
+  QStringList Tip;
+  for (int I = 0; I <= ScheduleControls::kParts; ++I) {
+    Ui.lblPart[static_cast<size_t>(I)]->setText(AmountText(First[I], Loc));
+    Ui.lblLife[static_cast<size_t>(I)]->setText(AmountText(Life[I], Loc));
+    if (I == ScheduleControls::kParts) break;
+    const QString Name = Ui.PartCaption[static_cast<size_t>(I)]->text();
+    Parts.push_back({Name, First[I], Colours[static_cast<size_t>(I)]});
+    QPixmap Swatch(Ui.PartSwatch[static_cast<size_t>(I)]->size() *
+                   Ui.PartSwatch[static_cast<size_t>(I)]->devicePixelRatioF());
+    Swatch.setDevicePixelRatio(Ui.PartSwatch[static_cast<size_t>(I)]->devicePixelRatioF());
+    Swatch.fill(Colours[static_cast<size_t>(I)]);
+    Ui.PartSwatch[static_cast<size_t>(I)]->setPixmap(Swatch);
+    if (First[I] > 0)
+      Tip << QStringLiteral("%1: %2 (%3)")
+                 .arg(Name, AmountText(First[I], Loc),
+                      PercentText(static_cast<double>(First[I]) * 100 /
+                                      static_cast<double>(std::max<int64_t>(1, C.First.TotalCents)),
+                                  Loc));
+  }
+  const QDate FirstDate = FModel->DateOf(1);
+  Ui.lblPartsCaption->setText(QStringLiteral("First payment\n") + ShortDateText(FirstDate));
+  Ui.chtPaymentParts->SetParts(std::move(Parts), AmountText(C.First.TotalCents, Loc),
+                               QStringLiteral("first payment"));
+  Ui.chtPaymentParts->setToolTip(Tip.join(QLatin1Char('\n')));
+  Ui.chtPaymentParts->setAccessibleDescription(Tip.join(QStringLiteral("; ")));
+
+  const HomeCosts& H = FSetup.Costs;
+  QString Pmi = PmiEndText(C, FSetup, Loc);
+  if (Pmi.isEmpty())
+    Pmi =
+        H.PmiPercentPerYear > 0 ? QStringLiteral("none: it needs the home's price") : QStringLiteral("none");
+  Ui.lblPmiEnds->setText(Pmi);
+  Ui.lblClosingDownPayment->setText(H.HomePriceCents > 0 ? AmountText(C.DownPaymentCents, Loc)
+                                                         : QStringLiteral("none: no price given"));
+  Ui.lblClosingPoints->setText(AmountText(C.PointsCents, Loc) +
+                               (H.PointsPercent > 0
+                                    ? QStringLiteral(" (%1 of the loan)").arg(RateText(H.PointsPercent, Loc))
+                                    : QString()));
+  Ui.lblClosingFees->setText(AmountText(C.FeesCents, Loc));
+  Ui.lblCashAtClosing->setText(AmountText(C.CashAtClosingCents, Loc));
+  Ui.lblTotalCostCaption->setText(H.HomePriceCents > 0 ? QStringLiteral("Total cost of the home:")
+                                                       : QStringLiteral("Total cost of the loan:"));
+  Ui.lblTotalCost->setText(AmountText(C.TotalCostCents, Loc));
+  Ui.lblAprCompared->setText(C.Apr ? AprText(*C.Apr, Loc) + QStringLiteral(", against a note rate of ") +
+                                         RateText(FSetup.AnnualRate, Loc)
+                                   : QStringLiteral("none: without its extras the loan is never repaid"));
+}
+
+void TfrmSchedule::changeEvent(QEvent* Event) {
+  // The parts' colours stand out from the background of the palette shown.
+  if (Event->type() == QEvent::PaletteChange && Ui.chtPaymentParts) ShowCosts();
+  QWidget::changeEvent(Event);
 }
 
 void TfrmSchedule::ShowLists() {
@@ -481,22 +645,16 @@ void TfrmSchedule::SizeColumns() {
   int RateWidth = 0;
   for (double Rate : Rates) RateWidth = std::max(RateWidth, Cells.horizontalAdvance(RateText(Rate, Loc)));
   const int Amount = Bold.horizontalAdvance(AmountText(FModel->LargestCents(), Loc));
-  const int Widths[TScheduleModel::kColumns] = {Bold.horizontalAdvance(QStringLiteral("Total")),
-                                                DateWidth,
-                                                RateWidth,
-                                                Amount,
-                                                Amount,
-                                                Amount,
-                                                Amount,
-                                                Amount,
-                                                Amount};
+  // Every other column, the costs' included, holds amounts.
+  const int Widths[3] = {Bold.horizontalAdvance(QStringLiteral("Total")), DateWidth, RateWidth};
   TScheduleModel Other(Loc);
   Other.SetView(FModel->Shown() == ScheduleView::ByPayment ? ScheduleView::ByYear : ScheduleView::ByPayment);
   const QStringList Headings = FModel->Headings(), OtherHeadings = Other.Headings();
-  for (int C = 0; C < TScheduleModel::kColumns; ++C) {
+  for (int C = 0; C < FModel->Columns(); ++C) {
+    const QString OtherHeading = C < OtherHeadings.size() ? OtherHeadings[C] : Headings[C];
     const int Heading =
-        std::max(Heads.horizontalAdvance(Headings[C]), Heads.horizontalAdvance(OtherHeadings[C])) + 12;
-    const int Width = std::max(Widths[C], Heading) + 18;
+        std::max(Heads.horizontalAdvance(Headings[C]), Heads.horizontalAdvance(OtherHeading)) + 12;
+    const int Width = std::max(C < 3 ? Widths[C] : Amount, Heading) + 18;
     Ui.grdSchedule->setColumnWidth(C, Width);
     Ui.grdTotals->setColumnWidth(C, Width);
   }
@@ -531,6 +689,90 @@ void TfrmSchedule::edtInterestOnlyExit() {
   ScheduleSetup Candidate = FSetup;
   Candidate.InterestOnly = static_cast<int32_t>(Ui.edtInterestOnly->Value());
   Apply(Candidate);
+}
+
+// ---------------------------------------------------------------- costs
+
+void TfrmSchedule::CostExit(QLineEdit* Field) {
+  const auto At =
+      std::find_if(CostsTyped.begin(), CostsTyped.end(), [Field](const auto& T) { return T.first == Field; });
+  // Passing through a field changes nothing: a figure with more decimals than it shows stays.
+  if (At == CostsTyped.end()) return;
+  const bool NoAmount = At->second;
+  CostsTyped.erase(At);
+  ScheduleSetup Candidate = FSetup;
+  HomeCosts& C = Candidate.Costs;
+  struct AmountField {
+    TNumEdit* Edit;
+    int64_t* Cents;
+    const char* Name;
+  };
+  const AmountField Amounts[] = {{Ui.edtHomePrice, &C.HomePriceCents, "The home price stays"},
+                                 {Ui.edtPropertyTax, &C.PropertyTaxCentsPerYear, "The property tax stays"},
+                                 {Ui.edtInsurance, &C.InsuranceCentsPerYear, "The home insurance stays"},
+                                 {Ui.edtHoa, &C.HoaCentsPerMonth, "The HOA dues stay"},
+                                 {Ui.edtFees, &C.FeesCents, "The fees stay"}};
+  for (const AmountField& A : Amounts) {
+    if (A.Edit != Field) continue;
+    if (NoAmount) {
+      // The field has put its last amount back.
+      const QString Kept = A.Edit->Value() == 0 ? QStringLiteral("empty") : A.Edit->DisplayText();
+      ShowInformation(
+          this,
+          QStringLiteral("That is not an amount of money. %1 %2.").arg(QString::fromLatin1(A.Name), Kept));
+      FocusSelected(A.Edit);
+      return;
+    }
+    *A.Cents = ShownCents(A.Edit->Value());
+  }
+  const auto Percent = [](const TFnpNumericEdit* Edit) {
+    return Edit->text().trimmed().isEmpty() ? 0.0 : Edit->Value();
+  };
+  if (Field == Ui.edtPropertyTaxPercent) Candidate.PropertyTaxPercent = Percent(Ui.edtPropertyTaxPercent);
+  if (Field == Ui.edtPmiRate) C.PmiPercentPerYear = Percent(Ui.edtPmiRate);
+  // Left empty, mortgage insurance ends where lenders most often end it.
+  if (Field == Ui.edtPmiUntil)
+    C.PmiUntilPercent =
+        Ui.edtPmiUntil->text().trimmed().isEmpty() ? HomeCosts().PmiUntilPercent : Ui.edtPmiUntil->Value();
+  if (Field == Ui.edtPoints) C.PointsPercent = Percent(Ui.edtPoints);
+  if (Apply(Candidate)) {
+    RememberCosts();
+  } else if (auto* Number = qobject_cast<TFnpNumericEdit*>(Field)) {
+    Number->FocusSelected();
+  } else if (auto* Amount = qobject_cast<TNumEdit*>(Field)) {
+    Amount->FocusSelected();
+  }
+}
+
+void TfrmSchedule::cbPropertyTaxPerChange() {
+  const bool InPercent = Ui.cbPropertyTaxPer->currentIndex() == 1;
+  if (InPercent == FSetup.PropertyTaxPercent.has_value()) return;
+  ScheduleSetup Candidate = FSetup;
+  const HomeCosts& C = FSetup.Costs;
+  if (InPercent && C.HomePriceCents == 0 && C.PropertyTaxCentsPerYear > 0) {
+    // A percent of no price would be no tax: the amount typed is kept.
+    ShowInputs();
+    ShowInformation(
+        this, QStringLiteral("Give the home price first: a property tax in percent is a percent of it."));
+    FocusSelected(Ui.edtHomePrice);
+    return;
+  }
+  if (InPercent) {
+    // The same tax as a percent of the price, to the field's decimals.
+    double Percent = 0;
+    if (C.HomePriceCents > 0 && C.PropertyTaxCentsPerYear > 0)
+      Percent = std::round(static_cast<double>(C.PropertyTaxCentsPerYear) * 100000 /
+                           static_cast<double>(C.HomePriceCents)) /
+                1000;
+    Candidate.PropertyTaxPercent = Percent;
+  } else {
+    // The amount the percent gave stays.
+    Candidate.PropertyTaxPercent.reset();
+  }
+  if (Apply(Candidate)) {
+    RememberCosts();
+    FocusSelected(InPercent ? static_cast<QLineEdit*>(Ui.edtPropertyTaxPercent) : Ui.edtPropertyTax);
+  }
 }
 
 bool TfrmSchedule::PaymentOfEdit(TFnpNumericEdit* Edit, const QString& What, int32_t& Payment) {

@@ -22,6 +22,7 @@
 #include "widgets/guard.h"
 
 class QAction;
+class QLineEdit;
 
 namespace quorbel {
 
@@ -32,9 +33,10 @@ class TfrmSchedule : public QWidget {
   Q_OBJECT
 
  public:
-  // The help file's topics of the window and of its payment plans.
+  // The help file's topics of the window, of its payment plans and of the home's costs.
   static constexpr int kHelpContext = 80;
   static constexpr int kPlansHelpContext = 81;
+  static constexpr int kCostsHelpContext = 82;
 
   // The schedule of Case with the first payment and the plan last chosen (Context);
   // where the plan gives none, monthly. Context outlives the window. Throws
@@ -57,6 +59,8 @@ class TfrmSchedule : public QWidget {
   const ScheduleTerms& Terms() const { return FTerms; }
   const std::vector<ScheduleRow>& Rows() const { return FRows; }
   const std::vector<ScheduleRow>& PlainRows() const { return FPlainRows; }
+  // What the home costs with the schedule as it stands.
+  const CostSummary& Costs() const { return FCosts; }
   TScheduleModel& Model() const { return *FModel; }
 
   // What the export, the clipboard and the printer get: the table as it is shown.
@@ -73,6 +77,9 @@ class TfrmSchedule : public QWidget {
   void cbFrequencyChange();
   void cbCompoundingChange();
   void edtInterestOnlyExit();
+  // A cost's field left (or Enter pressed in it) after typing.
+  void CostExit(QLineEdit* Field);
+  void cbPropertyTaxPerChange();
   void lstRateChangesSelect();
   void btnRateAddClick();
   void btnRateChangeClick();
@@ -107,6 +114,9 @@ class TfrmSchedule : public QWidget {
   // The setup changed: by the user or by SetSetup.
   void SetupChanged();
 
+ protected:
+  void changeEvent(QEvent* Event) override;
+
  private:
   void Build();
   void ConnectHandlers();
@@ -124,8 +134,11 @@ class TfrmSchedule : public QWidget {
   void ShowChart();
   void FillChart() const;
   void ShowExtraNeeded();
+  void ShowCostInputs();
+  void ShowCosts();
   void SizeColumns();
   void Remember();
+  void RememberCosts();
   void ReportError(std::exception_ptr E);
   // The last payment a payment number may name: the term's, or the longest schedule's.
   int32_t LastPayment() const;
@@ -145,6 +158,7 @@ class TfrmSchedule : public QWidget {
   ScheduleSetup FSetup;
   ScheduleTerms FTerms;
   std::vector<ScheduleRow> FRows, FPlainRows;
+  CostSummary FCosts;
   TScheduleModel* FModel = nullptr;
   TScheduleTotalsModel* FTotalsModel = nullptr;
   QAction* actCopy = nullptr;
@@ -154,6 +168,9 @@ class TfrmSchedule : public QWidget {
   // payment its extra starts with.
   bool ExtraTextBad = false;
   int32_t ExtraFromKept = 1;
+  // The costs' fields typed into since they were last taken, each with whether its text
+  // was no amount when last typed into.
+  std::vector<std::pair<QLineEdit*, bool>> CostsTyped;
   bool Showing = false;  // the controls are being set from the setup
 };
 

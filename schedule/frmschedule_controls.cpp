@@ -1,5 +1,6 @@
 #include "schedule/frmschedule_controls.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 
 #include "engine/schedule.h"
 #include "schedule/chartpage.h"
+#include "schedule/paymentparts.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 
@@ -31,10 +33,11 @@ namespace {
 // sign is refused as it is typed; whether the text is an amount is told when the field is left.
 class TAmountInputValidator : public QValidator {
  public:
-  TAmountInputValidator(const NumberLocale& Locale, int Digits, QObject* Parent)
-      : QValidator(Parent), Loc(Locale), MaxDigits(Digits) {}
+  TAmountInputValidator(const NumberLocale& Locale, int Digits, bool Empty, QObject* Parent)
+      : QValidator(Parent), Loc(Locale), MaxDigits(Digits), EmptyOk(Empty) {}
 
   State validate(QString& Input, int&) const override {
+    if (EmptyOk && Input.trimmed().isEmpty()) return Acceptable;
     QString Rest = Input;
     if (!Loc.CurrencySymbol.empty()) Rest.remove(QString::fromStdString(Loc.CurrencySymbol));
     const QString Decimal = QString::fromStdString(Loc.MonDecimalSeparator);
@@ -67,6 +70,7 @@ class TAmountInputValidator : public QValidator {
  private:
   const NumberLocale& Loc;
   int MaxDigits;
+  bool EmptyOk;
 };
 
 QLabel* Caption(QWidget* Parent, const char* Name, const QString& Text, QWidget* Buddy = nullptr) {
@@ -94,13 +98,18 @@ QPushButton* Button(QWidget* Parent, const char* Name, const QString& Text) {
   return B;
 }
 
-TNumEdit* AmountEdit(QWidget* Parent, const char* Name, const NumberLocale& Locale,
-                     const QString& Accessible) {
+// Empty: nothing typed is none, as the field's placeholder says.
+TNumEdit* AmountEdit(QWidget* Parent, const char* Name, const NumberLocale& Locale, const QString& Accessible,
+                     bool Empty = false) {
   auto* E = new TNumEdit(Locale, Parent);
   E->setObjectName(QString::fromLatin1(Name));
   // Every cent up to the cap shown as it is paid.
   E->SetSignificantDigits(18);
-  E->setValidator(new TAmountInputValidator(Locale, E->Digits(), E));
+  E->setValidator(new TAmountInputValidator(Locale, E->Digits(), Empty, E));
+  if (Empty) {
+    E->SetEmptyAllowed(true);
+    E->setPlaceholderText(QStringLiteral("none"));
+  }
   E->setAlignment(Qt::AlignRight);
   E->setAccessibleName(Accessible);
   return E;
@@ -156,6 +165,36 @@ QString Text(std::string_view Name) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- TReflowBox
+
+TReflowBox::TReflowBox(QWidget* First, QWidget* Second, QWidget* Parent)
+    : QWidget(Parent), A(First), B(Second) {
+  auto* Layout = new QBoxLayout(QBoxLayout::LeftToRight, this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->setSpacing(16);
+  // The box's own least width is the wider part's, not both side by side.
+  Layout->setSizeConstraint(QLayout::SetNoConstraint);
+  Layout->addWidget(A, 0, Qt::AlignLeft | Qt::AlignTop);
+  Layout->addWidget(B, 0, Qt::AlignLeft | Qt::AlignTop);
+  Layout->addStretch(1);
+}
+
+QSize TReflowBox::minimumSizeHint() const {
+  return {std::max(A->minimumSizeHint().width(), B->minimumSizeHint().width()),
+          layout()->totalMinimumSize().height()};
+}
+
+void TReflowBox::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  auto* Layout = static_cast<QBoxLayout*>(layout());
+  const int Both = A->sizeHint().width() + Layout->spacing() + B->sizeHint().width();
+  const QBoxLayout::Direction Along = width() >= Both ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+  if (Layout->direction() != Along) {
+    Layout->setDirection(Along);
+    updateGeometry();
+  }
+}
 
 // ---------------------------------------------------------------- TDateEdit
 
@@ -220,9 +259,20 @@ void CreateCase(ScheduleControls& Ui, QWidget* Pane) {
   Ui.lblRate = Value(Ui.grpCase, "lblRate", QStringLiteral("Interest rate"));
   Ui.lblPayment = Value(Ui.grpCase, "lblPayment", QStringLiteral("Monthly payment"));
   Ui.lblTerm = Value(Ui.grpCase, "lblTerm", QStringLiteral("Term"));
+  // The annual percentage rate beside the note rate: what the loan's charges make of it.
+  Ui.lblApr = Value(Ui.grpCase, "lblApr", QStringLiteral("Annual percentage rate"));
+  Ui.lblApr->setToolTip(
+      QStringLiteral("The annual percentage rate: the yearly cost of the loan with its points, fees and "
+                     "mortgage insurance"));
+  auto* Rate = new QHBoxLayout;
+  Rate->addWidget(Ui.lblRate);
+  Rate->addSpacing(12);
+  Rate->addWidget(Caption(Ui.grpCase, "Label41", QStringLiteral("APR:")));
+  Rate->addWidget(Ui.lblApr);
+  Rate->addStretch(1);
   auto* Form = new QFormLayout(Ui.grpCase);
   Form->addRow(Caption(Ui.grpCase, "Label1", QStringLiteral("Loan amount:")), Ui.lblLoan);
-  Form->addRow(Caption(Ui.grpCase, "Label2", QStringLiteral("Interest rate:")), Ui.lblRate);
+  Form->addRow(Caption(Ui.grpCase, "Label2", QStringLiteral("Interest rate:")), Rate);
   Form->addRow(Caption(Ui.grpCase, "Label3", QStringLiteral("Payment:")), Ui.lblPayment);
   Form->addRow(Caption(Ui.grpCase, "Label4", QStringLiteral("Term:")), Ui.lblTerm);
 }
@@ -264,6 +314,89 @@ void CreatePayments(ScheduleControls& Ui, QWidget* Pane, const NumberLocale& Loc
   Form->addRow(
       Caption(Ui.grpPayments, "Label19", QStringLiteral("Interest o&nly for the first:"), Ui.edtInterestOnly),
       InterestOnly);
+}
+
+// A percentage of up to three digits before its decimals; empty: none.
+TFnpNumericEdit* PercentEdit(QWidget* Parent, const char* Name, const NumberLocale& Locale,
+                             const QString& Accessible, int Decimals = 3) {
+  TFnpNumericEdit* E = NumberEdit(Parent, Name, Locale, Accessible, Decimals);
+  E->setText(QString());
+  E->SetEmptyAllowed(true);
+  E->setPlaceholderText(QStringLiteral("none"));
+  E->setFixedWidth(E->fontMetrics().horizontalAdvance(QStringLiteral("000.000")) + 14);
+  return E;
+}
+
+// A field with what its figure counts in after it.
+QHBoxLayout* WithUnit(QWidget* Field, QWidget* Parent, const char* Name, const QString& Unit) {
+  auto* Row = new QHBoxLayout;
+  Row->addWidget(Field);
+  if (!Unit.isEmpty()) Row->addWidget(Caption(Parent, Name, Unit));
+  Row->addStretch(1);
+  return Row;
+}
+
+void CreateCosts(ScheduleControls& Ui, QWidget* Pane, const NumberLocale& Locale) {
+  Ui.grpCosts = new QGroupBox(QStringLiteral("Costs"), Pane);
+  Ui.grpCosts->setObjectName(QStringLiteral("grpCosts"));
+  QWidget* G = Ui.grpCosts;
+  Ui.edtHomePrice = AmountEdit(G, "edtHomePrice", Locale, QStringLiteral("Price of the home"), true);
+  Ui.lblDownPayment = new QLabel(G);
+  Ui.lblDownPayment->setObjectName(QStringLiteral("lblDownPayment"));
+  Ui.lblDownPayment->setAccessibleName(QStringLiteral("Down payment and loan-to-value"));
+  Ui.lblDownPayment->setWordWrap(true);
+  Ui.lblDownPayment->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Two lines whatever it says, so that the fields below never move.
+  Ui.lblDownPayment->setMinimumHeight(2 * Ui.lblDownPayment->fontMetrics().lineSpacing());
+  Ui.lblDownPayment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Ui.edtPropertyTax =
+      AmountEdit(G, "edtPropertyTax", Locale, QStringLiteral("Property tax a year, as an amount"), true);
+  Ui.edtPropertyTaxPercent = PercentEdit(G, "edtPropertyTaxPercent", Locale,
+                                         QStringLiteral("Property tax a year, in percent of the home price"));
+  Ui.cbPropertyTaxPer =
+      Choice(G, "cbPropertyTaxPer", {QStringLiteral("a year"), QStringLiteral("% of the price")},
+             QStringLiteral("Whether the property tax is an amount or a percent of the price"));
+  Ui.edtInsurance = AmountEdit(G, "edtInsurance", Locale, QStringLiteral("Home insurance a year"), true);
+  Ui.edtHoa = AmountEdit(G, "edtHoa", Locale, QStringLiteral("Homeowners association dues a month"), true);
+  Ui.edtPmiRate = PercentEdit(G, "edtPmiRate", Locale,
+                              QStringLiteral("Private mortgage insurance (PMI), percent of the loan a year"));
+  Ui.edtPmiUntil = PercentEdit(G, "edtPmiUntil", Locale,
+                               QStringLiteral("Loan-to-value at which mortgage insurance ends"), 2);
+  Ui.edtPmiUntil->setPlaceholderText(QString());
+  Ui.edtPoints = PercentEdit(G, "edtPoints", Locale, QStringLiteral("Points, percent of the loan"));
+  Ui.edtFees = AmountEdit(G, "edtFees", Locale, QStringLiteral("Other fees paid at closing"), true);
+  // Room for a price in the hundreds of millions; a larger one scrolls in its field.
+  const int Amount = Ui.edtHomePrice->fontMetrics().horizontalAdvance(QStringLiteral("$000,000,000.00")) + 14;
+  for (QLineEdit* E :
+       {static_cast<QLineEdit*>(Ui.edtHomePrice), static_cast<QLineEdit*>(Ui.edtPropertyTax),
+        static_cast<QLineEdit*>(Ui.edtPropertyTaxPercent), static_cast<QLineEdit*>(Ui.edtInsurance),
+        static_cast<QLineEdit*>(Ui.edtHoa), static_cast<QLineEdit*>(Ui.edtFees)})
+    E->setFixedWidth(Amount);
+  Ui.edtPropertyTaxPercent->hide();
+  Ui.lblDownPayment->setMinimumWidth(Amount + 6 + Ui.cbPropertyTaxPer->sizeHint().width());
+  auto* Tax = new QHBoxLayout;
+  Tax->addWidget(Ui.edtPropertyTax);
+  Tax->addWidget(Ui.edtPropertyTaxPercent);
+  Tax->addWidget(Ui.cbPropertyTaxPer);
+  Tax->addStretch(1);
+  auto* Form = new QFormLayout(G);
+  Form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  Form->addRow(Caption(G, "Label42", QStringLiteral("Home price:"), Ui.edtHomePrice), Ui.edtHomePrice);
+  Form->addRow(QString(), Ui.lblDownPayment);
+  Ui.lblPropertyTaxCaption = Caption(G, "Label43", QStringLiteral("Property tax:"), Ui.edtPropertyTax);
+  Form->addRow(Ui.lblPropertyTaxCaption, Tax);
+  Form->addRow(Caption(G, "Label44", QStringLiteral("Home insurance:"), Ui.edtInsurance),
+               WithUnit(Ui.edtInsurance, G, "Label45", QStringLiteral("a year")));
+  Form->addRow(Caption(G, "Label46", QStringLiteral("HOA dues:"), Ui.edtHoa),
+               WithUnit(Ui.edtHoa, G, "Label47", QStringLiteral("a month")));
+  Form->addRow(Caption(G, "Label48", QStringLiteral("PMI:"), Ui.edtPmiRate),
+               WithUnit(Ui.edtPmiRate, G, "Label49", QStringLiteral("% of the loan a year")));
+  Form->addRow(Caption(G, "Label50", QStringLiteral("PMI until:"), Ui.edtPmiUntil),
+               WithUnit(Ui.edtPmiUntil, G, "Label51", QStringLiteral("% loan-to-value")));
+  Form->addRow(Caption(G, "Label52", QStringLiteral("Points:"), Ui.edtPoints),
+               WithUnit(Ui.edtPoints, G, "Label53", QStringLiteral("% of the loan")));
+  Form->addRow(Caption(G, "Label54", QStringLiteral("Fees:"), Ui.edtFees),
+               WithUnit(Ui.edtFees, G, "Label55", QStringLiteral("at closing")));
 }
 
 void CreateRateChanges(ScheduleControls& Ui, QWidget* Pane, const NumberLocale& Locale) {
@@ -471,6 +604,139 @@ QTableView* Table(QWidget* Parent, const char* Name, const QString& Accessible) 
   return T;
 }
 
+// A text on one line where there is the room for it, on more where there is not.
+class TLineLabel : public QLabel {
+ public:
+  TLineLabel(const QString& Text, QWidget* Parent) : QLabel(Text, Parent) { setWordWrap(true); }
+  QSize sizeHint() const override {
+    int Widest = 0;
+    for (const QString& Line : text().split(QLatin1Char('\n')))
+      Widest = std::max(Widest, fontMetrics().horizontalAdvance(Line));
+    const QMargins M = contentsMargins();
+    const int Width = Widest + M.left() + M.right() + 2;
+    return {Width, heightForWidth(Width)};
+  }
+};
+
+// The home's costs: the parts of the first payment as a ring beside their figures and
+// those over the life of the loan, then what closing and the home cost in all.
+void CreateCostsPage(ScheduleControls& Ui) {
+  Ui.tsCosts = new QWidget(Ui.tabPages);
+  Ui.tsCosts->setObjectName(QStringLiteral("tsCosts"));
+  auto* Scroll = new QScrollArea(Ui.tsCosts);
+  Scroll->setObjectName(QStringLiteral("scrCosts"));
+  Scroll->setWidgetResizable(true);
+  Scroll->setFrameShape(QFrame::NoFrame);
+  auto* Page = new QWidget;
+  Page->setObjectName(QStringLiteral("Panel2"));
+  Ui.lblCostsHint = new QLabel(
+      QStringLiteral("Enter the home's price and costs under Costs on the left (property tax, home "
+                     "insurance, HOA dues, mortgage insurance, points and fees) to see the whole payment, "
+                     "the cash needed at closing and what the home costs in all."),
+      Page);
+  Ui.lblCostsHint->setObjectName(QStringLiteral("lblCostsHint"));
+  Ui.lblCostsHint->setWordWrap(true);
+
+  Ui.chtPaymentParts = new TPaymentParts(Page);
+  Ui.chtPaymentParts->setObjectName(QStringLiteral("chtPaymentParts"));
+  Ui.chtPaymentParts->setAccessibleName(QStringLiteral("Parts of the first payment"));
+  auto* Parts = new QWidget(Page);
+  auto* Grid = new QGridLayout(Parts);
+  Grid->setContentsMargins(0, 0, 0, 0);
+  Grid->setHorizontalSpacing(8);
+  static const char* const kNames[ScheduleControls::kParts + 1] = {
+      "PrincipalInterest", "Tax", "Insurance", "Pmi", "Hoa", "Total"};
+  static const char* const kCaptions[ScheduleControls::kParts + 1] = {
+      "Principal and interest", "Property tax", "Home insurance", "Mortgage insurance", "HOA dues", "Total"};
+  Ui.lblPartsCaption = new TLineLabel(QStringLiteral("First payment"), Parts);
+  Ui.lblPartsCaption->setObjectName(QStringLiteral("lblPartsCaption"));
+  QLabel* Life = new TLineLabel(QStringLiteral("Over the life of the loan"), Parts);
+  Life->setObjectName(QStringLiteral("Label56"));
+  QFont Bold = Life->font();
+  Bold.setBold(true);
+  for (QLabel* Heading : {Ui.lblPartsCaption, Life}) {
+    Heading->setFont(Bold);
+    Heading->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    Heading->setWordWrap(true);
+  }
+  Grid->addWidget(Ui.lblPartsCaption, 0, 2);
+  Grid->addWidget(Life, 0, 3);
+  const int Swatch = Parts->fontMetrics().height() * 3 / 4;
+  for (int I = 0; I <= ScheduleControls::kParts; ++I) {
+    const QString Name = QString::fromLatin1(kNames[I]);
+    // The total under a line.
+    const int Row = I < ScheduleControls::kParts ? I + 1 : I + 2;
+    if (I < ScheduleControls::kParts) {
+      Ui.PartSwatch[I] = new QLabel(Parts);
+      Ui.PartSwatch[I]->setObjectName(QStringLiteral("PartSwatch") + Name);
+      Ui.PartSwatch[I]->setFixedSize(Swatch, Swatch);
+      Grid->addWidget(Ui.PartSwatch[I], Row, 0);
+    }
+    Ui.PartCaption[I] = new TLineLabel(QString::fromLatin1(kCaptions[I]), Parts);
+    Ui.PartCaption[I]->setObjectName(QStringLiteral("PartCaption") + Name);
+    const QString Accessible = QString::fromLatin1(kCaptions[I]);
+    Ui.lblPart[I] = Value(Parts, "", Accessible + QStringLiteral(", first payment"));
+    Ui.lblPart[I]->setObjectName(QStringLiteral("lblPart") + Name);
+    Ui.lblLife[I] = Value(Parts, "", Accessible + QStringLiteral(", over the life of the loan"));
+    Ui.lblLife[I]->setObjectName(QStringLiteral("lblLife") + Name);
+    for (QLabel* L : {Ui.lblPart[I], Ui.lblLife[I]}) {
+      L->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (I < ScheduleControls::kParts) L->setFont(Ui.PartCaption[I]->font());
+    }
+    if (I == ScheduleControls::kParts) Ui.PartCaption[I]->setFont(Bold);
+    Grid->addWidget(Ui.PartCaption[I], Row, 1);
+    Grid->addWidget(Ui.lblPart[I], Row, 2);
+    Grid->addWidget(Ui.lblLife[I], Row, 3);
+  }
+  auto* Rule = new QFrame(Parts);
+  Rule->setFrameShape(QFrame::HLine);
+  Rule->setFrameShadow(QFrame::Sunken);
+  Grid->addWidget(Rule, ScheduleControls::kParts + 1, 1, 1, 3);
+  // The amounts as wide as those of most homes, so little moves as they change.
+  const int Amount = QFontMetrics(Bold).horizontalAdvance(QStringLiteral("$0,000,000.00"));
+  Grid->setColumnMinimumWidth(2, Amount);
+  Grid->setColumnMinimumWidth(3, Amount);
+
+  auto* Ring = new TReflowBox(Ui.chtPaymentParts, Parts, Page);
+  Ring->setObjectName(QStringLiteral("Panel3"));
+
+  Ui.lblPmiEnds = Value(Page, "lblPmiEnds", QStringLiteral("Mortgage insurance ends"));
+  Ui.lblClosingDownPayment = Value(Page, "lblClosingDownPayment", QStringLiteral("Down payment"));
+  Ui.lblClosingPoints = Value(Page, "lblClosingPoints", QStringLiteral("Points"));
+  Ui.lblClosingFees = Value(Page, "lblClosingFees", QStringLiteral("Fees"));
+  Ui.lblCashAtClosing = Value(Page, "lblCashAtClosing", QStringLiteral("Cash needed at closing"));
+  Ui.lblTotalCost = Value(Page, "lblTotalCost", QStringLiteral("Total cost"));
+  Ui.lblTotalCostCaption = Caption(Page, "Label57", QStringLiteral("Total cost of the home:"));
+  Ui.lblAprCompared = Value(Page, "lblAprCompared", QStringLiteral("Annual percentage rate"));
+  for (QLabel* L : {Ui.lblPmiEnds, Ui.lblAprCompared}) L->setWordWrap(true);
+  auto* Form = new QFormLayout;
+  Form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  Form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+  Form->addRow(Caption(Page, "Label58", QStringLiteral("Mortgage insurance ends:")), Ui.lblPmiEnds);
+  Form->addRow(Caption(Page, "Label59", QStringLiteral("Down payment:")), Ui.lblClosingDownPayment);
+  Form->addRow(Caption(Page, "Label60", QStringLiteral("Points:")), Ui.lblClosingPoints);
+  Form->addRow(Caption(Page, "Label61", QStringLiteral("Fees:")), Ui.lblClosingFees);
+  Form->addRow(Caption(Page, "Label62", QStringLiteral("Cash needed at closing:")), Ui.lblCashAtClosing);
+  Form->addRow(Ui.lblTotalCostCaption, Ui.lblTotalCost);
+  Form->addRow(Caption(Page, "Label63", QStringLiteral("APR:")), Ui.lblAprCompared);
+
+  // The hint last: coming and going, it moves nothing.
+  auto* Layout = new QVBoxLayout(Page);
+  Layout->addWidget(Ring);
+  Layout->addSpacing(8);
+  Layout->addLayout(Form);
+  Layout->addSpacing(8);
+  Layout->addWidget(Ui.lblCostsHint);
+  Layout->addStretch(1);
+  Scroll->setWidget(Page);
+  // The page's own background, not the scroll area's.
+  Scroll->viewport()->setAutoFillBackground(false);
+  Page->setAutoFillBackground(false);
+  auto* Outer = new QVBoxLayout(Ui.tsCosts);
+  Outer->addWidget(Scroll);
+  Ui.tabPages->addTab(Ui.tsCosts, QStringLiteral("Cost brea&kdown"));
+}
+
 void CreatePages(ScheduleControls& Ui, QWidget& Window, const NumberLocale& Locale) {
   // The table, on a page of its own so that the charts can stand beside it.
   Ui.tabPages = new QTabWidget(&Window);
@@ -548,6 +814,7 @@ void CreatePages(ScheduleControls& Ui, QWidget& Window, const NumberLocale& Loca
   }
   ChartLayout->addLayout(ChartCommands);
   Ui.tabPages->addTab(Ui.tsChart, QStringLiteral("C&harts"));
+  CreateCostsPage(Ui);
 }
 
 }  // namespace
@@ -563,12 +830,14 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Pane->setObjectName(QStringLiteral("Panel1"));
   CreateCase(Ui, Pane);
   CreatePayments(Ui, Pane, Locale);
+  CreateCosts(Ui, Pane, Locale);
   CreateRateChanges(Ui, Pane, Locale);
   CreateExtras(Ui, Pane, Locale);
   CreateLumpSums(Ui, Pane, Locale);
   auto* Inputs = new QVBoxLayout(Pane);
   Inputs->setContentsMargins(0, 0, 6, 0);
-  for (QGroupBox* G : {Ui.grpCase, Ui.grpPayments, Ui.grpRateChanges, Ui.grpExtras, Ui.grpLumpSums})
+  for (QGroupBox* G :
+       {Ui.grpCase, Ui.grpPayments, Ui.grpCosts, Ui.grpRateChanges, Ui.grpExtras, Ui.grpLumpSums})
     Inputs->addWidget(G);
   Inputs->addStretch(1);
   Ui.scrInputs->setWidget(Pane);
@@ -619,6 +888,16 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
                                  Ui.cbFrequency,
                                  Ui.cbCompounding,
                                  Ui.edtInterestOnly,
+                                 Ui.edtHomePrice,
+                                 Ui.edtPropertyTax,
+                                 Ui.edtPropertyTaxPercent,
+                                 Ui.cbPropertyTaxPer,
+                                 Ui.edtInsurance,
+                                 Ui.edtHoa,
+                                 Ui.edtPmiRate,
+                                 Ui.edtPmiUntil,
+                                 Ui.edtPoints,
+                                 Ui.edtFees,
                                  Ui.lstRateChanges,
                                  Ui.edtRateFrom,
                                  Ui.edtRateNew,

@@ -2,10 +2,16 @@
 // Building only lays out and labels: the window connects every handler itself.
 //
 // On the left, in a pane that scrolls (scrInputs), the inputs in groups:
-//   grpCase         the loan: lblLoan, lblRate, lblPayment, lblTerm (captions Label1 to Label4)
+//   grpCase         the loan: lblLoan, lblRate (and lblApr beside it), lblPayment, lblTerm
+//                   (captions Label1 to Label4)
 //   grpPayments     edtFirstPayment (the first payment's date), cbFrequency (how often it is
 //                   paid), cbCompounding (how often interest compounds), lblRegular (the
 //                   regular payment they give), edtInterestOnly (interest-only payments)
+//   grpCosts        what the home costs: edtHomePrice and lblDownPayment (the down payment
+//                   and loan-to-value it gives), edtPropertyTax (an amount) or
+//                   edtPropertyTaxPercent (a percent of the price) as cbPropertyTaxPer
+//                   chooses, edtInsurance, edtHoa, edtPmiRate and edtPmiUntil (mortgage
+//                   insurance and the loan-to-value it ends at), edtPoints, edtFees
 //   grpRateChanges  lstRateChanges (payment number, date, rate), edtRateFrom and edtRateNew
 //                   for the one to add or change, btnRateAdd, btnRateChange, btnRateRemove;
 //                   edtArmYears, edtArmRate and btnArmSet: a fixed rate for so many years,
@@ -26,11 +32,17 @@
 // On the right:
 //   tabPages   tsTable holds rgView (by payment, by year), grdSchedule, the table, and
 //              grdTotals, its totals row; tsChart holds chtSchedule, the charts (or
-//              lblNoCharts when their module does not load), and btnSaveChart
+//              lblNoCharts when their module does not load), and btnSaveChart; tsCosts
+//              the home's costs: chtPaymentParts, the parts of the first payment as a
+//              ring, beside their figures (lblPart...) and those over the life of the loan
+//              (lblLife...), lblPmiEnds, the cash needed at closing (lblClosingDownPayment,
+//              lblClosingPoints, lblClosingFees, lblCashAtClosing), lblTotalCost and
+//              lblAprCompared; lblCostsHint where no cost is given
 //   btnCopy, btnExportCsv, btnPrint, btnHelp, btnClose along the bottom
 #pragma once
 
 #include <QDateEdit>
+#include <array>
 
 #include "engine/numtext.h"
 
@@ -49,7 +61,24 @@ namespace quorbel {
 class TFnpNumericEdit;
 class TNumEdit;
 class TRadioGroup;
+class TPaymentParts;
 class ScheduleChartPage;
+
+// Two widgets side by side where they fit the width, else one above the other.
+class TReflowBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  TReflowBox(QWidget* First, QWidget* Second, QWidget* Parent);
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
+ private:
+  QWidget* A;
+  QWidget* B;
+};
 
 // A date with a calendar to pick it from; stepping a day past a month's end goes on into
 // the next month, and a month past December into the next year.
@@ -70,6 +99,7 @@ struct ScheduleControls {
   QGroupBox* grpCase = nullptr;
   QLabel* lblLoan = nullptr;
   QLabel* lblRate = nullptr;
+  QLabel* lblApr = nullptr;
   QLabel* lblPayment = nullptr;
   QLabel* lblTerm = nullptr;
 
@@ -79,6 +109,20 @@ struct ScheduleControls {
   QComboBox* cbCompounding = nullptr;
   QLabel* lblRegular = nullptr;
   TFnpNumericEdit* edtInterestOnly = nullptr;
+
+  QGroupBox* grpCosts = nullptr;
+  TNumEdit* edtHomePrice = nullptr;
+  QLabel* lblDownPayment = nullptr;
+  TNumEdit* edtPropertyTax = nullptr;
+  TFnpNumericEdit* edtPropertyTaxPercent = nullptr;
+  QComboBox* cbPropertyTaxPer = nullptr;    // 0: an amount a year, 1: a percent of the price
+  QLabel* lblPropertyTaxCaption = nullptr;  // the buddy of the one shown
+  TNumEdit* edtInsurance = nullptr;
+  TNumEdit* edtHoa = nullptr;
+  TFnpNumericEdit* edtPmiRate = nullptr;
+  TFnpNumericEdit* edtPmiUntil = nullptr;
+  TFnpNumericEdit* edtPoints = nullptr;
+  TNumEdit* edtFees = nullptr;
 
   QGroupBox* grpRateChanges = nullptr;
   QTreeWidget* lstRateChanges = nullptr;
@@ -136,6 +180,25 @@ struct ScheduleControls {
   ScheduleChartPage* chtSchedule = nullptr;  // none without the chart module
   QLabel* lblNoCharts = nullptr;             // instead, saying so
   QPushButton* btnSaveChart = nullptr;
+  QWidget* tsCosts = nullptr;
+  QLabel* lblCostsHint = nullptr;
+  TPaymentParts* chtPaymentParts = nullptr;
+  QLabel* lblPartsCaption = nullptr;  // which payment the parts are of
+  // By part: principal and interest, tax, insurance, mortgage insurance, HOA dues, and
+  // the whole; the first payment's, and over the life of the loan.
+  static constexpr int kParts = 5;
+  std::array<QLabel*, kParts> PartSwatch{};
+  std::array<QLabel*, kParts + 1> PartCaption{};
+  std::array<QLabel*, kParts + 1> lblPart{};
+  std::array<QLabel*, kParts + 1> lblLife{};
+  QLabel* lblPmiEnds = nullptr;
+  QLabel* lblClosingDownPayment = nullptr;
+  QLabel* lblClosingPoints = nullptr;
+  QLabel* lblClosingFees = nullptr;
+  QLabel* lblCashAtClosing = nullptr;
+  QLabel* lblTotalCostCaption = nullptr;  // of the home, or where no price is given of the loan
+  QLabel* lblTotalCost = nullptr;
+  QLabel* lblAprCompared = nullptr;
 
   QPushButton* btnCopy = nullptr;
   QPushButton* btnExportCsv = nullptr;

@@ -6,7 +6,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "engine/costs.h"
 #include "engine/modes.h"
 #include "engine/numtext.h"
 #include "engine/schedule.h"
@@ -28,6 +30,10 @@ struct ScheduleContext {
   QDate FirstPayment;
   PaymentFrequency Frequency = PaymentFrequency::Monthly;
   Compounding Compound = Compounding::EachPayment;
+  // The home's costs the user last gave, for every schedule from then on (a grid cell's
+  // too), with the property tax as a percent of the price where it was given so.
+  HomeCosts Costs;
+  std::optional<double> PropertyTaxPercent;
 };
 
 // The schedule of a case: its amounts in whole cents (the payment as a lender bills it),

@@ -176,6 +176,7 @@ ScheduleFigures ScheduleFigures::Of(const ChartSchedule& Schedule) {
     F.PlainDates = Schedule.PlainDates;
   }
   F.InMonths = F.Span() * 12 <= 24;  // the span in years until InMonths is set
+  F.WithCosts = !Schedule.CostCents.empty();
   // The periods by the dates the payments fall on.
   int64_t SoFar = 0;
   for (size_t I = 0; I < Rows.size(); ++I) {
@@ -189,6 +190,7 @@ ScheduleFigures ScheduleFigures::Of(const ChartSchedule& Schedule) {
     ChartPeriod& P = F.Periods.back();
     ++P.Payments;
     P.To = Date;
+    if (I < Schedule.CostCents.size()) P.CostCents += Schedule.CostCents[I];
     P.PrincipalCents += Row.PrincipalCents;
     P.InterestCents += Row.InterestCents;
     SoFar += Row.InterestCents;
@@ -228,6 +230,8 @@ ChartColours ChartColours::For(const QPalette& Palette) {
   C.Principal = C.Balance;
   C.Interest = C.PlainBalance;
   C.InterestSoFar = C.Text;
+  // The Okabe and Ito scheme's bluish green.
+  C.Costs = QColor(0x00, 0x9e, 0x73);
   return C;
 }
 
@@ -287,6 +291,9 @@ ScheduleCharts::ScheduleCharts(const NumberLocale& Locale) : Loc(Locale) {
   srsYears->setObjectName(QStringLiteral("srsYears"));
   srsYears->append(setPrincipal);
   srsYears->append(setInterest);
+  // In the series only where the payments carry costs; the series owns it either way.
+  setCosts = new QBarSet(QStringLiteral("Costs"), srsYears);
+  setCosts->setObjectName(QStringLiteral("setCosts"));
   srsYears->setBarWidth(0.75);
   srsInterestSoFar = Line(QStringLiteral("Interest paid so far (right scale)"));
   srsInterestSoFar->setObjectName(QStringLiteral("srsInterestSoFar"));
@@ -345,6 +352,8 @@ void ScheduleCharts::SetColours(const ChartColours& C) {
   setPrincipal->setBorderColor(C.Principal);
   setInterest->setColor(C.Interest);
   setInterest->setBorderColor(C.Interest);
+  setCosts->setColor(C.Costs);
+  setCosts->setBorderColor(C.Costs);
   srsInterestSoFar->setPen(LinePen(C.InterestSoFar, 2));
   srsInterestSoFar->setColor(C.InterestSoFar);
 }
@@ -413,18 +422,20 @@ void ScheduleCharts::Fill(const ScheduleFigures& F) {
   for (const auto* B : {&F.Balance, &F.PlainBalance})
     if (!B->empty()) BalanceTop = std::max(BalanceTop, *std::max_element(B->begin(), B->end()));
 
-  QList<qreal> Principal, Interest;
+  QList<qreal> Principal, Interest, Costs;
   QList<QPointF> SoFar;
   YearTop = 0;
   for (size_t I = 0; I < F.Periods.size(); ++I) {
     const ChartPeriod& Y = F.Periods[I];
     Principal.append(static_cast<double>(Y.PrincipalCents));
     Interest.append(static_cast<double>(Y.InterestCents));
+    if (F.WithCosts) Costs.append(static_cast<double>(Y.CostCents));
     SoFar.append(QPointF(static_cast<double>(I), static_cast<double>(Y.InterestSoFarCents)));
-    YearTop = std::max(YearTop, Y.PrincipalCents + Y.InterestCents);
+    YearTop = std::max(YearTop, Y.PrincipalCents + Y.InterestCents + (F.WithCosts ? Y.CostCents : 0));
   }
   // Bars of as many periods as before change their heights; new bars cost a new layout.
-  for (const auto& [Set, Values] : {std::pair{setPrincipal, &Principal}, {setInterest, &Interest}}) {
+  for (const auto& [Set, Values] :
+       {std::pair{setPrincipal, &Principal}, {setInterest, &Interest}, {setCosts, &Costs}}) {
     if (Set->count() == Values->size()) {
       for (qsizetype I = 0; I < Values->size(); ++I)
         if (Set->at(I) != (*Values)[I]) Set->replace(I, (*Values)[I]);
@@ -443,8 +454,21 @@ void ScheduleCharts::Fill(const ScheduleFigures& F) {
                                         .arg(F.InMonths ? QStringLiteral("Month") : QStringLiteral("Year"),
                                              F.InMonths ? QStringLiteral("month") : QStringLiteral("year"),
                                              ShortDateText(F.FirstPayment)));
-  chtYears->setTitle(F.InMonths ? QStringLiteral("Principal and interest paid each month")
-                                : QStringLiteral("Principal and interest paid each year"));
+  const QString Paid = F.WithCosts ? QStringLiteral("Principal, interest and costs paid each ")
+                                   : QStringLiteral("Principal and interest paid each ");
+  chtYears->setTitle(Paid + (F.InMonths ? QStringLiteral("month") : QStringLiteral("year")));
+  const bool CostsShown = srsYears->barSets().contains(setCosts);
+  if (F.WithCosts && !CostsShown) {
+    srsYears->append(setCosts);
+    // The chart's theme colours a set it is given.
+    setCosts->setColor(FColours.Costs);
+    setCosts->setBorderColor(FColours.Costs);
+  } else if (!F.WithCosts && CostsShown) {
+    srsYears->take(setCosts);
+  }
+  // The legend is one line: beside a fourth entry the long name would be cut short on a page.
+  srsInterestSoFar->setName(F.WithCosts ? QStringLiteral("Interest so far (right)")
+                                        : QStringLiteral("Interest paid so far (right scale)"));
   SoFarTop = F.Periods.empty() ? 0 : F.Periods.back().InterestSoFarCents;
   for (QChart* Chart : {chtBalance, chtYears}) Chart->legend()->setVisible(!F.Empty());
   Relabel(true);
@@ -620,6 +644,10 @@ QString TScheduleChart::PeriodTip(int Index) const {
     Tip += Y.Payments == 1 ? QStringLiteral(", 1 payment") : QStringLiteral(", %1 payments").arg(Y.Payments);
   Tip += QStringLiteral("\nPrincipal: ") + AmountText(Y.PrincipalCents, Loc);
   Tip += QStringLiteral("\nInterest: ") + AmountText(Y.InterestCents, Loc);
+  if (FFigures.WithCosts) {
+    Tip += QStringLiteral("\nTaxes, insurance, PMI and HOA: ") + AmountText(Y.CostCents, Loc);
+    Tip += QStringLiteral("\nAll paid: ") + AmountText(Y.PrincipalCents + Y.InterestCents + Y.CostCents, Loc);
+  }
   Tip += QStringLiteral("\nInterest paid so far: ") + AmountText(Y.InterestSoFarCents, Loc);
   return Tip;
 }

@@ -1,6 +1,7 @@
 // The schedule as pictures: what is still owed payment by payment (and what the plain
 // monthly schedule of the same case would still owe, the gap between the two shaded), and
-// each year's principal and interest with the interest paid so far; time in years
+// each year's principal and interest (and the home's costs paid with them) with the
+// interest paid so far; time in years
 // whatever the frequency, in months for a loan of a few months. Drawn by Qt Charts on the window's chart
 // page, saved as an image and printed on the schedule's first page.
 #pragma once
@@ -43,6 +44,7 @@ struct ChartPeriod {
   int64_t PrincipalCents = 0;
   int64_t InterestCents = 0;
   int64_t InterestSoFarCents = 0;  // all the interest up to its end
+  int64_t CostCents = 0;           // tax, insurance, HOA dues and mortgage insurance
 };
 
 // What the charts show, taken from a schedule's rows.
@@ -57,6 +59,7 @@ struct ScheduleFigures {
   std::vector<QDate> PlainDates;
   QString PlainName;
   std::vector<ChartPeriod> Periods;
+  bool WithCosts = false;  // the payments carry the home's costs
   QString Caption;
 
   static ScheduleFigures Of(const ChartSchedule& Schedule);
@@ -73,7 +76,7 @@ struct ScheduleFigures {
 struct ChartColours {
   QColor Background, Text, Grid;
   QColor Balance, PlainBalance, Saving;
-  QColor Principal, Interest, InterestSoFar;
+  QColor Principal, Interest, InterestSoFar, Costs;
 
   static ChartColours For(const QPalette& Palette);
   // Black on white, for paper and image files.
@@ -105,6 +108,7 @@ class ScheduleCharts {
   QStackedBarSeries* srsYears = nullptr;
   QBarSet* setPrincipal = nullptr;
   QBarSet* setInterest = nullptr;
+  QBarSet* setCosts = nullptr;
   QLineSeries* srsInterestSoFar = nullptr;
 
  private:

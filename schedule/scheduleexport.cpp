@@ -1,6 +1,7 @@
 #include "schedule/scheduleexport.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "schedule/csvfile.h"
 #include "schedule/schedulecase.h"
@@ -75,6 +76,12 @@ ChartSchedule ChartScheduleOf(const ScheduleSetup& Setup, const std::vector<Sche
   Chart.FirstPayment = Setup.FirstPayment;
   Chart.Dates.reserve(Rows.size());
   for (const ScheduleRow& R : Rows) Chart.Dates.push_back(PaymentDateOf(Setup, R.Payment));
+  if (PaysCosts(Setup.Costs) && !Rows.empty()) {
+    const std::vector<CostRow> Costs = PaymentCosts(TermsOf(Setup), Rows, Setup.Costs);
+    Chart.CostCents.reserve(Costs.size());
+    for (size_t I = 0; I < Costs.size(); ++I)
+      Chart.CostCents.push_back(Costs[I].TotalCents - Rows[I].PaidCents);
+  }
   if (!IsPlain(Setup) && !PlainRows.empty()) {
     Chart.PlainRows = PlainRows;
     Chart.PlainPaymentsPerYear = 12;
@@ -135,6 +142,40 @@ std::vector<std::pair<QString, QString>> TotalLines(const ScheduleSummary& S, co
   return Lines;
 }
 
+QString AprText(double Apr, const NumberLocale& Locale) {
+  return QString::fromStdString(FormatFixed(Apr, 18, 3, Locale)) + QLatin1Char('%');
+}
+
+QString PercentText(double Percent, const NumberLocale& Locale) {
+  return QString::fromStdString(FormatGeneral(std::round(Percent * 100) / 100, 6, Locale)) + QLatin1Char('%');
+}
+
+QString PmiEndText(const CostSummary& Costs, const ScheduleSetup& Setup, const NumberLocale& Locale) {
+  if (!Costs.PmiCharged) return QString();
+  if (Costs.PmiPayments == 0)
+    return QStringLiteral("none: the loan starts at %1 of the price or less")
+        .arg(PercentText(Setup.Costs.PmiUntilPercent, Locale));
+  return QStringLiteral("after payment %1, %2").arg(Costs.PmiPayments).arg(DateText(Costs.PmiEnds));
+}
+
+std::vector<std::pair<QString, QString>> CostLines(const CostSummary& C, const ScheduleSetup& Setup,
+                                                   const NumberLocale& Locale) {
+  std::vector<std::pair<QString, QString>> Lines;
+  if (!C.Given) return Lines;
+  if (C.WithPayments)
+    Lines.push_back({QStringLiteral("Payment with costs:"), AmountText(C.First.TotalCents, Locale)});
+  const QString Pmi = PmiEndText(C, Setup, Locale);
+  if (!Pmi.isEmpty()) Lines.push_back({QStringLiteral("PMI ends:"), Pmi});
+  Lines.push_back({QStringLiteral("Cash at closing:"), AmountText(C.CashAtClosingCents, Locale)});
+  Lines.push_back({Setup.Costs.HomePriceCents > 0 ? QStringLiteral("Total cost of the home:")
+                                                  : QStringLiteral("Total cost:"),
+                   AmountText(C.TotalCostCents, Locale)});
+  if (C.Apr)
+    Lines.push_back({QStringLiteral("APR:"), AprText(*C.Apr, Locale) + QStringLiteral(" (note rate ") +
+                                                 RateText(Setup.AnnualRate, Locale) + QLatin1Char(')')});
+  return Lines;
+}
+
 std::vector<std::pair<QString, QString>> CaseLines(const ScheduleSetup& Setup,
                                                    const std::vector<ScheduleRow>& Rows,
                                                    const NumberLocale& Locale) {
@@ -191,6 +232,40 @@ std::vector<std::pair<QString, QString>> CaseLines(const ScheduleSetup& Setup,
        "more lump sums");
   if (Setup.Recast && !Setup.LumpSums.empty())
     Lines.push_back({QStringLiteral("After a Lump Sum:"), QStringLiteral("the payment is lowered (recast)")});
+  const HomeCosts& C = Setup.Costs;
+  if (C.HomePriceCents > 0) {
+    Lines.push_back({QStringLiteral("Home Price:"), AmountText(C.HomePriceCents, Locale)});
+    const double Ltv = static_cast<double>(Setup.LoanCents) * 100 / static_cast<double>(C.HomePriceCents);
+    Lines.push_back({QStringLiteral("Down Payment:"),
+                     AmountText(std::max<int64_t>(0, C.HomePriceCents - Setup.LoanCents), Locale) +
+                         QStringLiteral(", loan-to-value ") + PercentText(Ltv, Locale)});
+  }
+  if (C.PropertyTaxCentsPerYear > 0)
+    Lines.push_back(
+        {QStringLiteral("Property Tax:"),
+         AmountText(C.PropertyTaxCentsPerYear, Locale) + QStringLiteral(" a year") +
+             (Setup.PropertyTaxPercent
+                  ? QStringLiteral(" (%1 of the price)").arg(RateText(*Setup.PropertyTaxPercent, Locale))
+                  : QString())});
+  if (C.InsuranceCentsPerYear > 0)
+    Lines.push_back({QStringLiteral("Home Insurance:"),
+                     AmountText(C.InsuranceCentsPerYear, Locale) + QStringLiteral(" a year")});
+  if (C.HoaCentsPerMonth > 0)
+    Lines.push_back(
+        {QStringLiteral("HOA Dues:"), AmountText(C.HoaCentsPerMonth, Locale) + QStringLiteral(" a month")});
+  if (C.PmiPercentPerYear > 0 && C.HomePriceCents > 0)
+    Lines.push_back({QStringLiteral("Mortgage Insurance:"),
+                     QStringLiteral("%1 a year to %2 loan-to-value")
+                         .arg(RateText(C.PmiPercentPerYear, Locale), RateText(C.PmiUntilPercent, Locale))});
+  if (C.PointsPercent > 0) {
+    QString Points = RateText(C.PointsPercent, Locale);
+    try {
+      Points += QStringLiteral(" of the loan, ") + AmountText(PointsCents(Setup.LoanCents, C), Locale);
+    } catch (const EScheduleError&) {
+    }
+    Lines.push_back({QStringLiteral("Points:"), Points});
+  }
+  if (C.FeesCents > 0) Lines.push_back({QStringLiteral("Fees:"), AmountText(C.FeesCents, Locale)});
   return Lines;
 }
 
@@ -201,11 +276,14 @@ ScheduleReport ScheduleReportOf(const ScheduleSetup& Setup, const std::vector<Sc
   R.CaseLines = CaseLines(Setup, Rows, Locale);
   for (auto& [Caption, Value] : TotalLines(SummaryOf(Setup, Rows, PlainRowsOf(Setup)), Setup, Locale))
     R.TotalLines.push_back({TitleCase(Caption), Value});
+  if (HasCosts(Setup.Costs))
+    for (auto& [Caption, Value] : CostLines(CostSummaryOf(Setup, Rows), Setup, Locale))
+      R.TotalLines.push_back({TitleCase(Caption), Value});
   TScheduleModel Model(Locale);
   Model.SetSchedule(Setup, Rows);
   Model.SetView(View);
   R.Headings = Model.Headings();
-  for (int C = 0; C < TScheduleModel::kColumns; ++C) R.Alignments.push_back(Model.Alignment(C));
+  for (int C = 0; C < Model.Columns(); ++C) R.Alignments.push_back(Model.Alignment(C));
   R.Rows.reserve(static_cast<size_t>(Model.rowCount()));
   for (int Row = 0; Row < Model.rowCount(); ++Row) R.Rows.push_back(Model.RowTexts(Row));
   if (Model.rowCount() > 0) R.TotalRow = Model.TotalTexts();

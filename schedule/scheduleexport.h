@@ -34,6 +34,18 @@ QString ScheduleText(const ScheduleSetup& Setup, const std::vector<ScheduleRow>&
 // not the plain monthly schedule how it compares with it.
 std::vector<std::pair<QString, QString>> TotalLines(const ScheduleSummary& Summary,
                                                     const ScheduleSetup& Setup, const NumberLocale& Locale);
+// What the home costs, as the printed page lists it under the totals: the first payment
+// with its costs, when mortgage insurance (PMI) ends, the cash needed at closing, the total cost
+// and the APR beside the note rate. None where no cost is given.
+std::vector<std::pair<QString, QString>> CostLines(const CostSummary& Costs, const ScheduleSetup& Setup,
+                                                   const NumberLocale& Locale);
+// When mortgage insurance ends: "after payment 38, March 1, 2030"; empty where none is charged.
+QString PmiEndText(const CostSummary& Costs, const ScheduleSetup& Setup, const NumberLocale& Locale);
+// An APR as it is stated, to three decimals: "9.031%".
+QString AprText(double Apr, const NumberLocale& Locale);
+// A loan-to-value or another share, to the hundredth: "80%", "79.37%".
+QString PercentText(double Percent, const NumberLocale& Locale);
+
 // The case and every choice made, as the printed page lists them.
 std::vector<std::pair<QString, QString>> CaseLines(const ScheduleSetup& Setup,
                                                    const std::vector<ScheduleRow>& Rows,
@@ -42,9 +54,9 @@ std::vector<std::pair<QString, QString>> CaseLines(const ScheduleSetup& Setup,
 ScheduleReport ScheduleReportOf(const ScheduleSetup& Setup, const std::vector<ScheduleRow>& Rows,
                                 ScheduleView View, const NumberLocale& Locale);
 
-// What the charts draw of Setup's schedule Rows: with the dates of its payments, and, where
-// Setup is not the plain monthly schedule, PlainRows to compare with; under a caption of
-// the case.
+// What the charts draw of Setup's schedule Rows: with the dates of its payments and the
+// costs they carry, and, where Setup is not the plain monthly schedule, PlainRows to
+// compare with; under a caption of the case.
 ChartSchedule ChartScheduleOf(const ScheduleSetup& Setup, const std::vector<ScheduleRow>& Rows,
                               const std::vector<ScheduleRow>& PlainRows, const NumberLocale& Locale);
 

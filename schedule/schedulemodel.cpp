@@ -30,9 +30,17 @@ TScheduleModel::TScheduleModel(const NumberLocale& Locale, QObject* Parent)
 }
 
 void TScheduleModel::SetSchedule(const ScheduleSetup& Setup, std::vector<ScheduleRow> Rows) {
+  std::vector<CostRow> WithCosts;
+  CostTotals Sums;
+  if (PaysCosts(Setup.Costs) && !Rows.empty()) {
+    WithCosts = PaymentCosts(TermsOf(Setup), Rows, Setup.Costs);
+    Sums = SumCosts(WithCosts);
+  }
   beginResetModel();
   FSetup = Setup;
   ByPayment = std::move(Rows);
+  Costs = std::move(WithCosts);
+  CostSums = Sums;
   InterestSoFar.resize(ByPayment.size());
   PrincipalSoFar.resize(ByPayment.size());
   int64_t Interest = 0, Principal = 0;
@@ -49,7 +57,7 @@ void TScheduleModel::SetSchedule(const ScheduleSetup& Setup, std::vector<Schedul
   Largest = std::max({Largest, Interest, Principal});
   TotalPaid = 0;
   for (const ScheduleRow& R : ByPayment) TotalPaid += R.PaidCents;
-  Largest = std::max(Largest, TotalPaid);
+  Largest = std::max({Largest, TotalPaid, CostSums.TotalCents});
   BuildYears();
   endResetModel();
 }
@@ -59,7 +67,7 @@ void TScheduleModel::SetView(View Which) {
   beginResetModel();
   FView = Which;
   endResetModel();
-  emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
+  emit headerDataChanged(Qt::Horizontal, 0, Columns() - 1);
 }
 
 QDate TScheduleModel::DateOf(int Number) const {
@@ -83,6 +91,13 @@ void TScheduleModel::BuildYears() {
     Y.PrincipalCents += R.PrincipalCents;
     Y.BalanceCents = R.BalanceCents;
     Y.AnnualRate = R.AnnualRate;
+    if (!Costs.empty()) {
+      const CostRow& C = Costs[I];
+      Y.EscrowCents += C.TaxCents + C.InsuranceCents;
+      Y.PmiCents += C.PmiCents;
+      Y.HoaCents += C.HoaCents;
+      Y.TotalCents += C.TotalCents;
+    }
     Y.Last = I;
   }
 }
@@ -93,16 +108,20 @@ size_t TScheduleModel::LastIndex(int Row) const {
 
 namespace {
 
-QStringList HeadingsOf(const QString& First, bool ByPayment) {
-  return {First,
-          ByPayment ? QStringLiteral("Date") : QStringLiteral("Payments"),
-          QStringLiteral("Rate"),
-          QStringLiteral("Paid"),
-          QStringLiteral("Interest"),
-          QStringLiteral("Principal"),
-          QStringLiteral("Balance"),
-          QStringLiteral("Interest to date"),
-          QStringLiteral("Principal to date")};
+QStringList HeadingsOf(const QString& First, bool ByPayment, bool WithCosts) {
+  QStringList Headings = {First,
+                          ByPayment ? QStringLiteral("Date") : QStringLiteral("Payments"),
+                          QStringLiteral("Rate"),
+                          QStringLiteral("Paid"),
+                          QStringLiteral("Interest"),
+                          QStringLiteral("Principal"),
+                          QStringLiteral("Balance"),
+                          QStringLiteral("Interest to date"),
+                          QStringLiteral("Principal to date")};
+  if (WithCosts)
+    Headings << QStringLiteral("Escrow") << QStringLiteral("PMI") << QStringLiteral("HOA")
+             << QStringLiteral("Total payment");
+  return Headings;
 }
 
 // The file's column order: the six of old first.
@@ -117,15 +136,17 @@ constexpr int kPlainOrder[TScheduleModel::kColumns] = {
 
 QStringList TScheduleModel::Headings() const {
   const bool ByPaymentView = FView == View::ByPayment;
-  return HeadingsOf(ByPaymentView ? QStringLiteral("No.") : QStringLiteral("Year"), ByPaymentView);
+  return HeadingsOf(ByPaymentView ? QStringLiteral("No.") : QStringLiteral("Year"), ByPaymentView,
+                    WithCosts());
 }
 
 QStringList TScheduleModel::PlainHeadings() const {
   const bool ByPaymentView = FView == View::ByPayment;
-  const QStringList Shown =
-      HeadingsOf(ByPaymentView ? QStringLiteral("Payment") : QStringLiteral("Year"), ByPaymentView);
+  const QStringList Shown = HeadingsOf(ByPaymentView ? QStringLiteral("Payment") : QStringLiteral("Year"),
+                                       ByPaymentView, WithCosts());
   QStringList Plain;
   for (int Col : kPlainOrder) Plain << Shown[Col];
+  for (int Col = kColumns; Col < Columns(); ++Col) Plain << Shown[Col];
   return Plain;
 }
 
@@ -140,6 +161,23 @@ bool TScheduleModel::Cents(int Row, int Col, int64_t& Value) const {
       return true;
     default:
       break;
+  }
+  if (Col >= kColumns) {
+    if (Col >= Columns()) return false;
+    if (FView == View::ByPayment) {
+      const CostRow& C = Costs[static_cast<size_t>(Row)];
+      Value = Col == EscrowColumn ? C.TaxCents + C.InsuranceCents
+              : Col == PmiColumn  ? C.PmiCents
+              : Col == HoaColumn  ? C.HoaCents
+                                  : C.TotalCents;
+    } else {
+      const YearRow& Y = Yearly[static_cast<size_t>(Row)];
+      Value = Col == EscrowColumn ? Y.EscrowCents
+              : Col == PmiColumn  ? Y.PmiCents
+              : Col == HoaColumn  ? Y.HoaCents
+                                  : Y.TotalCents;
+    }
+    return true;
   }
   if (FView == View::ByPayment) {
     const ScheduleRow& R = ByPayment[static_cast<size_t>(Row)];
@@ -180,7 +218,7 @@ bool TScheduleModel::Cents(int Row, int Col, int64_t& Value) const {
 }
 
 QString TScheduleModel::Text(int Row, int Col) const {
-  if (Row < 0 || Row >= rowCount() || Col < 0 || Col >= kColumns) return QString();
+  if (Row < 0 || Row >= rowCount() || Col < 0 || Col >= Columns()) return QString();
   const bool ByPaymentView = FView == View::ByPayment;
   switch (Col) {
     case NumberColumn:
@@ -201,19 +239,25 @@ QString TScheduleModel::Text(int Row, int Col) const {
 
 QStringList TScheduleModel::RowTexts(int Row) const {
   QStringList Texts;
-  for (int Col = 0; Col < kColumns; ++Col) Texts << Text(Row, Col);
+  for (int Col = 0; Col < Columns(); ++Col) Texts << Text(Row, Col);
   return Texts;
 }
 
 QStringList TScheduleModel::TotalTexts() const {
   QStringList Texts;
-  for (int Col = 0; Col < kColumns; ++Col) Texts << QString();
+  for (int Col = 0; Col < Columns(); ++Col) Texts << QString();
   if (ByPayment.empty()) return Texts;
   Texts[NumberColumn] = QStringLiteral("Total");
   if (FView == View::ByYear) Texts[DateColumn] = QString::number(ByPayment.size());
   Texts[PaidColumn] = AmountText(TotalPaid, Loc);
   Texts[InterestColumn] = AmountText(InterestSoFar.back(), Loc);
   Texts[PrincipalColumn] = AmountText(PrincipalSoFar.back(), Loc);
+  if (WithCosts()) {
+    Texts[EscrowColumn] = AmountText(CostSums.TaxCents + CostSums.InsuranceCents, Loc);
+    Texts[PmiColumn] = AmountText(CostSums.PmiCents, Loc);
+    Texts[HoaColumn] = AmountText(CostSums.HoaCents, Loc);
+    Texts[TotalPaymentColumn] = AmountText(CostSums.TotalCents, Loc);
+  }
   return Texts;
 }
 
@@ -238,6 +282,11 @@ QStringList TScheduleModel::PlainRow(int Row) const {
       Fields << PlainCents(Value);
     }
   }
+  for (int Col = kColumns; Col < Columns(); ++Col) {
+    int64_t Value = 0;
+    Cents(Row, Col, Value);
+    Fields << PlainCents(Value);
+  }
   return Fields;
 }
 
@@ -246,7 +295,7 @@ int TScheduleModel::rowCount(const QModelIndex& Parent) const {
   return static_cast<int>(FView == View::ByPayment ? ByPayment.size() : Yearly.size());
 }
 
-int TScheduleModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : kColumns; }
+int TScheduleModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : Columns(); }
 
 QVariant TScheduleModel::data(const QModelIndex& Index, int Role) const {
   if (!Index.isValid()) return {};
@@ -262,30 +311,40 @@ QVariant TScheduleModel::data(const QModelIndex& Index, int Role) const {
 }
 
 QVariant TScheduleModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
-  if (Orientation != Qt::Horizontal || Section < 0 || Section >= kColumns) return {};
+  if (Orientation != Qt::Horizontal || Section < 0 || Section >= Columns()) return {};
   switch (Role) {
     case Qt::DisplayRole:
       return Headings()[Section];
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole: {
-      static const char* const PerPayment[kColumns] = {"Payment number",
-                                                       "Date of the payment",
-                                                       "Interest rate the payment's interest is charged at",
-                                                       "All that is paid with the payment",
-                                                       "Interest of the payment",
-                                                       "Principal repaid",
-                                                       "Still owed after the payment",
-                                                       "All the interest paid up to this payment",
-                                                       "All the principal repaid up to this payment"};
-      static const char* const PerYear[kColumns] = {"Calendar year",
-                                                    "Number of payments in the year",
-                                                    "Interest rate of the year's last payment",
-                                                    "All that is paid in the year",
-                                                    "Interest of the year",
-                                                    "Principal repaid in the year",
-                                                    "Still owed at the end of the year",
-                                                    "All the interest paid up to the end of the year",
-                                                    "All the principal repaid up to the end of the year"};
+      static const char* const PerPayment[kColumns + kCostColumns] = {
+          "Payment number",
+          "Date of the payment",
+          "Interest rate the payment's interest is charged at",
+          "All that is paid with the payment",
+          "Interest of the payment",
+          "Principal repaid",
+          "Still owed after the payment",
+          "All the interest paid up to this payment",
+          "All the principal repaid up to this payment",
+          "Property tax and home insurance (escrow)",
+          "Mortgage insurance (PMI)",
+          "Homeowners association dues",
+          "All that is paid with the payment and its costs"};
+      static const char* const PerYear[kColumns + kCostColumns] = {
+          "Calendar year",
+          "Number of payments in the year",
+          "Interest rate of the year's last payment",
+          "All that is paid in the year",
+          "Interest of the year",
+          "Principal repaid in the year",
+          "Still owed at the end of the year",
+          "All the interest paid up to the end of the year",
+          "All the principal repaid up to the end of the year",
+          "Property tax and home insurance (escrow) of the year",
+          "Mortgage insurance (PMI) of the year",
+          "Homeowners association dues of the year",
+          "All that is paid in the year with the costs"};
       return QString::fromLatin1((FView == View::ByPayment ? PerPayment : PerYear)[Section]);
     }
     case Qt::TextAlignmentRole:
@@ -309,7 +368,7 @@ int TScheduleTotalsModel::rowCount(const QModelIndex& Parent) const {
 }
 
 int TScheduleTotalsModel::columnCount(const QModelIndex& Parent) const {
-  return Parent.isValid() ? 0 : TScheduleModel::kColumns;
+  return Parent.isValid() ? 0 : Of.Columns();
 }
 
 QVariant TScheduleTotalsModel::data(const QModelIndex& Index, int Role) const {

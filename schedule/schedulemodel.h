@@ -1,5 +1,6 @@
 // The schedule as a table: one row a payment, or one row a calendar year with its totals,
-// each with the rate, the payment's date and what has been paid so far, and a totals row.
+// each with the rate, the payment's date and what has been paid so far, and a totals row;
+// where the payments carry the home's costs, those too, and the whole payment.
 // Texts are made when a row is shown, so a long schedule costs nothing until it scrolls
 // into view. It needs no window: the exports of schedule/scheduleexport.h read it too.
 #pragma once
@@ -24,6 +25,8 @@ class TScheduleModel : public QAbstractTableModel {
   using View = ScheduleView;
   // By payment: the payment's number and date; by year: the year and its number of
   // payments. The interest and principal to date are those paid up to the row's end.
+  // The costs' columns follow where the payments carry costs (PaysCosts): escrow (tax and
+  // insurance), mortgage insurance, HOA dues, and all that is paid with the costs.
   enum Column {
     NumberColumn,
     DateColumn,
@@ -33,14 +36,20 @@ class TScheduleModel : public QAbstractTableModel {
     PrincipalColumn,
     BalanceColumn,
     InterestToDateColumn,
-    PrincipalToDateColumn
+    PrincipalToDateColumn,
+    EscrowColumn,
+    PmiColumn,
+    HoaColumn,
+    TotalPaymentColumn
   };
-  static constexpr int kColumns = 9;
+  static constexpr int kColumns = 9;  // without the costs' columns
+  static constexpr int kCostColumns = 4;
 
   // Locale must outlive the model.
   explicit TScheduleModel(const NumberLocale& Locale, QObject* Parent = nullptr);
 
-  // Rows: the schedule of Setup.
+  // Rows: the schedule of Setup. Throws EScheduleError for costs that give none (and
+  // keeps what it showed).
   void SetSchedule(const ScheduleSetup& Setup, std::vector<ScheduleRow> Rows);
   void SetView(View Which);
   View Shown() const { return FView; }
@@ -48,6 +57,9 @@ class TScheduleModel : public QAbstractTableModel {
   const ScheduleSetup& Setup() const { return FSetup; }
   // The date of payment Number (1 based).
   QDate DateOf(int Number) const;
+  // Whether the costs' columns are shown, and how many columns there are.
+  bool WithCosts() const { return !Costs.empty(); }
+  int Columns() const { return WithCosts() ? kColumns + kCostColumns : kColumns; }
 
   // The headings and the texts of a row of the view, and of its totals row, as shown.
   QStringList Headings() const;
@@ -57,8 +69,9 @@ class TScheduleModel : public QAbstractTableModel {
   // How a column's texts stand: Qt alignment flags.
   int Alignment(int Col) const;
   // The same plain, for a file: the columns of old first (number, date, paid, interest,
-  // principal, balance), then the rate and the amounts to date; numbers with a point and
-  // two decimals, rates as the shortest decimal with at least two, dates as yyyy-mm-dd.
+  // principal, balance), then the rate, the amounts to date and the costs' columns;
+  // numbers with a point and two decimals, rates as the shortest decimal with at least
+  // two, dates as yyyy-mm-dd.
   QStringList PlainHeadings() const;
   QStringList PlainRow(int Row) const;
   // The largest amount of the schedule, for sizing the amount columns.
@@ -74,6 +87,7 @@ class TScheduleModel : public QAbstractTableModel {
     int Year = 0;
     int Payments = 0;
     int64_t PaidCents = 0, InterestCents = 0, PrincipalCents = 0;
+    int64_t EscrowCents = 0, PmiCents = 0, HoaCents = 0, TotalCents = 0;
     int64_t BalanceCents = 0;  // at the end of the year
     double AnnualRate = 0;     // of its last payment
     size_t Last = 0;           // the index of its last payment
@@ -87,6 +101,8 @@ class TScheduleModel : public QAbstractTableModel {
   const NumberLocale& Loc;
   ScheduleSetup FSetup;
   std::vector<ScheduleRow> ByPayment;
+  std::vector<CostRow> Costs;  // one a payment; none: no costs' columns
+  CostTotals CostSums;
   std::vector<int64_t> InterestSoFar, PrincipalSoFar;  // after each payment
   std::vector<YearRow> Yearly;
   View FView = View::ByPayment;

@@ -90,7 +90,8 @@ bool operator==(const ScheduleSetup& A, const ScheduleSetup& B) {
          A.FirstPayment == B.FirstPayment && A.Frequency == B.Frequency && A.Compound == B.Compound &&
          A.PaymentCents == B.PaymentCents && A.Term == B.Term && SameExtras(A.Extras, B.Extras) &&
          SameLumps(A.LumpSums, B.LumpSums) && SameChanges(A.RateChanges, B.RateChanges) &&
-         A.InterestOnly == B.InterestOnly && A.Recast == B.Recast && SameCosts(A.Costs, B.Costs);
+         A.InterestOnly == B.InterestOnly && A.Recast == B.Recast && SameCosts(A.Costs, B.Costs) &&
+         A.PropertyTaxPercent == B.PropertyTaxPercent;
 }
 
 ScheduleSetup SetupOf(const LoanCase& Case, const QDate& FirstPayment) {
@@ -280,6 +281,63 @@ ScheduleSummary SummaryOf(const ScheduleSetup& Setup, const std::vector<Schedule
     S.PlainInterestCents = Plain.InterestCents;
     S.InterestSavedCents = Plain.InterestCents - Now.InterestCents;
   }
+  return S;
+}
+
+ScheduleSetup WithTaxOfPrice(const ScheduleSetup& Setup) {
+  ScheduleSetup S = Setup;
+  if (S.PropertyTaxPercent) {
+    try {
+      S.Costs.PropertyTaxCentsPerYear = PercentOfCents(S.Costs.HomePriceCents, *S.PropertyTaxPercent);
+    } catch (const EScheduleError&) {
+      // In the words of the field it was typed into.
+      if (!std::isfinite(*S.PropertyTaxPercent) || *S.PropertyTaxPercent < 0)
+        throw EScheduleError("The property tax must be a percentage of zero or more.");
+      throw EScheduleError("The property tax is too large: lower its percentage.");
+    }
+  }
+  return S;
+}
+
+bool PaysCosts(const HomeCosts& C) {
+  return C.PropertyTaxCentsPerYear != 0 || C.InsuranceCentsPerYear != 0 || C.HoaCentsPerMonth != 0 ||
+         (C.PmiPercentPerYear != 0 && C.HomePriceCents != 0);
+}
+
+bool HasCosts(const HomeCosts& C) {
+  return PaysCosts(C) || C.HomePriceCents != 0 || C.PointsPercent != 0 || C.FeesCents != 0;
+}
+
+CostSummary CostSummaryOf(const ScheduleSetup& Setup, const std::vector<ScheduleRow>& Rows) {
+  CostSummary S;
+  const HomeCosts& C = Setup.Costs;
+  const ScheduleTerms Terms = TermsOf(Setup);
+  const std::vector<CostRow> Costs = PaymentCosts(Terms, Rows, C);
+  S.Given = HasCosts(C);
+  S.WithPayments = PaysCosts(C);
+  if (!Rows.empty()) {
+    S.FirstRow = Rows.front();
+    S.First = Costs.front();
+  }
+  S.Totals = SumCosts(Costs);
+  S.PaidCents = Totals(Rows).PaidCents;
+  if (C.HomePriceCents > 0) {
+    S.DownPaymentCents = std::max<int64_t>(0, C.HomePriceCents - Setup.LoanCents);
+    S.LoanToValue = static_cast<double>(Setup.LoanCents) * 100 / static_cast<double>(C.HomePriceCents);
+  }
+  AmountFinancedCents(Setup.LoanCents, C);  // refuses points and fees that leave nothing financed
+  try {
+    S.Apr = AnnualPercentageRate(Terms, C);
+  } catch (const EScheduleError&) {
+    // Only the extras repay this loan: as agreed, it has no rate of its own.
+  }
+  S.PointsCents = PointsCents(Setup.LoanCents, C);
+  S.FeesCents = C.FeesCents;
+  S.CashAtClosingCents = S.DownPaymentCents + S.PointsCents + S.FeesCents;
+  S.TotalCostCents = S.CashAtClosingCents + S.Totals.TotalCents;
+  S.PmiCharged = C.PmiPercentPerYear > 0 && C.HomePriceCents > 0;
+  S.PmiPayments = S.Totals.PmiPayments;
+  if (S.PmiPayments > 0) S.PmiEnds = PaymentDateOf(Setup, S.PmiPayments);
   return S;
 }
 

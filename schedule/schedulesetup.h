@@ -49,13 +49,16 @@ struct ScheduleSetup {
   int32_t InterestOnly = 0;
   bool Recast = false;  // a lump sum lowers the payment instead of shortening the term
 
-  // What the home costs beside the loan. Carried with the setup, as a loan file states
-  // them; the schedule window does not show them yet.
+  // What the home costs beside the loan: with each payment, at closing, and the price.
   HomeCosts Costs;
+  // The property tax as it was given: a percent of the home price a year, which
+  // Costs.PropertyTaxCentsPerYear follows (WithTaxOfPrice); none: an amount a year.
+  std::optional<double> PropertyTaxPercent;
 };
 
 // Field by field: the same setup gives the same schedule.
 bool operator==(const ScheduleSetup& A, const ScheduleSetup& B);
+bool SameCosts(const HomeCosts& A, const HomeCosts& B);
 
 // The setup of a case as the main window hands it over, every amount in the cents its
 // field shows, monthly, with the first payment on FirstPayment. Throws EScheduleError
@@ -124,6 +127,39 @@ struct ScheduleSummary {
 // Rows: the setup's schedule; PlainRows: the plain monthly one. Throws EScheduleError.
 ScheduleSummary SummaryOf(const ScheduleSetup& Setup, const std::vector<ScheduleRow>& Rows,
                           const std::vector<ScheduleRow>& PlainRows);
+
+// Setup with its property tax worked out from the price where the tax is a percent of it.
+// Throws EScheduleError for a percentage that gives none.
+ScheduleSetup WithTaxOfPrice(const ScheduleSetup& Setup);
+// Whether the payments carry costs: tax, insurance, HOA dues, or mortgage insurance (a
+// rate with a price). The table and its exports then have the costs' columns.
+bool PaysCosts(const HomeCosts& Costs);
+// Whether any cost is given at all: those, a home price, points or fees.
+bool HasCosts(const HomeCosts& Costs);
+
+// What the home costs, worked out from a setup and its schedule.
+struct CostSummary {
+  bool Given = false;            // HasCosts
+  bool WithPayments = false;     // PaysCosts
+  ScheduleRow FirstRow{};        // the first payment, its principal and interest
+  CostRow First{};               // and its costs
+  CostTotals Totals;             // over the life of the loan
+  int64_t PaidCents = 0;         // principal and interest (and extras) over the life
+  int64_t DownPaymentCents = 0;  // the price less the loan; 0 without a price or where the loan is more
+  double LoanToValue = 0;        // the loan in percent of the price; 0: no price
+  int64_t PointsCents = 0, FeesCents = 0;
+  int64_t CashAtClosingCents = 0;  // the down payment, points and fees
+  int64_t TotalCostCents = 0;      // the down payment, everything paid, points and fees
+  bool PmiCharged = false;         // a rate and a price: mortgage insurance is due while the balance is high
+  int32_t PmiPayments = 0;         // the first this many payments carry it; 0: none
+  QDate PmiEnds;                   // the date of the last of them
+  // The annual percentage rate, in percent; none where the loan as agreed (without its
+  // extras and lump sums) is never repaid.
+  std::optional<double> Apr;
+};
+// Rows: Amortize(TermsOf(Setup)). Throws EScheduleError where the costs give no figures:
+// a bad amount or percentage, points and fees that leave nothing financed.
+CostSummary CostSummaryOf(const ScheduleSetup& Setup, const std::vector<ScheduleRow>& Rows);
 
 // The time from one date to a later one in years and months, the days too when under a
 // month: "10 years 2 months", "1 month", "12 days"; "no time" for none.

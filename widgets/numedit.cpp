@@ -125,11 +125,18 @@ void TNumEdit::SetSignificantDigits(int Digits) {
 }
 
 QString TNumEdit::DisplayText() const {
+  if (EmptyOk && Stored == 0) return QString();
   return QString::fromStdString(FormatCurrency(Stored, Shown, Decimals(), Loc));
 }
 
 QString TNumEdit::EditText() const {
+  if (EmptyOk && Stored == 0) return QString();
   return QString::fromStdString(FormatFixed(Stored, Shown, Decimals(), Loc.Money()));
+}
+
+void TNumEdit::SetEmptyAllowed(bool Allowed) {
+  EmptyOk = Allowed;
+  SetValue(Stored);
 }
 
 void TNumEdit::ShowValue() {
@@ -243,6 +250,10 @@ bool TNumEdit::TakeTyped() {
   // even the shown text again. A text that is no number brings the old value back.
   long double Parsed = 0;
   if (!isModified()) return true;
+  if (EmptyOk && text().trimmed().isEmpty()) {
+    Stored = 0;
+    return true;
+  }
   if (ParseAmount(text(), Loc, &Parsed) && std::fabs(Parsed) <= kMaxAmount) {
     Stored = Parsed;
     return true;

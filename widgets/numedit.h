@@ -37,6 +37,10 @@ class TNumEdit : public QLineEdit {
   QString DisplayText() const;
   // The text offered for editing: the amount without its symbol and grouping.
   QString EditText() const;
+  // An empty text is the amount 0, and 0 is shown as an empty field: for an amount where
+  // nothing typed means none.
+  void SetEmptyAllowed(bool Allowed);
+  bool EmptyAllowed() const { return EmptyOk; }
 
   // Reads a text the user typed, in the money settings: blanks, the currency symbol,
   // a leading or trailing minus or brackets, and thousands separators (or blanks) where
@@ -63,6 +67,7 @@ class TNumEdit : public QLineEdit {
   const NumberLocale& Loc;
   int Shown = 12;
   long double Stored = 0;
+  bool EmptyOk = false;
   bool Editing = false;
   bool HadFocus = false;
   bool SelectOnEntry = false;

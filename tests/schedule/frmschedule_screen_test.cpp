@@ -12,6 +12,7 @@
 
 #include "schedule/frmschedule.h"
 #include "schedule/schedulechart.h"
+#include "schedule/schedulemodel.h"
 #include "tests/schedule/children.h"
 #include "widgets/msgpresenter.h"
 
@@ -26,7 +27,13 @@ int Show(int argc, char** argv) {
   RecordingPresenter Boxes;
   ScheduleContext Context;
   Context.FirstPayment = QDate(2027, 1, 1);
+  // With the home's costs: the table at its widest, every part of the window filled.
+  Context.Costs.HomePriceCents = 12500000;
+  Context.Costs.PropertyTaxCentsPerYear = 300000;
+  Context.Costs.PmiPercentPerYear = 0.5;
+  Context.Costs.FeesCents = 150000;
   TfrmSchedule Window(testing::kMortgage, Context, NumberLocale());
+  if (Window.Model().columnCount() != 13) return 3;
   Window.show();
   if (!QTest::qWaitForWindowExposed(&Window)) return 2;
   QTest::qWait(200);

@@ -1,6 +1,7 @@
 // The amortization schedule window, driven through the main window as a user drives it:
 // every way of opening it, the loan a grid cell stands for, extras and what they save,
-// the CSV file, the clipboard, the printed pages, help, and bad input.
+// the home's costs and what they come to, the CSV file, the clipboard, the printed pages,
+// help, and bad input.
 #include "schedule/frmschedule.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -36,11 +38,13 @@
 #include "report/chartprinting.h"
 #include "report/frmpreview.h"
 #include "schedule/csvfile.h"
+#include "schedule/paymentparts.h"
 #include "schedule/schedulechart.h"
 #include "schedule/scheduleexport.h"
 #include "schedule/schedulemodel.h"
 #include "schedule/schedulepages.h"
 #include "schedule/schedulesetup.h"
+#include "tests/common/palettes.h"
 #include "tests/schedule/children.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
@@ -230,6 +234,42 @@ std::vector<QStringList> ReadCsv(const QByteArray& Bytes) {
   return Lines;
 }
 
+// Empties a field as a user does, and leaves it.
+void Clear(QLineEdit* Edit) {
+  Edit->setFocus();
+  Edit->selectAll();
+  QTest::keyClick(Edit, Qt::Key_Backspace);
+  QTest::keyClick(Edit, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+}
+
+// Types the costs of Typed ("edtHomePrice=125000", "cbPropertyTaxPer=1") into S.
+void TypeCosts(TfrmSchedule* S, const QStringList& Typed) {
+  for (const QString& Entry : Typed) {
+    const QString Name = Entry.section(QLatin1Char('='), 0, 0), Text = Entry.section(QLatin1Char('='), 1);
+    if (auto* Box = S->findChild<QComboBox*>(Name))
+      Choose(Box, Text.toInt());
+    else
+      Type(Child<QLineEdit>(S, Name.toLatin1().constData()), Text);
+  }
+}
+
+// Where every named control stands, outside the tables (whose columns follow the costs),
+// with the inputs scrolled to their top; the tax's two fields, of which one shows, as one.
+QStringList Places(const TfrmSchedule* S) {
+  Child<QScrollArea>(S, "scrInputs")->verticalScrollBar()->setValue(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  const QWidget* Table = Child<QTableView>(S, "grdSchedule");
+  QStringList Where;
+  for (const QWidget* W : S->findChildren<QWidget*>())
+    if (W->isVisible() && !W->objectName().isEmpty() && !Table->isAncestorOf(W))
+      Where << QString(W->objectName()).replace(QLatin1String("TaxPercent"), QLatin1String("Tax")) +
+                   QLatin1Char(' ') + QString::number(W->mapTo(S, QPoint()).x()) + QLatin1Char(',') +
+                   QString::number(W->mapTo(S, QPoint()).y()) + QLatin1Char(' ') +
+                   QString::number(W->width()) + QLatin1Char('x') + QString::number(W->height());
+  return Where;
+}
+
 // Plain amounts added up in cents, as a spreadsheet would sum the column.
 int64_t SumCents(const std::vector<QStringList>& Lines, int Column) {
   int64_t Sum = 0;
@@ -280,6 +320,13 @@ class FrmScheduleTest : public QObject {
   void everyMnemonicIsOnlyOne();
   void setupGoesInAndOut();
   void cellSchedulesTakeThePlan();
+  void eachCostChangesTheWindowAsTheEngineSays_data();
+  void eachCostChangesTheWindowAsTheEngineSays();
+  void badCostsAreToldAndNothingElseIsLost();
+  void costsGoWithEveryPlanAndExtra();
+  void costsAreRememberedAndGoToCellSchedules();
+  void thePartsRingReadsOnLightAndDark_data();
+  void thePartsRingReadsOnLightAndDark();
 };
 
 void FrmScheduleTest::everyWayOfOpeningGivesAWindowOfItsOwn() {
@@ -1291,10 +1338,15 @@ void FrmScheduleTest::helpTopicAndF1() {
   auto* Plan = Child<QComboBox>(S, "cbFrequency");
   Plan->setFocus();
   QTest::keyClick(Plan, Qt::Key_F1);
+  // Over the costs, theirs.
+  auto* Price = Child<TNumEdit>(S, "edtHomePrice");
+  Price->setFocus();
+  QTest::keyClick(Price, Qt::Key_F1);
   const std::vector<std::pair<HelpCommand, int>> Want = {
       {HelpCommand::HELP_CONTEXT, TfrmSchedule::kHelpContext},
       {HelpCommand::HELP_CONTEXT, TfrmSchedule::kHelpContext},
-      {HelpCommand::HELP_CONTEXT, TfrmSchedule::kPlansHelpContext}};
+      {HelpCommand::HELP_CONTEXT, TfrmSchedule::kPlansHelpContext},
+      {HelpCommand::HELP_CONTEXT, TfrmSchedule::kCostsHelpContext}};
   QCOMPARE(Rec.Requests, Want);
   F.W->Help().SetBackend(nullptr);
   // The topics are in the help file, the plans' telling each choice.
@@ -1311,6 +1363,13 @@ void FrmScheduleTest::helpTopicAndF1() {
              FrequencyName(Frequency).data());
   for (const char* Word : {"semi-annual", "Canad", "rate change", "interest only", "recast"})
     QVERIFY2(Plans->Body.contains(QLatin1String(Word), Qt::CaseInsensitive), Word);
+  // The costs' topic tells each cost, the end of mortgage insurance, points and the APR.
+  const HelpTopic* Costs = Help.Topic(TfrmSchedule::kCostsHelpContext);
+  QVERIFY(Costs);
+  for (const char* Word :
+       {"Home price", "Property tax", "Home insurance", "HOA dues", "PMI until", "Points", "Fees", "escrow",
+        "ends", "annual percentage rate", "note rate", "closing", "total cost"})
+    QVERIFY2(Costs->Body.contains(QLatin1String(Word), Qt::CaseInsensitive), Word);
 }
 
 void FrmScheduleTest::closingTheMainWindowClosesSchedules() {
@@ -1353,17 +1412,20 @@ void FrmScheduleTest::eachPlanChangesTheScheduleAsTheEngineSays_data() {
   QTest::addColumn<PaymentFrequency>("Frequency");
   QTest::addColumn<Compounding>("Compound");
   QTest::addColumn<qint64>("Payment");
-  QTest::addColumn<int>("Days");  // between the first two payments; 0: a month
+  QTest::addColumn<int>("Days");        // between the first two payments; 0: a month
+  QTest::addColumn<QString>("Escrow");  // a year's 3,000.00 of tax over the payments of a year
   using P = PaymentFrequency;
   using C = Compounding;
   // The payments worked out by hand (see the setup's tests).
-  QTest::newRow("bi-weekly") << P::BiWeekly << C::EachPayment << qint64{36295} << 14;
-  QTest::newRow("accelerated bi-weekly") << P::AcceleratedBiWeekly << C::EachPayment << qint64{39335} << 14;
-  QTest::newRow("weekly") << P::Weekly << C::EachPayment << qint64{18144} << 7;
-  QTest::newRow("accelerated weekly") << P::AcceleratedWeekly << C::EachPayment << qint64{19668} << 7;
-  QTest::newRow("semi-monthly") << P::SemiMonthly << C::EachPayment << qint64{39320} << 15;
-  QTest::newRow("compounded semi-annually") << P::Monthly << C::SemiAnnual << qint64{77563} << 0;
-  QTest::newRow("compounded daily") << P::Monthly << C::Daily << qint64{78891} << 0;
+  QTest::newRow("bi-weekly") << P::BiWeekly << C::EachPayment << qint64{36295} << 14 << "$115.38";
+  QTest::newRow("accelerated bi-weekly")
+      << P::AcceleratedBiWeekly << C::EachPayment << qint64{39335} << 14 << "$115.38";
+  QTest::newRow("weekly") << P::Weekly << C::EachPayment << qint64{18144} << 7 << "$57.69";
+  QTest::newRow("accelerated weekly")
+      << P::AcceleratedWeekly << C::EachPayment << qint64{19668} << 7 << "$57.69";
+  QTest::newRow("semi-monthly") << P::SemiMonthly << C::EachPayment << qint64{39320} << 15 << "$125.00";
+  QTest::newRow("compounded semi-annually") << P::Monthly << C::SemiAnnual << qint64{77563} << 0 << "$250.00";
+  QTest::newRow("compounded daily") << P::Monthly << C::Daily << qint64{78891} << 0 << "$250.00";
 }
 
 void FrmScheduleTest::eachPlanChangesTheScheduleAsTheEngineSays() {
@@ -1417,6 +1479,13 @@ void FrmScheduleTest::eachPlanChangesTheScheduleAsTheEngineSays() {
            static_cast<double>(Rows.size()) / PaymentsPerYear(Frequency));
   QVERIFY(Charts.srsPlainBalance->isVisible());
   QCOMPARE(Charts.srsPlainBalance->points().back().x(), 30.0);
+  // The home's costs over the payments of the plan, its APR by the engine.
+  QFETCH(QString, Escrow);
+  TypeCosts(S, {"edtPropertyTax=3000", "edtPoints=1"});
+  QCOMPARE(Cell(S, 0, TScheduleModel::EscrowColumn), Escrow);
+  QCOMPARE(Cell(S, 0, TScheduleModel::TotalPaymentColumn),
+           AmountText(Rows[0].PaidCents + ShownCents(Escrow.mid(1).toDouble()), NumberLocale()));
+  QCOMPARE(Label(S, "lblApr"), AprText(AnnualPercentageRate(S->Terms(), S->Setup().Costs), NumberLocale()));
 }
 
 void FrmScheduleTest::rateChangesInterestOnlyAndRecast() {
@@ -1681,6 +1750,316 @@ void FrmScheduleTest::cellSchedulesTakeThePlan() {
       Term->Terms().PaymentCents,
       static_cast<int64_t>(std::llround(static_cast<double>(Term->Setup().MonthlyPaymentCents) * 12 / 26)));
   QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+}
+
+void FrmScheduleTest::eachCostChangesTheWindowAsTheEngineSays_data() {
+  QTest::addColumn<QStringList>("Typed");
+  QTest::addColumn<qint64>("First");  // the first payment with its costs, worked by hand
+  QTest::addColumn<bool>("Columns");  // the table has the costs' columns
+  QTest::addColumn<QString>("Apr");
+  const QString Price = QStringLiteral("edtHomePrice=125000");
+  // 786.70 and a twelfth of each year's cost, the month's dues, 0.5 % of 100,000.00 over 12.
+  QTest::newRow("home price") << QStringList{Price} << qint64{78670} << false << "8.750%";
+  QTest::newRow("property tax") << QStringList{"edtPropertyTax=3000"} << qint64{103670} << true << "8.750%";
+  QTest::newRow("tax in percent of the price")
+      << QStringList{Price, "cbPropertyTaxPer=1", "edtPropertyTaxPercent=2.4"} << qint64{103670} << true
+      << "8.750%";
+  QTest::newRow("home insurance") << QStringList{"edtInsurance=1200"} << qint64{88670} << true << "8.750%";
+  QTest::newRow("HOA dues") << QStringList{"edtHoa=50"} << qint64{83670} << true << "8.750%";
+  QTest::newRow("mortgage insurance")
+      << QStringList{Price, "edtPmiRate=0.5"} << qint64{82837} << true << "8.903%";
+  // 100,000.00 is 80 % of the price: not above it, so none from the start.
+  QTest::newRow("mortgage insurance to 80 %")
+      << QStringList{Price, "edtPmiRate=0.5", "edtPmiUntil=80"} << qint64{78670} << true << "8.750%";
+  // The engine's checked figure.
+  QTest::newRow("points and fees") << QStringList{"edtPoints=1", "edtFees=1500"} << qint64{78670} << false
+                                   << "9.031%";
+}
+
+void FrmScheduleTest::eachCostChangesTheWindowAsTheEngineSays() {
+  QFETCH(QStringList, Typed);
+  QFETCH(qint64, First);
+  QFETCH(bool, Columns);
+  QFETCH(QString, Apr);
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  QCOMPARE(Label(S, "lblApr"), QStringLiteral("8.750%"));
+  QVERIFY(!Child<QLabel>(S, "lblCostsHint")->isHidden());
+  const QStringList Before = Places(S);
+  TypeCosts(S, Typed);
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+  // Typing costs moves nothing but the table's columns.
+  QCOMPARE(Places(S), Before);
+  const NumberLocale L;
+  const HomeCosts& Costs = S->Setup().Costs;
+  const std::vector<ScheduleRow> Rows = Amortize(S->Terms());
+  const std::vector<CostRow> Engine = PaymentCosts(S->Terms(), Rows, Costs);
+  const CostTotals Life = SumCosts(Engine);
+  QCOMPARE(Engine[0].TotalCents, First);
+  // The table, its totals row and the file.
+  auto* Table = Child<QTableView>(S, "grdSchedule");
+  QCOMPARE(Table->model()->columnCount(), Columns ? 13 : 9);
+  QCOMPARE(Child<QTableView>(S, "grdTotals")->model()->columnCount(), Columns ? 13 : 9);
+  const std::vector<QStringList> Csv = ReadCsv(S->CsvBytes());
+  QCOMPARE(Csv[0].size(), Columns ? 13 : 9);
+  if (Columns) {
+    for (const size_t Row : {size_t{0}, size_t{37}, size_t{38}, Rows.size() - 1}) {
+      const CostRow& C = Engine[Row];
+      const int R = static_cast<int>(Row);
+      QCOMPARE(Cell(S, R, TScheduleModel::EscrowColumn), AmountText(C.TaxCents + C.InsuranceCents, L));
+      QCOMPARE(Cell(S, R, TScheduleModel::PmiColumn), AmountText(C.PmiCents, L));
+      QCOMPARE(Cell(S, R, TScheduleModel::HoaColumn), AmountText(C.HoaCents, L));
+      QCOMPARE(Cell(S, R, TScheduleModel::TotalPaymentColumn), AmountText(C.TotalCents, L));
+      QCOMPARE(Csv[Row + 1][12], PlainCents(C.TotalCents));
+    }
+    QCOMPARE(Child<QTableView>(S, "grdTotals")->model()->index(0, TScheduleModel::TotalPaymentColumn).data(),
+             QVariant(AmountText(Life.TotalCents, L)));
+    QCOMPARE(SumCents(Csv, 12), Life.TotalCents);
+  }
+  // The parts of the first payment and over the life of the loan.
+  const std::pair<const char*, std::pair<int64_t, int64_t>> Parts[] = {
+      {"PrincipalInterest", {Rows[0].PaidCents, Totals(Rows).PaidCents}},
+      {"Tax", {Engine[0].TaxCents, Life.TaxCents}},
+      {"Insurance", {Engine[0].InsuranceCents, Life.InsuranceCents}},
+      {"Pmi", {Engine[0].PmiCents, Life.PmiCents}},
+      {"Hoa", {Engine[0].HoaCents, Life.HoaCents}},
+      {"Total", {First, Life.TotalCents}}};
+  for (const auto& [Name, Cents] : Parts) {
+    QCOMPARE(Label(S, (QByteArray("lblPart") + Name).constData()), AmountText(Cents.first, L));
+    QCOMPARE(Label(S, (QByteArray("lblLife") + Name).constData()), AmountText(Cents.second, L));
+  }
+  auto* Ring = Child<TPaymentParts>(S, "chtPaymentParts");
+  QCOMPARE(Ring->Centre(), AmountText(First, L));
+  int64_t InRing = 0;
+  for (const TPaymentParts::Part& P : Ring->Parts()) InRing += P.Cents;
+  QCOMPARE(InRing, First);
+  QVERIFY(Child<QLabel>(S, "lblCostsHint")->isHidden());
+  // Closing and the whole cost, the rate beside the note rate.
+  const int64_t Down = Costs.HomePriceCents > 0 ? Costs.HomePriceCents - S->Setup().LoanCents : 0;
+  const int64_t Closing = Down + PointsCents(S->Setup().LoanCents, Costs) + Costs.FeesCents;
+  QCOMPARE(Label(S, "lblCashAtClosing"), AmountText(Closing, L));
+  QCOMPARE(Label(S, "lblTotalCost"), AmountText(Closing + Life.TotalCents, L));
+  QCOMPARE(Label(S, "lblApr"), Apr);
+  QCOMPARE(Label(S, "lblApr"), AprText(AnnualPercentageRate(S->Terms(), Costs), L));
+  QVERIFY(Label(S, "lblAprCompared").startsWith(Apr + QStringLiteral(", against a note rate of 8.75%")));
+  if (Costs.HomePriceCents > 0)
+    QCOMPARE(Label(S, "lblDownPayment"), QStringLiteral("Down payment $25,000.00, loan-to-value 80%."));
+  QCOMPARE(Label(S, "lblPmiEnds"),
+           Life.PmiPayments > 0 ? QStringLiteral("after payment %1, %2")
+                                      .arg(Life.PmiPayments)
+                                      .arg(DateText(PaymentDateOf(S->Setup(), Life.PmiPayments)))
+           : Costs.PmiPercentPerYear > 0 ? QStringLiteral("none: the loan starts at 80% of the price or less")
+                                         : QStringLiteral("none"));
+  if (Costs.PmiPercentPerYear > 0 && Costs.PmiUntilPercent == 78) QCOMPARE(Life.PmiPayments, 38);
+  // The yearly bars carry the costs of the payments that fall in the year.
+  QTabWidget* Pages = Child<QTabWidget>(S, "tabPages");
+  Pages->setCurrentWidget(Child<QWidget>(S, "tsChart"));
+  const ScheduleFigures& Figures = Child<TScheduleChart>(S, "chtSchedule")->Figures();
+  QCOMPARE(Figures.WithCosts, Columns);
+  int64_t Year = 0;
+  for (size_t I = 0; I < 12; ++I) Year += Engine[I].TotalCents - Rows[I].PaidCents;
+  QCOMPARE(Figures.Periods.front().CostCents, Columns ? Year : 0);
+
+  // Empty is none again: the payments are as they were.
+  for (const QString& Entry : Typed)
+    if (Entry.startsWith(QLatin1String("edt")))
+      Clear(Child<QLineEdit>(S, Entry.section('=', 0, 0).toLatin1()));
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+  QVERIFY(!HasCosts(S->Setup().Costs));
+  QCOMPARE(S->Setup().Costs.PmiUntilPercent, 78.0);
+  QCOMPARE(Table->model()->columnCount(), 9);
+  QCOMPARE(Label(S, "lblPartTotal"), QStringLiteral("$786.70"));
+  QCOMPARE(Label(S, "lblApr"), QStringLiteral("8.750%"));
+}
+
+void FrmScheduleTest::badCostsAreToldAndNothingElseIsLost() {
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  AddExtra(S, QStringLiteral("100"));
+  TypeCosts(S, {"edtHomePrice=125000", "edtPropertyTax=3000", "edtPoints=1"});
+  const ScheduleSetup Kept = S->Setup();
+  QVERIFY(F.Boxes.Shown.empty());
+  struct Case {
+    const char* Field;
+    const char* Typed;
+    const char* Told;
+    const char* Shown;  // what the field shows afterwards
+  };
+  const Case Cases[] = {
+      // Grouped as no amount is: the field keeps what it had.
+      {"edtInsurance", "1,2,3", "That is not an amount of money. The home insurance stays empty.", ""},
+      {"edtPropertyTax", "30,00", "That is not an amount of money. The property tax stays $3,000.00.",
+       "$3,000.00"},
+      {"edtPmiUntil", "150", "Mortgage insurance ends at a loan-to-value of 100 % or less: lower the figure.",
+       "78.00"},
+      {"edtFees", "99000",
+       "The points and fees leave nothing financed: together they must come to less than the loan amount.",
+       ""},
+  };
+  for (const Case& C : Cases) {
+    Type(Child<QLineEdit>(S, C.Field), QString::fromLatin1(C.Typed));
+    QCOMPARE(F.Texts(), QStringList{QString::fromLatin1(C.Told)});
+    auto* Field = Child<QLineEdit>(S, C.Field);
+    auto* Amount = qobject_cast<TNumEdit*>(Field);
+    QCOMPARE(Amount ? Amount->DisplayText() : Field->text(), QString::fromLatin1(C.Shown));
+    QCOMPARE(S->Setup(), Kept);
+    F.Boxes.Shown.clear();
+  }
+  // A tax in percent needs the price it is a percent of.
+  Clear(Child<QLineEdit>(S, "edtHomePrice"));
+  auto* Per = Child<QComboBox>(S, "cbPropertyTaxPer");
+  Choose(Per, 1);
+  QCOMPARE(F.Texts(), QStringList{QStringLiteral(
+                          "Give the home price first: a property tax in percent is a percent of it.")});
+  QCOMPARE(Per->currentIndex(), 0);
+  QCOMPARE(S->Setup().Costs.PropertyTaxCentsPerYear, int64_t{300000});
+  QVERIFY(!S->Setup().PropertyTaxPercent);
+  // The rest of the schedule is as it was.
+  QCOMPARE(S->Setup().Extras.size(), size_t{1});
+  QCOMPARE(S->Setup().Costs.PointsPercent, 1.0);
+}
+
+void FrmScheduleTest::costsGoWithEveryPlanAndExtra() {
+  Fixture F;
+  TfrmSchedule* S = F.OpenOwn();
+  Child<TDateEdit>(S, "edtFirstPayment")->setDate(QDate(2027, 1, 1));
+  TypeCosts(S, {"edtHomePrice=125000", "edtPmiRate=0.5", "edtPropertyTax=3000"});
+  const NumberLocale L;
+  const auto EndsWith = [&](int Payment) {
+    QCOMPARE(Label(S, "lblPmiEnds"), QStringLiteral("after payment %1, %2")
+                                         .arg(Payment)
+                                         .arg(DateText(PaymentDateOf(S->Setup(), Payment))));
+    QCOMPARE(Cell(S, Payment - 1, TScheduleModel::PmiColumn), QStringLiteral("$41.67"));
+    QCOMPARE(Cell(S, Payment, TScheduleModel::PmiColumn), QStringLiteral("$0.00"));
+  };
+  EndsWith(38);
+  const QString Apr = Label(S, "lblApr");
+  QCOMPARE(Apr, QStringLiteral("8.903%"));
+  // Extras and lump sums pay the balance down, so the insurance ends sooner; the APR is
+  // the loan's as agreed.
+  AddExtra(S, QStringLiteral("100"));
+  EndsWith(16);
+  QCOMPARE(Label(S, "lblApr"), Apr);
+  Child<QTreeWidget>(S, "lstExtras")->setCurrentItem(Child<QTreeWidget>(S, "lstExtras")->topLevelItem(0));
+  QTest::mouseClick(Child<QPushButton>(S, "btnExtraRemove"), Qt::LeftButton);
+  AddLump(S, QStringLiteral("12"), QStringLiteral("2000"));
+  EndsWith(12);
+  // A rate change raises the APR as it raises the payments.
+  Type(Child<TFnpNumericEdit>(S, "edtRateFrom"), QStringLiteral("61"));
+  Type(Child<TFnpNumericEdit>(S, "edtRateNew"), QStringLiteral("10"));
+  QTest::mouseClick(Child<QPushButton>(S, "btnRateAdd"), Qt::LeftButton);
+  QCOMPARE(Label(S, "lblApr"), AprText(AnnualPercentageRate(S->Terms(), S->Setup().Costs), L));
+  QVERIFY(Label(S, "lblApr") > Apr);
+  // Bi-weekly, compounded semi-annually: each payment carries a 26th of the year's tax and
+  // insurance (3,000.00 / 26 = 115.38, 500.00 / 26 = 19.23).
+  Choose(Child<QComboBox>(S, "cbFrequency"), IndexOf(PaymentFrequency::BiWeekly));
+  Choose(Child<QComboBox>(S, "cbCompounding"), IndexOf(Compounding::SemiAnnual));
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+  QCOMPARE(Cell(S, 0, TScheduleModel::EscrowColumn), QStringLiteral("$115.38"));
+  QCOMPARE(Cell(S, 0, TScheduleModel::PmiColumn), QStringLiteral("$19.23"));
+  const std::vector<CostRow> Engine = PaymentCosts(S->Terms(), S->Rows(), S->Setup().Costs);
+  const CostTotals Life = SumCosts(Engine);
+  QCOMPARE(Label(S, "lblLifeTotal"), AmountText(Life.TotalCents, L));
+  QCOMPARE(Label(S, "lblPmiEnds"), QStringLiteral("after payment %1, %2")
+                                       .arg(Life.PmiPayments)
+                                       .arg(DateText(PaymentDateOf(S->Setup(), Life.PmiPayments))));
+  QCOMPARE(Label(S, "lblApr"), AprText(AnnualPercentageRate(S->Terms(), S->Setup().Costs), L));
+  // By year, each of the year's payments.
+  QTest::mouseClick(Child<TRadioGroup>(S, "rgView")->Button(1), Qt::LeftButton);
+  int64_t Escrow = 0;
+  for (size_t I = 0; I < S->Rows().size(); ++I)
+    if (PaymentDateOf(S->Setup(), S->Rows()[I].Payment).year() == 2027)
+      Escrow += Engine[I].TaxCents + Engine[I].InsuranceCents;
+  QCOMPARE(Cell(S, 0, TScheduleModel::EscrowColumn), AmountText(Escrow, L));
+  QCOMPARE(Escrow, int64_t{11538} * 27);  // 27 payments fall in 2027
+}
+
+void FrmScheduleTest::costsAreRememberedAndGoToCellSchedules() {
+  Fixture F;
+  TfrmSchedule* Own = F.OpenOwn();
+  TypeCosts(Own,
+            {"edtHomePrice=125000", "cbPropertyTaxPer=1", "edtPropertyTaxPercent=1.25", "edtInsurance=1200"});
+  QCOMPARE(Own->Setup().Costs.PropertyTaxCentsPerYear, int64_t{156250});
+  // A cell's loan for the same home: its own down payment and loan-to-value.
+  F.DoubleClick(2, 3);
+  TfrmSchedule* Other = F.Last();
+  QVERIFY(Other && Other != Own);
+  QCOMPARE(Other->Case().Loan, 97000.0);
+  QVERIFY(SameCosts(Other->Setup().Costs, Own->Setup().Costs));
+  QCOMPARE(Other->Setup().PropertyTaxPercent, std::optional<double>(1.25));
+  QCOMPARE(Label(Other, "lblDownPayment"), QStringLiteral("Down payment $28,000.00, loan-to-value 77.6%."));
+  QCOMPARE(Label(Other, "lblPartTax"), QStringLiteral("$130.21"));
+  // A price changed there carries the tax in percent with it, and is the next window's.
+  Type(Child<TNumEdit>(Other, "edtHomePrice"), QStringLiteral("150000"));
+  QCOMPARE(Other->Setup().Costs.PropertyTaxCentsPerYear, int64_t{187500});
+  // And the next run's.
+  F.Find<QAction>("mnuFileExit")->trigger();
+  QFile Saved(F.Dir.filePath(QStringLiteral("Vemtar.ini")));
+  QVERIFY(Saved.open(QIODevice::ReadOnly));
+  const QByteArray Text = Saved.readAll();
+  for (const char* Line : {"HomePrice=150000.00", "PropertyTaxPerYear=1875.00", "PropertyTaxPercent=1.25",
+                           "InsurancePerYear=1200.00", "PmiUntilPercent=78"})
+    QVERIFY2(Text.contains(Line), Line);
+  Saved.close();
+  F.W.reset();
+  F.Start();
+  TfrmSchedule* Next = F.OpenOwn();
+  QCOMPARE(Next->Setup().Costs.HomePriceCents, int64_t{15000000});
+  QCOMPARE(Child<QComboBox>(Next, "cbPropertyTaxPer")->currentIndex(), 1);
+  QVERIFY(Child<QLineEdit>(Next, "edtPropertyTaxPercent")->isVisible());
+  QVERIFY(!Child<QLineEdit>(Next, "edtPropertyTax")->isVisible());
+  QCOMPARE(Child<QLineEdit>(Next, "edtPropertyTaxPercent")->text(), QStringLiteral("1.250"));
+  QCOMPARE(Child<TNumEdit>(Next, "edtInsurance")->Value(), 1200.0L);
+  QCOMPARE(Cell(Next, 0, TScheduleModel::EscrowColumn), QStringLiteral("$256.25"));
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+}
+
+void FrmScheduleTest::thePartsRingReadsOnLightAndDark_data() {
+  QTest::addColumn<bool>("Dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
+void FrmScheduleTest::thePartsRingReadsOnLightAndDark() {
+  QFETCH(bool, Dark);
+  const testing::ApplicationPalette Palette(Dark ? testing::DarkPalette() : QPalette());
+  RecordingPresenter Boxes;
+  ScheduleContext Context;
+  Context.FirstPayment = QDate(2027, 1, 1);
+  ScheduleSetup Setup = SetupOf(testing::kMortgage, Context.FirstPayment);
+  Setup.Costs.HomePriceCents = 12500000;
+  Setup.Costs.PropertyTaxCentsPerYear = 300000;
+  Setup.Costs.InsuranceCentsPerYear = 120000;
+  Setup.Costs.HoaCentsPerMonth = 5000;
+  Setup.Costs.PmiPercentPerYear = 0.5;
+  TfrmSchedule S(Setup, Context, NumberLocale());
+  Child<QTabWidget>(&S, "tabPages")->setCurrentWidget(Child<QWidget>(&S, "tsCosts"));
+  S.resize(1180, 780);
+  S.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&S));
+  auto* Ring = Child<TPaymentParts>(&S, "chtPaymentParts");
+  const QImage Shot = Ring->grab().toImage();
+  const QColor Background = Ring->palette().color(Ring->backgroundRole());
+  // Each part in a colour of its own that stands out from the page, as its swatch shows it.
+  const std::array<QColor, 5> Colours = PartColours(Background);
+  QCOMPARE(Ring->Parts().size(), size_t{5});
+  for (size_t I = 0; I < Colours.size(); ++I) {
+    QCOMPARE(Ring->Parts()[I].Colour.rgb(), Colours[I].rgb());
+    QVERIFY2(ContrastRatio(Colours[I], Background) >= 3, qPrintable(Colours[I].name()));
+    for (size_t J = 0; J < I; ++J) QVERIFY(Colours[I] != Colours[J]);
+    const QLabel* Swatch =
+        S.findChild<QLabel*>(QStringLiteral("PartSwatch") +
+                             QStringList{"PrincipalInterest", "Tax", "Insurance", "Pmi", "Hoa"}[int(I)]);
+    QCOMPARE(Swatch->pixmap().toImage().pixel(1, 1), Colours[I].rgb());
+  }
+  // Drawn: the ring holds every part's colour, the whole inside it reads.
+  QSet<QRgb> Drawn;
+  for (int Y = 0; Y < Shot.height(); ++Y)
+    for (int X = 0; X < Shot.width(); ++X) Drawn.insert(Shot.pixel(X, Y));
+  for (const QColor& C : Colours) QVERIFY2(Drawn.contains(C.rgb()), qPrintable(C.name()));
+  const QRect Middle(Shot.width() * 3 / 10, Shot.height() * 2 / 5, Shot.width() * 2 / 5, Shot.height() / 5);
+  QVERIFY(testing::DrawnContrast(Shot, Middle) >= 4.5);
+  QVERIFY(Boxes.Shown.empty());
 }
 
 QTEST_MAIN(FrmScheduleTest)

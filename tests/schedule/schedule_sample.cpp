@@ -2,10 +2,13 @@
 // main window in each mode with the schedule of its centre cell beside it and saves
 // pictures of both (`charts`: with the chart page in front; `first`: the first mode only;
 // `plain`: without its extras; `byyear`: the table by year; `plans`: bi-weekly with a
-// rate change and an interest-only start; `short`: a loan of a few months; `dark`: on a
-// dark palette; `keep`: left open for a minute); `schedule_sample pdf FILE` prints a
-// schedule with extras to PDF (`plans`, `byyear` as above); `schedule_sample image FILE`
-// saves its charts as a picture (`short`: of a loan of seven months).
+// rate change and an interest-only start; `short`: a loan of a few months; `costs`: with
+// a home's price, taxes, insurance, dues, mortgage insurance, points and fees;
+// `breakdown`: with their page in front; `showcosts`: the inputs scrolled to them; `right`: the table
+// scrolled to its last columns; `dark`: on a dark palette;
+// `keep`: left open for a minute); `schedule_sample pdf FILE` prints a schedule with extras to PDF (`plans`,
+// `byyear` as above); `schedule_sample image FILE` saves its charts as a picture (`short`: of a loan of seven
+// months).
 #include <QApplication>
 #include <QComboBox>
 #include <QPrinter>
@@ -70,6 +73,27 @@ void Plans(TfrmSchedule* W) {
   W->rgLumpEffectClick();
 }
 
+// A home of 125,000.00 with 3,000.00 of tax and 1,200.00 of insurance a year, 50.00 of dues
+// a month, mortgage insurance of 0.5 % until 78 %, a point and 1,500.00 of fees.
+void Costs(TfrmSchedule* W) {
+  // Typed into as a user does: the window has the keyboard.
+  W->activateWindow();
+  if (!QTest::qWaitForWindowActive(W)) qWarning("the schedule window did not become active");
+  const auto Enter = [](QLineEdit* Edit, const QString& Text) {
+    Edit->setFocus();
+    Edit->selectAll();
+    QTest::keyClicks(Edit, Text);
+    QTest::keyClick(Edit, Qt::Key_Return);
+  };
+  Enter(Find<TNumEdit>(W, "edtHomePrice"), QStringLiteral("125000"));
+  Enter(Find<TNumEdit>(W, "edtPropertyTax"), QStringLiteral("3000"));
+  Enter(Find<TNumEdit>(W, "edtInsurance"), QStringLiteral("1200"));
+  Enter(Find<TNumEdit>(W, "edtHoa"), QStringLiteral("50"));
+  Enter(Find<TFnpNumericEdit>(W, "edtPmiRate"), QStringLiteral("0.5"));
+  Enter(Find<TFnpNumericEdit>(W, "edtPoints"), QStringLiteral("1"));
+  Enter(Find<TNumEdit>(W, "edtFees"), QStringLiteral("1500"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +112,7 @@ int main(int argc, char** argv) {
       Put(Find<TFnpNumericEdit>(&Main, "edtTerm"), QStringLiteral("7"));
     Main.ShowSchedule(kCentreColumn, kCentreRow);
     auto* W = Main.findChild<TfrmSchedule*>();
+    if (Args.contains(QLatin1String("costs"))) Costs(W);
     if (!Args.contains(QLatin1String("short"))) AddExtra(W, QStringLiteral("100"), QStringLiteral("1"));
     const QString File = Args.value(2);
     SetSaveQuestion([File](QWidget*, const QString&, const QString&, const QString&) { return File; });
@@ -111,6 +136,7 @@ int main(int argc, char** argv) {
       W->rgViewClick();
     }
     if (Args.contains(QLatin1String("plans"))) Plans(W);
+    if (Args.contains(QLatin1String("costs"))) Costs(W);
     AddExtra(W, QStringLiteral("100"), QStringLiteral("1"));
     if (Args.contains(QLatin1String("plans"))) AddLump(W, QStringLiteral("12"), QStringLiteral("5000"));
     W->btnPrintClick();
@@ -128,6 +154,7 @@ int main(int argc, char** argv) {
     Main.ShowSchedule(kCentreColumn, kCentreRow);
     auto* W = Main.findChild<TfrmSchedule*>();
     if (Mode == 0 && Args.contains(QLatin1String("plans"))) Plans(W);
+    if (Mode == 0 && Args.contains(QLatin1String("costs"))) Costs(W);
     if (Mode == 0 && !Args.contains(QLatin1String("plain"))) {
       AddExtra(W, QStringLiteral("100"), QStringLiteral("1"));
       AddLump(W, QStringLiteral("12"), QStringLiteral("5000"));
@@ -138,9 +165,21 @@ int main(int argc, char** argv) {
     }
     if (Args.contains(QLatin1String("charts")))
       W->findChild<QTabWidget*>(QStringLiteral("tabPages"))->setCurrentIndex(1);
+    if (Args.contains(QLatin1String("breakdown")))
+      W->findChild<QTabWidget*>(QStringLiteral("tabPages"))->setCurrentIndex(2);
     // The inputs from their top, as the window opens.
     W->findChild<QTableView*>(QStringLiteral("grdSchedule"))->setFocus();
     W->findChild<QScrollArea*>(QStringLiteral("scrInputs"))->verticalScrollBar()->setValue(0);
+    if (Args.contains(QLatin1String("right"))) {
+      QCoreApplication::processEvents();
+      auto* Table = W->findChild<QTableView*>(QStringLiteral("grdSchedule"));
+      Table->horizontalScrollBar()->setValue(Table->horizontalScrollBar()->maximum());
+    }
+    if (Args.contains(QLatin1String("showcosts"))) {
+      QCoreApplication::processEvents();
+      auto* Inputs = W->findChild<QScrollArea*>(QStringLiteral("scrInputs"));
+      Inputs->verticalScrollBar()->setValue(W->findChild<QWidget*>(QStringLiteral("grpCosts"))->y());
+    }
     if (!QTest::qWaitForWindowExposed(W)) return 1;
     QTest::qWait(300);
     Main.grab().save(Out + QStringLiteral("/main%1.png").arg(Mode));

@@ -14,6 +14,8 @@
 #include <QGraphicsTextItem>
 #include <QImageReader>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPicture>
@@ -182,6 +184,7 @@ class ScheduleChartTest : public QObject {
   void seriesHoldTheScheduleFigures();
   void chartsFollowTheExtras();
   void timeIsInYearsWhateverTheFrequency();
+  void costsStackOnTheYearsBars();
   void shortLoansAreToldInMonths_data();
   void shortLoansAreToldInMonths();
   void rightScaleLinesUpWithTheGrid_data();
@@ -332,6 +335,60 @@ void ScheduleChartTest::timeIsInYearsWhateverTheFrequency() {
                                         AmountText(Plain[11].BalanceCents, Locale)));
 }
 
+void ScheduleChartTest::costsStackOnTheYearsBars() {
+  // Bi-weekly with tax, insurance, dues and mortgage insurance: each year's bar holds what
+  // its payments carry beside principal and interest, summed here by the payments' dates.
+  ScheduleSetup Setup = SetupOf(kMortgage, kFirst);
+  Setup.Frequency = PaymentFrequency::BiWeekly;
+  Setup.Costs.HomePriceCents = 12500000;
+  Setup.Costs.PropertyTaxCentsPerYear = 300000;
+  Setup.Costs.InsuranceCentsPerYear = 120000;
+  Setup.Costs.HoaCentsPerMonth = 5000;
+  Setup.Costs.PmiPercentPerYear = 0.5;
+  const std::vector<ScheduleRow> Rows = Amortize(TermsOf(Setup));
+  const std::vector<CostRow> Costs = PaymentCosts(TermsOf(Setup), Rows, Setup.Costs);
+  const NumberLocale Locale;
+  TScheduleChart Chart(Locale);
+  Chart.SetSchedule(ChartScheduleOf(Setup, Rows, {}, Locale));
+  const ScheduleCharts& C = Chart.Charts();
+  QVERIFY(C.srsYears->barSets().contains(C.setCosts));
+  CompareYears(C, Rows, 26);
+  std::vector<int64_t> Years(static_cast<size_t>(C.setCosts->count()));
+  int64_t Tallest = 0;
+  for (size_t I = 0; I < Rows.size(); ++I) {
+    const QDate Date = PaymentDateOf(Setup, Rows[I].Payment);
+    int Y = 0;
+    while (kFirst.addYears(Y + 1) <= Date) ++Y;
+    Years.at(static_cast<size_t>(Y)) += Costs[I].TotalCents - Rows[I].PaidCents;
+  }
+  for (size_t Y = 0; Y < Years.size(); ++Y) {
+    QCOMPARE(C.setCosts->at(static_cast<qsizetype>(Y)), static_cast<double>(Years[Y]));
+    Tallest = std::max<int64_t>(Tallest, static_cast<int64_t>(C.setPrincipal->at(static_cast<qsizetype>(Y)) +
+                                                              C.setInterest->at(static_cast<qsizetype>(Y))) +
+                                             Years[Y]);
+  }
+  // 27 payments in the first year: 27 x (115.38 + 46.15 + 23.08 + 19.23).
+  QCOMPARE(Years[0], int64_t{27 * 20384});
+  // The scale reaches the tallest bar, the tip tells the costs and all that is paid.
+  QVERIFY(C.Years()->axes(Qt::Vertical).first()->property("max").toDouble() >= static_cast<double>(Tallest));
+  QVERIFY(Chart.PeriodTip(0).contains(QStringLiteral("Taxes, insurance, PMI and HOA: ") +
+                                      AmountText(Years[0], Locale)));
+  QCOMPARE(C.Years()->title(), QStringLiteral("Principal, interest and costs paid each year"));
+  // Drawn in a colour of its own.
+  Chart.resize(900, 700);
+  Chart.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&Chart));
+  QCoreApplication::processEvents();
+  QVERIFY(Pixels(Shot(Chart.YearsView()), C.Years()->plotArea(), C.Colours().Costs) > 1000);
+  // Without costs the bars are principal and interest again.
+  Setup.Costs = HomeCosts();
+  Chart.SetSchedule(ChartScheduleOf(Setup, Rows, {}, Locale));
+  QVERIFY(!C.srsYears->barSets().contains(C.setCosts));
+  QCOMPARE(C.Years()->legend()->markers(C.srsYears).size(), 2);
+  QVERIFY(!Chart.PeriodTip(0).contains(QLatin1String("HOA")));
+  QCOMPARE(C.Years()->title(), QStringLiteral("Principal and interest paid each year"));
+}
+
 void ScheduleChartTest::shortLoansAreToldInMonths_data() {
   QTest::addColumn<int>("Months");
   QTest::addColumn<bool>("InMonths");
@@ -410,25 +467,31 @@ void ScheduleChartTest::rightScaleLinesUpWithTheGrid() {
 
 void ScheduleChartTest::printedLabelsAreNeverCutShort_data() {
   QTest::addColumn<int>("Months");
-  QTest::newRow("30 years") << 360;
-  QTest::newRow("40 years") << 480;
-  QTest::newRow("999 months") << 999;
-  QTest::newRow("7 months") << 7;
+  QTest::addColumn<bool>("Costs");  // the bars and the legend carry the costs
+  QTest::newRow("30 years") << 360 << false;
+  QTest::newRow("40 years") << 480 << false;
+  QTest::newRow("999 months") << 999 << false;
+  QTest::newRow("7 months") << 7 << false;
+  QTest::newRow("30 years with costs") << 360 << true;
+  QTest::newRow("7 months with costs") << 7 << true;
 }
 
 void ScheduleChartTest::printedLabelsAreNeverCutShort() {
   QFETCH(int, Months);
+  QFETCH(bool, Costs);
   const int64_t Loan = 10000000;
   const std::vector<ScheduleRow> Rows = Amortize(Terms(
       Loan, 8.75, LevelPaymentCents(Loan, 8.75, Months, PaymentFrequency::Monthly, Compounding::EachPayment),
       Months));
+  ChartSchedule Data = DataOf(Rows);
+  if (Costs) Data.CostCents.assign(Rows.size(), 44167);
   const NumberLocale Locale;
   // As the printed page lays them out: side by side in its band, with its texts.
   for (const auto& [Size, Along] :
        {std::pair{QSizeF(695, 300), Qt::Horizontal}, {QSizeF(320, 500), Qt::Vertical}}) {
     ScheduleCharts C(Locale);
     C.SetFontPx(10);
-    C.Fill(ScheduleFigures::Of(DataOf(Rows)));
+    C.Fill(ScheduleFigures::Of(Data));
     QGraphicsScene Scene;
     C.LayOut(Scene, Size, Along);
     const QStringList Texts = SceneTexts(Scene);

@@ -1,10 +1,12 @@
 // A schedule's setup without a window: the payment each plan gives the case, payment
 // numbers carried to another plan by date, the exports a loan file or a command line
-// makes from it, the comparison with the plain monthly schedule and the default names.
+// makes from it, the home's costs in them and what they come to, the comparison with the
+// plain monthly schedule and the default names.
 #include "schedule/schedulesetup.h"
 
 #include <QLocale>
 #include <QTest>
+#include <algorithm>
 
 #include "schedule/csvfile.h"
 #include "schedule/schedulecase.h"
@@ -22,6 +24,20 @@ namespace {
 // 100,000.00 at 8.75 % for 360 months paying 786.70, first paid on 1 January 2027.
 ScheduleSetup Mortgage() { return SetupOf(testing::kMortgage, QDate(2027, 1, 1)); }
 
+// The mortgage's home: 125,000.00 with 3,000.00 of tax and 1,200.00 of insurance a year,
+// 50.00 of dues a month, mortgage insurance of 0.5 % until 78 %, a point and 1,500.00 of fees.
+HomeCosts Home() {
+  HomeCosts C;
+  C.HomePriceCents = 12500000;
+  C.PropertyTaxCentsPerYear = 300000;
+  C.InsuranceCentsPerYear = 120000;
+  C.HoaCentsPerMonth = 5000;
+  C.PmiPercentPerYear = 0.5;
+  C.PointsPercent = 1;
+  C.FeesCents = 150000;
+  return C;
+}
+
 QStringList CsvLine(const QByteArray& Csv, int Line) {
   return QString::fromUtf8(Csv).split(QStringLiteral("\r\n")).value(Line).split(QLatin1Char(','));
 }
@@ -38,6 +54,9 @@ class ScheduleSetupTest : public QObject {
   void anotherPlanKeepsTheDates_data();
   void anotherPlanKeepsTheDates();
   void csvHasTheOldColumnsFirst();
+  void costsFollowTheOldColumnsInEveryExport();
+  void costsComeToWhatTheHomeCosts_data();
+  void costsComeToWhatTheHomeCosts();
   void summaryComparesWithThePlainMonthlySchedule();
   void spansInYearsMonthsAndDays_data();
   void spansInYearsMonthsAndDays();
@@ -196,6 +215,155 @@ void ScheduleSetupTest::csvHasTheOldColumnsFirst() {
   Model.SetSchedule(S, Rows);
   QCOMPARE(Model.PlainRow(0), CsvLine(Csv, 1));
   QCOMPARE(Model.Text(60, TScheduleModel::RateColumn), QStringLiteral("10,125%"));
+}
+
+void ScheduleSetupTest::costsFollowTheOldColumnsInEveryExport() {
+  ScheduleSetup S = Mortgage();
+  S.Costs = Home();
+  const std::vector<ScheduleRow> Rows = Amortize(TermsOf(S));
+  // Worked by hand: 250.00 of tax and 100.00 of insurance, 41.67 of mortgage insurance,
+  // 50.00 of dues; the insurance's last with payment 38, when the balance before it is
+  // 97,566.57, above 78 % of the price (97,500.00), and none with 39 (97,491.29 before it).
+  const QByteArray Csv = ScheduleCsv(S, Rows, ScheduleView::ByPayment);
+  QCOMPARE(CsvLine(Csv, 0).mid(9), QStringList({"Escrow", "PMI", "HOA", "Total payment"}));
+  QCOMPARE(CsvLine(Csv, 0).mid(0, 6),
+           QStringList({"Payment", "Date", "Paid", "Interest", "Principal", "Balance"}));
+  QCOMPARE(CsvLine(Csv, 1).mid(9), QStringList({"350.00", "41.67", "50.00", "1228.37"}));
+  QCOMPARE(CsvLine(Csv, 38).mid(9, 2), QStringList({"350.00", "41.67"}));
+  QCOMPARE(CsvLine(Csv, 39).mid(9), QStringList({"350.00", "0.00", "50.00", "1186.70"}));
+  // The last payment settles the cents, its costs are those of every payment.
+  QCOMPARE(CsvLine(Csv, 360)[12], PlainCents(Rows.back().PaidCents + 40000));
+  // By year: the year's twelve payments of each.
+  const QByteArray Years = ScheduleCsv(S, Rows, ScheduleView::ByYear);
+  QCOMPARE(CsvLine(Years, 1).mid(9), QStringList({"4200.00", "500.04", "600.00", "14740.44"}));
+  QCOMPARE(CsvLine(Years, 4)[10], QStringLiteral("83.34"));  // 2030: payments 37 and 38
+  // Copied, the totals row sums them: 360 x 350.00, 38 x 41.67, 360 x 50.00, and all paid.
+  const QStringList Copied = ScheduleText(S, Rows, ScheduleView::ByPayment, NumberLocale())
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                 .back()
+                                 .split(QLatin1Char('\t'));
+  QCOMPARE(Copied.mid(9), QStringList({"$126,000.00", "$1,583.46", "$18,000.00", "$428,796.43"}));
+  // Printed: the columns, the costs under the case and what they come to under the totals.
+  const ScheduleReport Report = ScheduleReportOf(S, Rows, ScheduleView::ByPayment, NumberLocale());
+  QCOMPARE(Report.Headings.size(), 13);
+  QCOMPARE(Report.Alignments.size(), size_t{13});
+  QCOMPARE(Report.TotalRow.value(12), QStringLiteral("$428,796.43"));
+  const auto Has = [](const std::vector<std::pair<QString, QString>>& Lines, const QString& Caption,
+                      const QString& Value) {
+    return std::find(Lines.begin(), Lines.end(), std::pair{Caption, Value}) != Lines.end();
+  };
+  QVERIFY(Has(Report.CaseLines, "Down Payment:", "$25,000.00, loan-to-value 80%"));
+  QVERIFY(Has(Report.CaseLines, "Points:", "1% of the loan, $1,000.00"));
+  QVERIFY(Has(Report.TotalLines, "Payment With Costs:", "$1,228.37"));
+  QVERIFY(Has(Report.TotalLines, "PMI Ends:", "after payment 38, " + DateText(QDate(2030, 2, 1))));
+  QVERIFY(Has(Report.TotalLines, "Cash At Closing:", "$27,500.00"));
+  QVERIFY(Has(Report.TotalLines, "Total Cost Of The Home:", "$456,296.43"));
+  // The charts stack what each payment carries beside principal and interest.
+  const ChartSchedule Chart = ChartScheduleOf(S, Rows, {}, NumberLocale());
+  QCOMPARE(Chart.CostCents.size(), Rows.size());
+  QCOMPARE(Chart.CostCents[37], int64_t{44167});
+  QCOMPARE(Chart.CostCents[38], int64_t{40000});
+
+  // Costs paid at closing alone add no columns: the payments are as they were.
+  S.Costs = HomeCosts();
+  S.Costs.PointsPercent = 1;
+  S.Costs.HomePriceCents = 12500000;
+  QCOMPARE(CsvLine(ScheduleCsv(S, Rows, ScheduleView::ByPayment), 0).size(), 9);
+  QVERIFY(ChartScheduleOf(S, Rows, {}, NumberLocale()).CostCents.empty());
+}
+
+void ScheduleSetupTest::costsComeToWhatTheHomeCosts_data() {
+  QTest::addColumn<qint64>("Price");
+  QTest::addColumn<double>("TaxPercent");  // below 0: none
+  QTest::addColumn<double>("Pmi");
+  QTest::addColumn<double>("Points");
+  QTest::addColumn<qint64>("Fees");
+  QTest::addColumn<qint64>("Extra");
+  QTest::addColumn<qint64>("Tax");  // a year, as the percent gives it
+  QTest::addColumn<qint64>("Down");
+  QTest::addColumn<QString>("Ltv");
+  QTest::addColumn<int>("PmiPayments");
+  QTest::addColumn<qint64>("Cash");
+  QTest::addColumn<QString>("Apr");
+  QTest::addColumn<QString>("Error");
+  // The engine's checked figure: a point and 1,500.00 of fees on 100,000.00 at 8.75 %.
+  QTest::newRow("points and fees") << qint64{0} << -1.0 << 0.0 << 1.0 << qint64{150000} << qint64{0}
+                                   << qint64{0} << qint64{0} << QString() << 0 << qint64{250000} << "9.031%"
+                                   << QString();
+  // Without charges the APR is the note rate.
+  QTest::newRow("a price alone") << qint64{12500000} << -1.0 << 0.0 << 0.0 << qint64{0} << qint64{0}
+                                 << qint64{0} << qint64{2500000} << "80%" << 0 << qint64{2500000} << "8.750%"
+                                 << QString();
+  QTest::newRow("tax in percent") << qint64{12500000} << 1.25 << 0.0 << 0.0 << qint64{0} << qint64{0}
+                                  << qint64{156250} << qint64{2500000} << "80%" << 0 << qint64{2500000}
+                                  << "8.750%" << QString();
+  QTest::newRow("mortgage insurance")
+      << qint64{12500000} << -1.0 << 0.5 << 0.0 << qint64{0} << qint64{0} << qint64{0} << qint64{2500000}
+      << "80%" << 38 << qint64{2500000} << "8.903%" << QString();
+  // An extra pays the balance down sooner, so the insurance ends sooner: the APR is the
+  // contract's and stays.
+  QTest::newRow("mortgage insurance, extra")
+      << qint64{12500000} << -1.0 << 0.5 << 0.0 << qint64{0} << qint64{10000} << qint64{0} << qint64{2500000}
+      << "80%" << 16 << qint64{2500000} << "8.903%" << QString();
+  // A loan at or below the limit from the start has none; a loan above the price, no
+  // down payment.
+  QTest::newRow("small loan") << qint64{20000000} << -1.0 << 0.5 << 0.0 << qint64{0} << qint64{0} << qint64{0}
+                              << qint64{10000000} << "50%" << 0 << qint64{10000000} << "8.750%" << QString();
+  QTest::newRow("loan above the price")
+      << qint64{9500000} << -1.0 << 0.0 << 0.0 << qint64{0} << qint64{0} << qint64{0} << qint64{0}
+      << "105.26%" << 0 << qint64{0} << "8.750%" << QString();
+  QTest::newRow("nothing financed")
+      << qint64{0} << -1.0 << 0.0 << 2.0 << qint64{9800000} << qint64{0} << qint64{0} << qint64{0}
+      << QString() << 0 << qint64{0} << QString()
+      << "The points and fees leave nothing financed: together they must come to less than the loan amount.";
+}
+
+void ScheduleSetupTest::costsComeToWhatTheHomeCosts() {
+  QFETCH(qint64, Price);
+  QFETCH(double, TaxPercent);
+  QFETCH(double, Pmi);
+  QFETCH(double, Points);
+  QFETCH(qint64, Fees);
+  QFETCH(qint64, Extra);
+  QFETCH(qint64, Tax);
+  QFETCH(qint64, Down);
+  QFETCH(QString, Ltv);
+  QFETCH(int, PmiPayments);
+  QFETCH(qint64, Cash);
+  QFETCH(QString, Apr);
+  QFETCH(QString, Error);
+  ScheduleSetup S = Mortgage();
+  S.Costs.HomePriceCents = Price;
+  S.Costs.PmiPercentPerYear = Pmi;
+  S.Costs.PointsPercent = Points;
+  S.Costs.FeesCents = Fees;
+  if (TaxPercent >= 0) S.PropertyTaxPercent = TaxPercent;
+  if (Extra > 0) S.Extras = {{Extra}};
+  S = WithTaxOfPrice(S);
+  QCOMPARE(S.Costs.PropertyTaxCentsPerYear, Tax);
+  const std::vector<ScheduleRow> Rows = Amortize(TermsOf(S));
+  try {
+    const CostSummary C = CostSummaryOf(S, Rows);
+    QVERIFY2(Error.isEmpty(), qPrintable(Error));
+    QCOMPARE(C.DownPaymentCents, Down);
+    QCOMPARE(C.LoanToValue > 0 ? PercentText(C.LoanToValue, NumberLocale()) : QString(), Ltv);
+    QCOMPARE(C.PmiPayments, PmiPayments);
+    QCOMPARE(C.CashAtClosingCents, Cash);
+    QVERIFY(C.Apr);
+    QCOMPARE(AprText(*C.Apr, NumberLocale()), Apr);
+    // The whole cost: what closing asks, and all the payments with their costs.
+    const CostTotals Life = SumCosts(PaymentCosts(TermsOf(S), Rows, S.Costs));
+    QCOMPARE(C.TotalCostCents, C.CashAtClosingCents + Life.TotalCents);
+    // Each payment's share of the year's tax, rounded: 1,562.50 / 12 is 130.21.
+    QCOMPARE(C.First.TaxCents, Tax == 0 ? 0 : int64_t{13021});
+    QCOMPARE(C.Totals.TaxCents, C.First.TaxCents * static_cast<int64_t>(Rows.size()));
+    QCOMPARE(PmiEndText(C, S, NumberLocale()).isEmpty(), Pmi == 0);
+    if (Pmi > 0 && PmiPayments == 0)
+      QCOMPARE(PmiEndText(C, S, NumberLocale()),
+               QStringLiteral("none: the loan starts at 78% of the price or less"));
+  } catch (const EScheduleError& E) {
+    QCOMPARE(QString::fromUtf8(E.what()), Error);
+  }
 }
 
 void ScheduleSetupTest::summaryComparesWithThePlainMonthlySchedule() {

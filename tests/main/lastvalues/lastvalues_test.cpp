@@ -341,6 +341,62 @@ TEST_F(LastValuesFile, FirstPaymentAndPlanAreKeptBesideTheValues) {
   }
 }
 
+TEST_F(LastValuesFile, HomeCostsAreKeptBesideThePlan) {
+  // Plain numbers with a point in every locale, an empty value for none, and the tax's
+  // percent where it was given so; the amount is what the percent gives.
+  WriteFile(Ini(), kFreshFile);
+  LastValues Values = ReadLastValues(Dir(), CommaLocale()).Values;
+  EXPECT_EQ(Values.Costs.HomePriceCents, 0);
+  Values.Costs.HomePriceCents = 12500050;
+  Values.Costs.PropertyTaxCentsPerYear = 156250;
+  Values.PropertyTaxPercent = 1.25;
+  Values.Costs.InsuranceCentsPerYear = 120000;
+  Values.Costs.PmiPercentPerYear = 0.55;
+  Values.Costs.PmiUntilPercent = 80;
+  Values.Costs.PointsPercent = 1.125;
+  Values.Costs.FeesCents = 150007;
+  EXPECT_EQ(S(SaveLastValues(Dir(), Values, CommaLocale())), "");
+  const QByteArray Costs =
+      "HomePrice=125000.50\nPropertyTaxPerYear=1562.50\nPropertyTaxPercent=1.25\nInsurancePerYear=1200.00\n"
+      "HoaPerMonth=\nPmiPercentPerYear=0.55\nPmiUntilPercent=80\nPointsPercent=1.125\nFees=1500.07\n";
+  EXPECT_TRUE(ReadFile(Ini()).endsWith("[Schedule]\n" + Costs)) << S(ReadFile(Ini()));
+  const LastValues Read = ReadLastValues(Dir(), Us).Values;
+  EXPECT_EQ(Read.Costs.HomePriceCents, 12500050);
+  EXPECT_EQ(Read.Costs.PropertyTaxCentsPerYear, 156251);  // 1.25 % of the price, to the cent
+  EXPECT_EQ(Read.PropertyTaxPercent, 1.25);
+  EXPECT_EQ(Read.Costs.InsuranceCentsPerYear, 120000);
+  EXPECT_EQ(Read.Costs.HoaCentsPerMonth, 0);
+  EXPECT_EQ(Read.Costs.PmiPercentPerYear, 0.55);
+  EXPECT_EQ(Read.Costs.PmiUntilPercent, 80);
+  EXPECT_EQ(Read.Costs.PointsPercent, 1.125);
+  EXPECT_EQ(Read.Costs.FeesCents, 150007);
+
+  // Costs taken away are written as none; a file that never had them gets none of the keys.
+  Values.Costs = HomeCosts();
+  Values.PropertyTaxPercent.reset();
+  EXPECT_EQ(S(SaveLastValues(Dir(), Values, Us)), "");
+  EXPECT_EQ(ReadLastValues(Dir(), Us).Values.Costs.HomePriceCents, 0);
+  EXPECT_FALSE(ReadLastValues(Dir(), Us).Values.PropertyTaxPercent);
+  WriteFile(Ini(), kFreshFile);
+  EXPECT_EQ(S(SaveLastValues(Dir(), Values, Us)), "");
+  EXPECT_EQ(S(ReadFile(Ini())), S(kFreshFile));
+
+  // A value that is no plain number is none; costs that cannot go together are none at
+  // all; neither is told.
+  for (const char* Bad : {"1e5", "12,50", "-3", "$100", "1000.001", "abc"}) {
+    WriteFile(Ini(), "[Schedule]\nHomePrice=" + QByteArray(Bad) +
+                         "\nFees=1500\nPointsPercent=" + QByteArray(Bad) + "\n");
+    const LastValuesRead R = ReadLastValues(Dir(), Us);
+    EXPECT_EQ(R.Values.Costs.HomePriceCents, 0) << Bad;
+    EXPECT_EQ(R.Values.Costs.PointsPercent, 0) << Bad;
+    EXPECT_EQ(R.Values.Costs.FeesCents, 150000) << Bad;
+    EXPECT_TRUE(R.Problems.isEmpty()) << Bad;
+  }
+  WriteFile(Ini(), "[Schedule]\nHomePrice=125000\nPmiPercentPerYear=0.5\nPmiUntilPercent=150\n");
+  EXPECT_EQ(ReadLastValues(Dir(), Us).Values.Costs.HomePriceCents, 0);
+  EXPECT_EQ(ReadLastValues(Dir(), Us).Values.Costs.PmiPercentPerYear, 0);
+}
+
 TEST_F(LastValuesFile, CommaDecimalLocaleRoundTrip) {
   const NumberLocale Comma = CommaLocale();
   // No file: the defaults are numbers, so they need no point to convert.
