@@ -63,6 +63,7 @@ ScheduleSetup RefinancedSetup(const ScheduleSetup& Old, const Refinancing& R, co
   S.Compound = Offer.Compound;
   // The home costs the same; the new loan has its own points and fees.
   S.Costs = Old.Costs;
+  S.PropertyTaxPercent = Old.PropertyTaxPercent;
   S.Costs.PointsPercent = Offer.PointsPercent;
   S.Costs.FeesCents = Offer.FeesCents;
   return S;

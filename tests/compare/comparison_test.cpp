@@ -358,6 +358,20 @@ void ComparisonTest::refinancedLoanIsTheRefinancingsSchedule() {
   Named.Name = QStringLiteral("Our house");
   QCOMPARE(RefinancedSetup(Named, R, Offer, US).Name,
            QStringLiteral("Our house refinanced at 6.5 % from payment 61"));
+  // The home stays: its price, insurance and a tax given in percent of the price; the
+  // points and fees are the new loan's.
+  ScheduleSetup Home = Old;
+  Home.Costs.HomePriceCents = 12500000;
+  Home.Costs.InsuranceCentsPerYear = 60000;
+  Home.Costs.PointsPercent = 2;
+  Home.PropertyTaxPercent = 1.2;
+  Home = WithTaxOfPrice(Home);
+  const ScheduleSetup Moved = RefinancedSetup(Home, R, Offer, US);
+  QCOMPARE(Moved.Costs.HomePriceCents, int64_t{12500000});
+  QCOMPARE(Moved.Costs.InsuranceCentsPerYear, int64_t{60000});
+  QCOMPARE(Moved.PropertyTaxPercent, std::optional<double>(1.2));
+  QCOMPARE(Moved.Costs.PropertyTaxCentsPerYear, int64_t{150000});
+  QCOMPARE(Moved.Costs.PointsPercent, 0.0);
 }
 
 QTEST_MAIN(ComparisonTest)

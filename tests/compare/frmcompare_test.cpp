@@ -78,6 +78,7 @@ class FrmCompareTest : public QObject {
  private slots:
   void openedFromTheFileMenuAndEachScheduleWindow();
   void aColumnFollowsItsWindowWhileItIsOpen();
+  void costsGivenInAScheduleWindowAreCompared();
   void removingAndChoosingTheReference();
   void sixLoansAtMost();
   void differencesReadOnLightAndDarkPalettes();
@@ -184,6 +185,34 @@ void FrmCompareTest::aColumnFollowsItsWindowWhileItIsOpen() {
   QVERIFY(!C->WindowOf(0));
   QCOMPARE(Shown(C, Figure::Interest, 0), QStringLiteral("$110,882.68"));
   QCOMPARE(AddItems(C).size(), 1);
+}
+
+void FrmCompareTest::costsGivenInAScheduleWindowAreCompared() {
+  CompareFixture F;
+  TfrmSchedule* A = F.Open(ThirtyYears());
+  F.Open(WithPoints());
+  TfrmCompare* C = F.Hub().OpenComparison();
+  // A home of 125,000.00 taxed 1.2 % of its price a year (1,500.00), insured for 600.00 a
+  // year, a point and 1,000.00 of fees.
+  QVERIFY(Activate(A));
+  Type(Child<QLineEdit>(A, "edtHomePrice"), QStringLiteral("125000"));
+  Choose(Child<QComboBox>(A, "cbPropertyTaxPer"), 1);
+  Type(Child<QLineEdit>(A, "edtPropertyTaxPercent"), QStringLiteral("1.2"));
+  Type(Child<QLineEdit>(A, "edtInsurance"), QStringLiteral("600"));
+  Type(Child<QLineEdit>(A, "edtPoints"), QStringLiteral("1"));
+  Type(Child<QLineEdit>(A, "edtFees"), QStringLiteral("1000"));
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+  // 786.70 with 125.00 of tax and 50.00 of insurance; 98,000.00 financed against 359
+  // payments of 786.70 and a last one of 787.67: 8.974 %, as the window says.
+  QCOMPARE(Shown(C, Figure::PaymentWithCosts, 0), QStringLiteral("$961.70"));
+  QCOMPARE(Shown(C, Figure::PaymentWithCosts, 1), QStringLiteral("\u2014"));
+  QCOMPARE(Shown(C, Figure::PointsAndFees, 0), QStringLiteral("$2,000.00"));
+  QCOMPARE(Shown(C, Figure::Apr, 0), QStringLiteral("8.974%"));
+  QCOMPARE(Child<QLabel>(A, "lblApr")->text(), QStringLiteral("8.974%"));
+  QCOMPARE(Difference(C, Figure::Apr, 1), kMinus + QStringLiteral("0.507% (better)"));
+  // The tax and insurance are the home's either way: the total cost is the loan's.
+  QCOMPARE(Shown(C, Figure::TotalCost, 0), QStringLiteral("$285,212.97"));
+  QCOMPARE(Difference(C, Figure::TotalCost, 1), kMinus + QStringLiteral("$12,761.21 (better)"));
 }
 
 void FrmCompareTest::removingAndChoosingTheReference() {
