@@ -1,5 +1,6 @@
 // Start-up: command line, guard, splash, title, main window, event loop.
 #include <QPointer>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "app/commandline.h"
 #include "app/desktoplaunch.h"
 #include "app/justone.h"
+#include "app/laterstarts.h"
 #include "app/quitsignals.h"
 #include "app/splash.h"
 #include "app/translations.h"
@@ -52,8 +54,7 @@ int main(int argc, char* argv[]) {
   auto Main = std::make_unique<quorbel::TfrmMain>();
   quorbel::TfrmMain* Window = Main.get();
   App.OnException = [Window](std::exception_ptr E) { Window->AppOnException(E); };
-  QObject::connect(&JustOne, &quorbel::TJustOne::SwitchRequested, Window,
-                   [Window](const quorbel::LaunchToken& Launch) { quorbel::RaiseWindow(Window, Launch); });
+  quorbel::ServeLaterStarts(JustOne, *Window);
   QObject::connect(Window, &quorbel::TfrmMain::Closed, &App, &QCoreApplication::quit, Qt::QueuedConnection);
   // Ending the session (or Ctrl+C) is a close like any other: the last values are saved.
   QObject::connect(&QuitSignals, &quorbel::TQuitSignals::Requested, Window, &QWidget::close);
@@ -64,6 +65,9 @@ int main(int argc, char* argv[]) {
 
   Window->show();
   if (Splash) Splash->raise();
+  // The loan files it was started with, each in a window over it, once the program runs.
+  if (!Request.Files.isEmpty())
+    QTimer::singleShot(0, Window, [Window, Files = Request.Files] { Window->OpenLoanFiles(Files); });
   const int Result = App.exec();
   App.OnException = nullptr;
   return Result;

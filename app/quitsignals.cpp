@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
-#include <QThread>
 #include <cerrno>
 #include <csignal>
 
@@ -69,10 +68,12 @@ void TQuitSignals::Read() {
   Kept = Signal;
   if (Delivering) {
     Report();
-  } else if (QThread::currentThread()->loopLevel() > 0) {
-    // The start waits in an event loop of its own (a message box): it ends, as every
-    // loop does when the program quits, so the window comes and closes without waiting
-    // for the user.
+  } else {
+    // The start is not done: a message box it waits in ends, as every loop does when the
+    // program quits, and so does one it shows later (an event loop started once the
+    // program quits returns at once, until the program's own loop runs), so the window
+    // comes and closes without waiting for the user. The signal may come before any
+    // loop runs: read while the start handles events on its way.
     QCoreApplication::exit(0);
   }
 }

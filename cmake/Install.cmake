@@ -48,6 +48,7 @@ endif()
 
 configure_file(${_resources}/desktop/quorbel.desktop.in ${_generated}/${QUORBEL_APP_ID}.desktop @ONLY)
 configure_file(${_resources}/desktop/quorbel.metainfo.xml.in ${_generated}/${QUORBEL_APP_ID}.metainfo.xml @ONLY)
+configure_file(${_resources}/desktop/quorbel-loan.xml.in ${_generated}/${QUORBEL_APP_ID}.xml @ONLY)
 configure_file(${_resources}/man/quorbel.1.in ${_generated}/quorbel.1 @ONLY)
 
 # The documents Debian keeps in share/doc/<package>: the copyright in its machine-readable
@@ -117,6 +118,8 @@ endif()
 install(FILES ${_resources}/help/vemtar.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/${QUORBEL_PROGRAM_FOLDER})
 install(FILES ${_generated}/${QUORBEL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_generated}/${QUORBEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Loan files (*.quorbel) as a file type of their own, with their icon.
+install(FILES ${_generated}/${QUORBEL_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${_generated}/copyright DESTINATION ${QUORBEL_DOC_DIR})
 install(FILES ${_changelog} DESTINATION ${QUORBEL_DOC_DIR} RENAME changelog.gz)
@@ -130,9 +133,14 @@ install(CODE "if(QUORBEL_DEBIAN_PACKAGE)
 endif()")
 install(FILES ${_resources}/icons/quorbel.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${QUORBEL_APP_ID}.svg)
+install(FILES ${_resources}/icons/quorbel-loan.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes RENAME application-x-quorbel-loan.svg)
 foreach(_size 16 22 24 32 48 64 128 256)
   install(FILES ${_resources}/icons/quorbel-${_size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps RENAME ${QUORBEL_APP_ID}.png)
+  install(FILES ${_resources}/icons/quorbel-loan-${_size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/mimetypes
+          RENAME application-x-quorbel-loan.png)
 endforeach()
 
 # The Debian package: quorbel_<version>-1_<arch>.deb in the build folder.

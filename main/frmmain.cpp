@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include "main/datafiles.h"
 #include "main/gridexport.h"
 #include "main/lastvalues.h"
+#include "main/recentfiles.h"
 #include "main/updatesequence.h"
 #include "report/chartprinting.h"
 #include "schedule/csvfile.h"
@@ -82,6 +84,7 @@ void TfrmMain::CreateComponents() {
   FSchedules.Printing = FPrinting.get();
   FSchedules.Help = [this](int Topic) { FHelp->Context(Topic); };
   FCompare = std::make_unique<TCompareHub>(*this, FSchedules, Loc);
+  FSchedules.FileUsed = [this](const QString& Path) { LoanFileUsed(Path); };
 }
 
 void TfrmMain::ConnectHandlers() {
@@ -150,6 +153,7 @@ void TfrmMain::ConnectHandlers() {
   Guard.Wire(Ui.Menus.mnuFileSchedule, &QAction::triggered, this, &TfrmMain::mnuFileScheduleClick);
   Guard.Wire(Ui.Menus.mnuFileCompare, &QAction::triggered, this, &TfrmMain::mnuFileCompareClick);
   Guard.Wire(Ui.Menus.mnuFileExportGrid, &QAction::triggered, this, &TfrmMain::mnuFileExportGridClick);
+  Guard.Wire(Ui.Menus.mnuFileOpenLoan, &QAction::triggered, this, &TfrmMain::mnuFileOpenLoanClick);
   Guard.Wire(Ui.Menus.mnuPopSchedule, &QAction::triggered, this, &TfrmMain::mnuPopScheduleClick);
   Guard.Wire(Ui.Menus.mnuPopCopy, &QAction::triggered, this, &TfrmMain::mnuPopCopyClick);
   Guard.Wire(Ui.Grid.grdSpread, &TStringAlignGrid::DoubleClicked,
@@ -175,6 +179,7 @@ void TfrmMain::FormCreate() {
   FSchedules.FirstPayment = Read.Values.FirstPayment;
   FSchedules.Frequency = Read.Values.Frequency;
   FSchedules.Compound = Read.Values.Compound;
+  KeepRecentFiles(ReadRecentFiles(LastValuesReadFolder(FAppDir)));
   FSchedules.Costs = Read.Values.Costs;
   FSchedules.PropertyTaxPercent = Read.Values.PropertyTaxPercent;
   Ui.Inputs.edtLoan->SetValue(St.LastLoan);
@@ -463,6 +468,11 @@ bool TfrmMain::event(QEvent* Event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* Event) {
+  // A loan with unsaved changes whose save the user cancelled keeps the program open.
+  if (!Closing && !EndingForUpdate && !CloseSchedules()) {
+    Event->ignore();
+    return;
+  }
   if (!Closing && !EndingForUpdate) {
     Closing = true;
     // A value typed and not yet left is the user's last input: taken as leaving the field
@@ -537,7 +547,9 @@ UpdateCheck* TfrmMain::Updates() {
     return nullptr;
   }
   UpdateHooks Hooks;
-  // Installing an update ends the program at once, without the usual close.
+  // Installing an update ends the program at once, without the usual close: a loan with
+  // unsaved changes is asked about before the update starts, and Cancel starts none.
+  Hooks.MayExit = [this] { return CloseSchedules(); };
   Hooks.ExitProgram = [this] {
     EndingForUpdate = true;
     QCoreApplication::exit(0);
@@ -613,9 +625,96 @@ void TfrmMain::PreparePopup(QWidget* Over, const QPoint& Pos) {
   Ui.Menus.mnuPopSchedule->setVisible(OverGrid);
 }
 
-void TfrmMain::CloseSchedules() {
+bool TfrmMain::CloseSchedules() {
+  for (TfrmSchedule* W : findChildren<TfrmSchedule*>(Qt::FindDirectChildrenOnly))
+    if (W->isVisible() && !W->close()) return false;
+  // The comparison goes once every schedule has; while one stays open, so does it.
   FCompare->Close();
-  for (TfrmSchedule* W : findChildren<TfrmSchedule*>(Qt::FindDirectChildrenOnly)) W->close();
+  return true;
+}
+
+// ---------------------------------------------------------------- loan files
+
+namespace {
+
+const QString kLoanFiles = QStringLiteral("Loan files (*.quorbel);;All files (*)");
+
+bool SameFile(const QString& A, const QString& B) {
+  const QString CanonicalA = QFileInfo(A).canonicalFilePath(), CanonicalB = QFileInfo(B).canonicalFilePath();
+  return CanonicalA.isEmpty() || CanonicalB.isEmpty() ? QDir::cleanPath(A) == QDir::cleanPath(B)
+                                                      : CanonicalA == CanonicalB;
+}
+
+}  // namespace
+
+void TfrmMain::mnuFileOpenLoanClick() {
+  const QString File = AskOpenFile(this, QStringLiteral("Open Loan"), kLoanFiles);
+  if (!File.isEmpty()) OpenLoanFile(File);
+}
+
+void TfrmMain::mnuFileRecentClick(int Index) {
+  if (Index < 0 || Index >= FRecentFiles.size()) return;
+  const QString File = FRecentFiles[Index];
+  if (!QFileInfo::exists(File)) {
+    QStringList Files = FRecentFiles;
+    Files.removeAt(Index);
+    KeepRecentFiles(Files);
+    SaveRecentFiles(LastValuesSaveFolder(FAppDir), FRecentFiles);
+    ShowInformation(this, QStringLiteral("The loan file \"%1\" is no longer there. It has been taken off the "
+                                         "recent files.")
+                              .arg(QDir::toNativeSeparators(File)));
+    return;
+  }
+  OpenLoanFile(File);
+}
+
+TfrmSchedule* TfrmMain::OpenLoanFile(const QString& Path) {
+  const QString File = QFileInfo(Path).absoluteFilePath();
+  // A file already open is not opened twice: its window, with its changes, comes forward.
+  for (TfrmSchedule* W : findChildren<TfrmSchedule*>(Qt::FindDirectChildrenOnly))
+    if (W->isVisible() && !W->FilePath().isEmpty() && SameFile(W->FilePath(), File)) {
+      if (W->isMinimized()) W->showNormal();
+      W->raise();
+      W->activateWindow();
+      LoanFileUsed(W->FilePath());
+      return W;
+    }
+  return quorbel::OpenLoanFile(File, FSchedules, Loc, this);
+}
+
+TfrmSchedule* TfrmMain::OpenLoanFiles(const QStringList& Paths) {
+  TfrmSchedule* Last = nullptr;
+  for (const QString& Path : Paths)
+    if (TfrmSchedule* W = OpenLoanFile(Path)) Last = W;
+  return Last;
+}
+
+void TfrmMain::LoanFileUsed(const QString& Path) {
+  KeepRecentFiles(WithRecentFile(FRecentFiles, Path));
+  // Kept at once: the list is the user's whether the program closes well or not.
+  SaveRecentFiles(LastValuesSaveFolder(FAppDir), FRecentFiles);
+}
+
+void TfrmMain::KeepRecentFiles(const QStringList& Files) {
+  FRecentFiles = Files;
+  QMenu* Menu = Ui.Menus.mnuFileOpenRecent;
+  // Later: the item chosen may be the one whose handler runs now.
+  for (QAction* A : Menu->actions()) {
+    Menu->removeAction(A);
+    A->deleteLater();
+  }
+  QStringList Names;
+  for (const QString& F : Files) Names << QFileInfo(F).fileName();
+  for (int I = 0; I < Files.size(); ++I) {
+    // The name alone, unless another file of the list has it too.
+    QString Shown = Names.count(Names[I]) > 1 ? QDir::toNativeSeparators(Files[I]) : Names[I];
+    Shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* A = Menu->addAction(QStringLiteral("&%1 %2").arg(I + 1).arg(Shown));
+    A->setObjectName(QStringLiteral("mnuFileRecent%1").arg(I + 1));
+    A->setToolTip(QDir::toNativeSeparators(Files[I]));
+    Guard.Wire(A, &QAction::triggered, [this, I] { mnuFileRecentClick(I); });
+  }
+  Menu->menuAction()->setEnabled(!Files.isEmpty());
 }
 
 void TfrmMain::mnuPopCopyClick() {

@@ -17,6 +17,7 @@ namespace quorbel {
 
 class ChartPrinting;
 class TCompareHub;
+class TfrmSchedule;
 class THelpSystem;
 struct LinkLaunchers;
 class THintTracker;
@@ -116,6 +117,15 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   // Opens the schedule of grid cell (Col, Row), or tells why the cell has none.
   void ShowSchedule(int Col, int Row);
 
+  // Loan files: each in a schedule window of its own (one already open comes to the
+  // front); a file that cannot be opened is told. The window shown last, or null.
+  void mnuFileOpenLoanClick();
+  void mnuFileRecentClick(int Index);
+  TfrmSchedule* OpenLoanFile(const QString& Path);
+  TfrmSchedule* OpenLoanFiles(const QStringList& Paths);
+  // The loan files opened or saved last, the latest first.
+  const QStringList& RecentFiles() const { return FRecentFiles; }
+
  signals:
   // The window has been closed; the program ends.
   void Closed();
@@ -168,7 +178,11 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   // The grid cell the popup menu was opened over; -1 when it was not over a cell.
   int PopupCol = -1, PopupRow = -1;
   void PreparePopup(QWidget* Over, const QPoint& Pos);
-  void CloseSchedules();
+  // Closes every schedule window; false when one stays open (its changes kept).
+  bool CloseSchedules();
+  QStringList FRecentFiles;
+  void LoanFileUsed(const QString& Path);
+  void KeepRecentFiles(const QStringList& Files);
 };
 
 }  // namespace quorbel

@@ -320,7 +320,7 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
     return Sub;
   };
 
-  // Printing, the amortization schedule, the comparison and the grid's export, Exit.
+  // Printing, the amortization schedule, loan files, the comparison and the grid's export, Exit.
   M.mnuFile = M.mnuMain->addMenu(QStringLiteral("&File"));
   M.mnuFile->setObjectName(QStringLiteral("File1"));
   M.mnuFilePrintSetup = Item(M.mnuFile, "mnuFilePrintSetup", QStringLiteral("Prin&t Setup..."));
@@ -329,6 +329,11 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
   M.mnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   Separator(M.mnuFile, "sepFileSchedule");
   M.mnuFileSchedule = Item(M.mnuFile, "mnuFileSchedule", QStringLiteral("Amortization &Schedule..."));
+  M.mnuFileOpenLoan = Item(M.mnuFile, "mnuFileOpenLoan", QStringLiteral("&Open Loan..."));
+  M.mnuFileOpenLoan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  M.mnuFileOpenRecent = SubMenu(M.mnuFile, "mnuFileOpenRecent", QStringLiteral("Open &Recent"));
+  // Each file's full path where the item shows only its name.
+  M.mnuFileOpenRecent->setToolTipsVisible(true);
   M.mnuFileCompare = Item(M.mnuFile, "mnuFileCompare", QStringLiteral("&Compare..."));
   M.mnuFileExportGrid = Item(M.mnuFile, "mnuFileExportGrid", QStringLiteral("Export &Grid as CSV..."));
   Separator(M.mnuFile, "N3");

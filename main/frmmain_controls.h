@@ -107,6 +107,8 @@ struct MainControls {
     QAction* mnuFilePrint = nullptr;
     QAction* mnuFileSchedule = nullptr;
     QAction* mnuFileCompare = nullptr;
+    QAction* mnuFileOpenLoan = nullptr;
+    QMenu* mnuFileOpenRecent = nullptr;  // one item per recent loan file, made by the window
     QAction* mnuFileExportGrid = nullptr;
     QAction* mnuFileExit = nullptr;
     QMenu* mnuInternet = nullptr;  // Internet1

@@ -19,8 +19,20 @@ SaveQuestion& Question() {
   return Q;
 }
 
+OpenQuestion& Opening() {
+  static OpenQuestion Q;
+  return Q;
+}
+
 QString& LastFolder() {
   static QString Folder;
+  return Folder;
+}
+
+QString StartFolder() {
+  QString Folder = LastFolder();
+  if (Folder.isEmpty()) Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (Folder.isEmpty()) Folder = QDir::homePath();
   return Folder;
 }
 
@@ -84,9 +96,7 @@ QString SaveFileSafely(const QString& Path, const QByteArray& Contents) {
 void SetSaveQuestion(SaveQuestion Q) { Question() = std::move(Q); }
 
 QString AskSaveFile(QWidget* Parent, const QString& Caption, const QString& FileName, const QString& Filter) {
-  QString Folder = LastFolder();
-  if (Folder.isEmpty()) Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (Folder.isEmpty()) Folder = QDir::homePath();
+  const QString Folder = StartFolder();
   const QString Suggested = QDir(Folder).filePath(FileName);
   if (Question()) return Question()(Parent, Caption, Suggested, Filter);
   // The dialog adds the suggested name's extension to a name typed without one, so that
@@ -106,5 +116,13 @@ QString AskSaveFile(QWidget* Parent, const QString& Caption, const QString& File
 }
 
 void FileSaved(const QString& Path) { LastFolder() = QFileInfo(Path).absolutePath(); }
+
+void SetOpenQuestion(OpenQuestion Q) { Opening() = std::move(Q); }
+
+QString AskOpenFile(QWidget* Parent, const QString& Caption, const QString& Filter) {
+  const QString Folder = StartFolder();
+  if (Opening()) return Opening()(Parent, Caption, Folder, Filter);
+  return QFileDialog::getOpenFileName(Parent, Caption, Folder, Filter);
+}
 
 }  // namespace quorbel

@@ -39,7 +39,15 @@ using SaveQuestion = std::function<QString(QWidget* Parent, const QString& Capti
 void SetSaveQuestion(SaveQuestion Question);
 // Offers FileName in the folder a file was last saved to (the documents folder at first).
 QString AskSaveFile(QWidget* Parent, const QString& Caption, const QString& FileName, const QString& Filter);
-// Remembers the folder of a file saved, for the next question.
+// Remembers the folder of a file saved or opened, for the next question.
 void FileSaved(const QString& Path);
+
+// Asks which file to open, in the folder of the file last saved or opened (the documents
+// folder at first); an empty answer cancels.
+using OpenQuestion = std::function<QString(QWidget* Parent, const QString& Caption, const QString& Folder,
+                                           const QString& Filter)>;
+// Tests put their own question in place; an empty one brings back the file dialog.
+void SetOpenQuestion(OpenQuestion Question);
+QString AskOpenFile(QWidget* Parent, const QString& Caption, const QString& Filter);
 
 }  // namespace quorbel

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -24,9 +25,12 @@
 #include <set>
 #include <utility>
 
+#include "config/quorbel_config.h"
+#include "config/settingtext.h"
 #include "report/chartprinting.h"
 #include "schedule/chartpage.h"
 #include "schedule/csvfile.h"
+#include "schedule/loanfile.h"
 #include "schedule/paymentparts.h"
 #include "schedule/scheduleexport.h"
 #include "schedule/schedulemodel.h"
@@ -38,6 +42,7 @@ namespace quorbel {
 namespace {
 
 const QString kTitle = QStringLiteral("Amortization Schedule");
+const QString kLoanFiles = QStringLiteral("Loan files (*.quorbel);;All files (*)");
 // The charts across the first printed page; a saved picture is at least this big.
 constexpr double kPrintedChartHeight = 300;
 constexpr int kPrintedChartFontPx = 10;
@@ -166,6 +171,9 @@ void TfrmSchedule::Build() {
   for (QWidget* Plans : {static_cast<QWidget*>(Ui.grpPayments), static_cast<QWidget*>(Ui.grpRateChanges)})
     Plans->setProperty("helpContext", kPlansHelpContext);
   Ui.rgLumpEffect->setProperty("helpContext", kPlansHelpContext);
+  for (QWidget* Files : {static_cast<QWidget*>(Ui.edtName), static_cast<QWidget*>(Ui.btnSave),
+                         static_cast<QWidget*>(Ui.btnSaveAs)})
+    Files->setProperty("helpContext", kFilesHelpContext);
   for (QWidget* Costs : {static_cast<QWidget*>(Ui.grpCosts), Ui.tsCosts, static_cast<QWidget*>(Ui.lblApr)})
     Costs->setProperty("helpContext", kCostsHelpContext);
   FModel = new TScheduleModel(Loc, this);
@@ -304,6 +312,18 @@ void TfrmSchedule::ConnectHandlers() {
   Guard.Wire(Ui.btnRefinance, &QPushButton::clicked, this, &TfrmSchedule::btnRefinanceClick);
   Guard.Wire(Ui.btnHelp, &QPushButton::clicked, this, &TfrmSchedule::btnHelpClick);
   Guard.Wire(Ui.btnClose, &QPushButton::clicked, this, &TfrmSchedule::btnCloseClick);
+  Guard.Wire(Ui.edtName, &QLineEdit::textEdited, this, &TfrmSchedule::edtNameEdited);
+  Guard.Wire(Ui.btnSave, &QPushButton::clicked, this, &TfrmSchedule::btnSaveClick);
+  Guard.Wire(Ui.btnSaveAs, &QPushButton::clicked, this, &TfrmSchedule::btnSaveAsClick);
+  const std::pair<QKeySequence, void (TfrmSchedule::*)()> Saves[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_S), &TfrmSchedule::btnSaveClick},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TfrmSchedule::btnSaveAsClick}};
+  for (const auto& [Keys, Handler] : Saves) {
+    auto* Action = new QAction(this);
+    Action->setShortcut(Keys);
+    addAction(Action);
+    Guard.Wire(Action, &QAction::triggered, this, Handler);
+  }
   auto* Print = new QAction(this);
   Print->setShortcut(QKeySequence::Print);
   addAction(Print);
@@ -467,15 +487,25 @@ void TfrmSchedule::ShowCostInputs() {
 }
 
 void TfrmSchedule::ShowCase() {
+  if (Ui.edtName->text() != FSetup.Name) Ui.edtName->setText(FSetup.Name);
   Ui.lblLoan->setText(AmountText(FSetup.LoanCents, Loc));
   Ui.lblRate->setText(RateText(FSetup.AnnualRate, Loc));
   Ui.lblApr->setText(FCosts.Apr ? AprText(*FCosts.Apr, Loc) : QStringLiteral("none"));
   Ui.lblPayment->setText(AmountText(FSetup.MonthlyPaymentCents, Loc));
   Ui.lblTerm->setText(FSetup.TermMonths > 0 ? Months(FSetup.TermMonths) : QStringLiteral("until paid off"));
+  ShowTitle();
+}
+
+void TfrmSchedule::ShowTitle() {
+  // The file once there is one, marked while it has changes of its own; else the case.
   QString Title =
       kTitle + QStringLiteral(" - ") + Ui.lblLoan->text() + QStringLiteral(" at ") + Ui.lblRate->text();
-  if (!FSetup.Name.trimmed().isEmpty()) Title = FSetup.Name.trimmed() + QStringLiteral(" - ") + kTitle;
+  if (!FFilePath.isEmpty())
+    Title = QFileInfo(FFilePath).fileName() + QStringLiteral("[*] - ") + kTitle;
+  else if (!FSetup.Name.trimmed().isEmpty())
+    Title = FSetup.Name.trimmed() + QStringLiteral(" - ") + kTitle;
   setWindowTitle(Title);
+  setWindowModified(IsModified());
 }
 
 void TfrmSchedule::ShowChart() {
@@ -1067,6 +1097,94 @@ void TfrmSchedule::rgViewClick() {
   FModel->SetView(Ui.rgView->ItemIndex() == 1 ? ScheduleView::ByYear : ScheduleView::ByPayment);
 }
 
+// ---------------------------------------------------------------- the loan file
+
+void TfrmSchedule::edtNameEdited() {
+  FSetup.Name = Ui.edtName->text();
+  // The charts' caption carries the name: drawn anew when next needed.
+  ChartStale = true;
+  ShowTitle();
+  emit SetupChanged();
+}
+
+void TfrmSchedule::SetFile(const QString& Path) {
+  FFilePath = QFileInfo(Path).absoluteFilePath();
+  FSaved = FSetup;
+  FileSaved(FFilePath);
+  ShowTitle();
+  if (Ctx.FileUsed) Ctx.FileUsed(FFilePath);
+}
+
+bool TfrmSchedule::IsModified() const { return !FFilePath.isEmpty() && !(FSetup == FSaved); }
+
+bool TfrmSchedule::SaveTo(const QString& Path) {
+  const QString Problem = SaveLoanFile(Path, FSetup);
+  if (!Problem.isEmpty()) {
+    ShowInformation(this, Problem);
+    return false;
+  }
+  SetFile(Path);
+  return true;
+}
+
+bool TfrmSchedule::TakeEditedField() {
+  // Only a field of this window: another's value is not this loan's.
+  QWidget* Focused = focusWidget();
+  if (auto* Amount = qobject_cast<TNumEdit*>(Focused)) return Amount->Commit();
+  if (auto* Number = qobject_cast<TFnpNumericEdit*>(Focused)) return Number->Commit();
+  return true;
+}
+
+bool TfrmSchedule::Save() {
+  if (!TakeEditedField()) return false;
+  return FFilePath.isEmpty() ? AskAndSave() : SaveTo(FFilePath);
+}
+
+bool TfrmSchedule::SaveAs() { return TakeEditedField() && AskAndSave(); }
+
+bool TfrmSchedule::AskAndSave() {
+  const QString Offered =
+      FFilePath.isEmpty() ? FileName() + QLatin1Char('.') + QLatin1String(kLoanFileSuffix) : FFilePath;
+  QString File = AskSaveFile(this, QStringLiteral("Save Loan As"), Offered, kLoanFiles);
+  if (File.isEmpty()) return false;
+  if (QFileInfo(File).suffix().isEmpty()) File += QLatin1Char('.') + QLatin1String(kLoanFileSuffix);
+  return SaveTo(File);
+}
+
+void TfrmSchedule::btnSaveClick() { Save(); }
+void TfrmSchedule::btnSaveAsClick() { SaveAs(); }
+
+bool TfrmSchedule::AskToSave() {
+  if (!IsModified()) return true;
+  MessageRequest Question;
+  Question.Icon = QMessageBox::Warning;
+  Question.Caption = config::Text(config::Title);
+  Question.Text = QStringLiteral(
+                      "Save the changes to \"%1\" before closing?\n\nIf you don't save, your changes "
+                      "to this loan are lost.")
+                      .arg(QFileInfo(FFilePath).fileName());
+  Question.Buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+  Question.DefaultButton = QMessageBox::Save;
+  switch (ShowMessage(this, Question)) {
+    case QMessageBox::Save:
+      return Save();
+    case QMessageBox::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TfrmSchedule::closeEvent(QCloseEvent* Event) {
+  // Kept open when the question fails: nothing is lost unasked.
+  bool MayClose = false;
+  Guard.Run([&] { MayClose = !isVisible() || AskToSave(); });
+  if (MayClose)
+    Event->accept();
+  else
+    Event->ignore();
+}
+
 // ---------------------------------------------------------------- export, copy, print
 
 QString TfrmSchedule::FileName() const { return DefaultFileName(FSetup, Loc); }
@@ -1179,6 +1297,26 @@ TfrmSchedule* Shown(TfrmSchedule* Window) {
 }
 
 }  // namespace
+
+TfrmSchedule* OpenLoanFile(const QString& Path, ScheduleContext& Context, const NumberLocale& Locale,
+                           QWidget* Parent) {
+  ScheduleSetup Setup;
+  try {
+    Setup = ReadLoanFile(Path);
+  } catch (const ELoanFileError& Error) {
+    ShowInformation(Parent, QString::fromStdString(Error.what()));
+    return nullptr;
+  }
+  try {
+    auto* Window = new TfrmSchedule(Setup, Context, Locale, Parent);
+    Window->SetFile(Path);
+    return Shown(Window);
+  } catch (const EScheduleError& Error) {
+    // A file that was read gives a schedule; should the window refuse it all the same, it says why.
+    ShowInformation(Parent, QString::fromUtf8(Error.what()));
+    return nullptr;
+  }
+}
 
 TfrmSchedule* OpenSchedule(const LoanCase& Case, ScheduleContext& Context, const NumberLocale& Locale,
                            QWidget* Parent) {

@@ -33,10 +33,12 @@ class TfrmSchedule : public QWidget {
   Q_OBJECT
 
  public:
-  // The help file's topics of the window, of its payment plans and of the home's costs.
+  // The help file's topics of the window, of its payment plans, of the home's costs and
+  // of loan files.
   static constexpr int kHelpContext = 80;
   static constexpr int kPlansHelpContext = 81;
   static constexpr int kCostsHelpContext = 82;
+  static constexpr int kFilesHelpContext = 83;
 
   // The schedule of Case with the first payment and the plan last chosen (Context);
   // where the plan gives none, monthly. Context outlives the window. Throws
@@ -71,6 +73,18 @@ class TfrmSchedule : public QWidget {
   PreparedPages PreparePages(QSizeF PageSize, const QDateTime& Now) const;
   // What a saved file is offered as, without its extension.
   QString FileName() const;
+
+  // The loan file the window shows, as an absolute path; empty: none yet.
+  const QString& FilePath() const { return FFilePath; }
+  // Setup() is what the file at Path holds: the title names it, and changes from now on
+  // are the unsaved changes of that file.
+  void SetFile(const QString& Path);
+  // Whether the setup differs from its file's (false without a file).
+  bool IsModified() const;
+  // Saves the setup in its file, or asks for one first; false when it was not saved
+  // (cancelled, or told why).
+  bool Save();
+  bool SaveAs();
 
   // Handlers.
   void edtFirstPaymentChange();
@@ -109,12 +123,17 @@ class TfrmSchedule : public QWidget {
   void btnRefinanceClick();
   void btnHelpClick();
   void btnCloseClick();
+  void edtNameEdited();
+  void btnSaveClick();
+  void btnSaveAsClick();
 
  signals:
   // The setup changed: by the user or by SetSetup.
   void SetupChanged();
 
  protected:
+  // A loan file with unsaved changes asks whether to save them first.
+  void closeEvent(QCloseEvent* Event) override;
   void changeEvent(QEvent* Event) override;
 
  private:
@@ -129,6 +148,15 @@ class TfrmSchedule : public QWidget {
   // The plan's own controls only: the schedule has not changed.
   void ShowInputs();
   void ShowCase();
+  void ShowTitle();
+  bool SaveTo(const QString& Path);
+  // A value being typed is taken first, as leaving its field takes it, so the file holds
+  // what the window shows; false when it was refused (and told).
+  bool TakeEditedField();
+  // Asks where to save, then saves there.
+  bool AskAndSave();
+  // Saves, discards or keeps the window open, as the user answers; true: it may close.
+  bool AskToSave();
   void ShowTotals();
   void ShowLists();
   void ShowChart();
@@ -172,6 +200,8 @@ class TfrmSchedule : public QWidget {
   // was no amount when last typed into.
   std::vector<std::pair<QLineEdit*, bool>> CostsTyped;
   bool Showing = false;  // the controls are being set from the setup
+  QString FFilePath;
+  ScheduleSetup FSaved;  // what the file holds
 };
 
 // Opens the schedule window of Case (or Setup) over Parent and returns it; or, when it
@@ -179,6 +209,11 @@ class TfrmSchedule : public QWidget {
 TfrmSchedule* OpenSchedule(const LoanCase& Case, ScheduleContext& Context, const NumberLocale& Locale,
                            QWidget* Parent);
 TfrmSchedule* OpenSchedule(const ScheduleSetup& Setup, ScheduleContext& Context, const NumberLocale& Locale,
+                           QWidget* Parent);
+// Opens the loan file at Path in a schedule window of its own over Parent and returns it;
+// or, when the file cannot be opened, tells why (through the message presenter) and
+// returns null.
+TfrmSchedule* OpenLoanFile(const QString& Path, ScheduleContext& Context, const NumberLocale& Locale,
                            QWidget* Parent);
 
 }  // namespace quorbel

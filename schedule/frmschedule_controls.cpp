@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +23,7 @@
 #include "engine/schedule.h"
 #include "schedule/chartpage.h"
 #include "schedule/paymentparts.h"
+#include "schedule/schedulesetup.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 
@@ -203,7 +205,7 @@ TDateEdit::TDateEdit(QWidget* Parent) : QDateEdit(Parent) {
   QString Format = QLocale().dateFormat(QLocale::ShortFormat);
   if (!Format.contains(QLatin1String("yyyy"))) Format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
   setDisplayFormat(Format);
-  setDateRange(QDate(1900, 1, 1), QDate(9000, 12, 31));
+  setDateRange(EarliestFirstPayment(), LatestFirstPayment());
   setCalendarPopup(true);
 }
 
@@ -259,6 +261,12 @@ void CreateCase(ScheduleControls& Ui, QWidget* Pane) {
   Ui.lblRate = Value(Ui.grpCase, "lblRate", QStringLiteral("Interest rate"));
   Ui.lblPayment = Value(Ui.grpCase, "lblPayment", QStringLiteral("Monthly payment"));
   Ui.lblTerm = Value(Ui.grpCase, "lblTerm", QStringLiteral("Term"));
+  // What the scenario is called, in the title, the file names offered and the printed page.
+  Ui.edtName = new QLineEdit(Ui.grpCase);
+  Ui.edtName->setObjectName(QStringLiteral("edtName"));
+  Ui.edtName->setMaxLength(kMaxSetupNameLength);
+  Ui.edtName->setAccessibleName(QStringLiteral("Name of this loan"));
+  Ui.edtName->setPlaceholderText(QStringLiteral("such as 30-year fixed, bank A"));
   // The annual percentage rate beside the note rate: what the loan's charges make of it.
   Ui.lblApr = Value(Ui.grpCase, "lblApr", QStringLiteral("Annual percentage rate"));
   Ui.lblApr->setToolTip(
@@ -271,6 +279,7 @@ void CreateCase(ScheduleControls& Ui, QWidget* Pane) {
   Rate->addWidget(Ui.lblApr);
   Rate->addStretch(1);
   auto* Form = new QFormLayout(Ui.grpCase);
+  Form->addRow(Caption(Ui.grpCase, "Label31", QStringLiteral("Name:"), Ui.edtName), Ui.edtName);
   Form->addRow(Caption(Ui.grpCase, "Label1", QStringLiteral("Loan amount:")), Ui.lblLoan);
   Form->addRow(Caption(Ui.grpCase, "Label2", QStringLiteral("Interest rate:")), Rate);
   Form->addRow(Caption(Ui.grpCase, "Label3", QStringLiteral("Payment:")), Ui.lblPayment);
@@ -850,6 +859,10 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   CreatePages(Ui, Window, Locale);
 
   // Commands.
+  Ui.btnSave = Button(&Window, "btnSave", QStringLiteral("Save Loan"));
+  Ui.btnSave->setToolTip(QStringLiteral("Save this loan with everything set up in it (Ctrl+S)"));
+  Ui.btnSaveAs = Button(&Window, "btnSaveAs", QStringLiteral("Save Loan As..."));
+  Ui.btnSaveAs->setToolTip(QStringLiteral("Save this loan in another file (Ctrl+Shift+S)"));
   Ui.btnCopy = Button(&Window, "btnCopy", QStringLiteral("&Copy"));
   Ui.btnExportCsv = Button(&Window, "btnExportCsv", QStringLiteral("Export CS&V..."));
   Ui.btnPrint = Button(&Window, "btnPrint", QStringLiteral("&Print..."));
@@ -865,6 +878,9 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Top->addWidget(Ui.scrInputs);
   Top->addWidget(Ui.tabPages, 1);
   auto* Commands = new QHBoxLayout;
+  Commands->addWidget(Ui.btnSave);
+  Commands->addWidget(Ui.btnSaveAs);
+  Commands->addSpacing(12);
   Commands->addWidget(Ui.btnCopy);
   Commands->addWidget(Ui.btnExportCsv);
   Commands->addWidget(Ui.btnPrint);
@@ -884,7 +900,8 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Outer->addLayout(Commands);
 
   // Tab order: down the left pane, into the pages, along the commands, then those of the totals.
-  const QList<QWidget*> Order = {Ui.edtFirstPayment,
+  const QList<QWidget*> Order = {Ui.edtName,
+                                 Ui.edtFirstPayment,
                                  Ui.cbFrequency,
                                  Ui.cbCompounding,
                                  Ui.edtInterestOnly,
@@ -931,6 +948,8 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
                                  Ui.rgView->Button(1),
                                  Ui.grdSchedule,
                                  Ui.btnSaveChart,
+                                 Ui.btnSave,
+                                 Ui.btnSaveAs,
                                  Ui.btnCopy,
                                  Ui.btnExportCsv,
                                  Ui.btnPrint,

@@ -2,8 +2,8 @@
 // Building only lays out and labels: the window connects every handler itself.
 //
 // On the left, in a pane that scrolls (scrInputs), the inputs in groups:
-//   grpCase         the loan: lblLoan, lblRate (and lblApr beside it), lblPayment, lblTerm
-//                   (captions Label1 to Label4)
+//   grpCase         the loan: edtName (the scenario's own name), lblLoan, lblRate (and lblApr
+//                   beside it), lblPayment, lblTerm (captions Label31 and Label1 to Label4)
 //   grpPayments     edtFirstPayment (the first payment's date), cbFrequency (how often it is
 //                   paid), cbCompounding (how often interest compounds), lblRegular (the
 //                   regular payment they give), edtInterestOnly (interest-only payments)
@@ -38,7 +38,8 @@
 //              (lblLife...), lblPmiEnds, the cash needed at closing (lblClosingDownPayment,
 //              lblClosingPoints, lblClosingFees, lblCashAtClosing), lblTotalCost and
 //              lblAprCompared; lblCostsHint where no cost is given
-//   btnCopy, btnExportCsv, btnPrint, btnHelp, btnClose along the bottom
+//   btnSave, btnSaveAs (the loan file), btnCopy, btnExportCsv, btnPrint, btnHelp, btnClose
+//   along the bottom
 #pragma once
 
 #include <QDateEdit>
@@ -50,6 +51,7 @@ class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
@@ -97,6 +99,7 @@ struct ScheduleControls {
   QScrollArea* scrInputs = nullptr;
 
   QGroupBox* grpCase = nullptr;
+  QLineEdit* edtName = nullptr;
   QLabel* lblLoan = nullptr;
   QLabel* lblRate = nullptr;
   QLabel* lblApr = nullptr;
@@ -200,6 +203,8 @@ struct ScheduleControls {
   QLabel* lblTotalCost = nullptr;
   QLabel* lblAprCompared = nullptr;
 
+  QPushButton* btnSave = nullptr;
+  QPushButton* btnSaveAs = nullptr;
   QPushButton* btnCopy = nullptr;
   QPushButton* btnExportCsv = nullptr;
   QPushButton* btnPrint = nullptr;

@@ -30,6 +30,9 @@ struct ScheduleContext {
   QDate FirstPayment;
   PaymentFrequency Frequency = PaymentFrequency::Monthly;
   Compounding Compound = Compounding::EachPayment;
+  // Told of every loan file a window opened or saved (its absolute path), for the list
+  // of recent files.
+  std::function<void(const QString& Path)> FileUsed;
   // The home's costs the user last gave, for every schedule from then on (a grid cell's
   // too), with the property tax as a percent of the price where it was given so.
   HomeCosts Costs;

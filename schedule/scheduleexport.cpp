@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/costs.h"
 #include "schedule/csvfile.h"
 #include "schedule/schedulecase.h"
 
@@ -93,6 +94,19 @@ ChartSchedule ChartScheduleOf(const ScheduleSetup& Setup, const std::vector<Sche
   Chart.Caption = QStringLiteral("Amortization schedule: ") + CaseWords(Setup, Locale) +
                   QStringLiteral(", first payment ") + DateText(Setup.FirstPayment);
   return Chart;
+}
+
+QByteArray SummaryText(const ScheduleSetup& Setup, const std::vector<ScheduleRow>& Rows) {
+  const ScheduleSummary S = SummaryOf(Setup, Rows, {});
+  QString Text = QStringLiteral("payments: %1\n").arg(S.Payments) +
+                 QStringLiteral("payoff_date: %1\n").arg(S.Payoff.toString(QStringLiteral("yyyy-MM-dd"))) +
+                 QStringLiteral("total_paid: %1\n").arg(PlainCents(S.PaidCents)) +
+                 QStringLiteral("total_interest: %1\n").arg(PlainCents(S.InterestCents));
+  // The APR as the window states it: none where only the extras repay the loan.
+  if (HasCosts(Setup.Costs))
+    if (const std::optional<double> Apr = CostSummaryOf(Setup, Rows).Apr)
+      Text += QStringLiteral("apr: %1\n").arg(PlainNumber(*Apr, 3));
+  return Text.toUtf8();
 }
 
 QString HowOften(int32_t Every, PaymentFrequency Frequency) {

@@ -60,6 +60,12 @@ ScheduleReport ScheduleReportOf(const ScheduleSetup& Setup, const std::vector<Sc
 ChartSchedule ChartScheduleOf(const ScheduleSetup& Setup, const std::vector<ScheduleRow>& Rows,
                               const std::vector<ScheduleRow>& PlainRows, const NumberLocale& Locale);
 
+// The totals as a script reads them, one "key: value" line each, plain numbers with a
+// point and two decimals, dates yyyy-mm-dd: payments, payoff_date, total_paid,
+// total_interest, and where the setup has costs the apr in percent to three decimals.
+// Rows: Setup's schedule. Throws EScheduleError where the costs give no APR.
+QByteArray SummaryText(const ScheduleSetup& Setup, const std::vector<ScheduleRow>& Rows);
+
 // Texts of the choices as the window's lists and the printed page write them.
 QString ExtraWhen(const ExtraPayment& Extra, PaymentFrequency Frequency);  // "every payment from payment 13"
 QString HowOften(int32_t Every, PaymentFrequency Frequency);  // "each payment", "once a year", ...

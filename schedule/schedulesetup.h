@@ -21,6 +21,9 @@
 
 namespace quorbel {
 
+// The longest name of a scenario, in characters: a title's worth.
+inline constexpr int kMaxSetupNameLength = 200;
+
 struct ScheduleSetup {
   QString Name;  // the scenario's own name; empty: none
 
@@ -95,6 +98,10 @@ bool OnlyPaysMore(const ScheduleSetup& Setup);
 // new frequency on or after the date it fell on, and an extra's recurrence to as near
 // the same time as whole payments come; a stated payment and term are dropped.
 ScheduleSetup WithFrequency(const ScheduleSetup& Setup, PaymentFrequency Frequency);
+
+// The first payments a schedule takes (the window's date field and a loan file alike).
+inline QDate EarliestFirstPayment() { return QDate(1900, 1, 1); }
+inline QDate LatestFirstPayment() { return QDate(9000, 12, 31); }
 
 // Payment dates, as the engine's calendar gives them. Throws EScheduleError.
 QDate PaymentDateOf(const ScheduleSetup& Setup, int32_t Payment);

@@ -269,6 +269,7 @@ namespace {
 class WizardUpdateCheck : public UpdateCheck {
  public:
   explicit WizardUpdateCheck(const UpdateHooks& Hooks) {
+    if (Hooks.MayExit) Info.MayExit = Hooks.MayExit;
     if (Hooks.ExitProgram) Info.ExitProgram = Hooks.ExitProgram;
     Info.ReadHighestSequence = Hooks.ReadHighestSequence;
     Info.KeepHighestSequence = Hooks.KeepHighestSequence;

@@ -22,6 +22,9 @@ class TWebFileInfo;
 
 // What the check asks of the window it works for.
 struct UpdateHooks {
+  // Whether the program may end for an update the user chose to install, asked before it
+  // is started (the program's unsaved work dealt with); false: none is started.
+  std::function<bool()> MayExit;
   // Ends the program once an update has been started.
   std::function<void()> ExitProgram;
   // The highest sequence number of an information page taken so far, kept between runs,

@@ -66,6 +66,7 @@ TWebFileInfo::TWebFileInfo(QObject* Parent)
       PublicKeyHex(config::Text(config::UpdatePublicKeyHex)),
       DownloadHost(config::Text(config::DownloadHost)),
       OpenFile(&OpenThroughDesktop),
+      MayExit([] { return true; }),
       ExitProgram([] { QCoreApplication::exit(0); }),
       AskSaveFile(&AskWithDialog),
       ShowReadMe([this](const QString& Text) { TReadMeWindow(DialogParent(), Text).exec(); }) {
@@ -404,6 +405,8 @@ bool TWebFileInfo::DownloadUpdate() {
   if (Ask(QStringLiteral("The update has been downloaded to\r\n%1\r\n\r\nDo you want to install it now? "
                          "This closes %2.")
               .arg(QDir::toNativeSeparators(Path), Program))) {
+    // Kept for later: the download stands checked, the update is not started.
+    if (!MayExit()) return true;
     // The opener reads the file later, in a process of its own, and the saved file may be
     // changed meanwhile by whoever else can write its folder: it gets a copy no one else
     // can reach, checked once it stands there. The earlier installs' openers are done.

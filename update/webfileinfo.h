@@ -45,6 +45,9 @@ class TWebFileInfo : public QObject {
 
   // Opens a downloaded file through the desktop; false when it cannot be started.
   std::function<bool(const QString& File, const QString& Params)> OpenFile;
+  // Asked once the user chooses to install, before the update is started: whether the
+  // program may end (its own unsaved work dealt with). False: nothing is started.
+  std::function<bool()> MayExit;
   // Ends the program after the update has been started.
   std::function<void()> ExitProgram;
   // Asks where to save the download, proposing DefaultName. Returns the chosen path (empty

@@ -61,6 +61,10 @@ class DesktopTest : public QObject {
   void commandLineNeedsNoDisplay_data();
   void commandLineNeedsNoDisplay();
   void versionAnswersWhileTheProgramRuns();
+  void loanFilesWithoutAWindow_data();
+  void loanFilesWithoutAWindow();
+  void aFullOutputIsAnError();
+  void startOpensItsLoanFiles();
   void signalsCloseTheWindowAndSave_data();
   void signalsCloseTheWindowAndSave();
   void signalsWaitForTheWindowAndKeepComing();
@@ -116,6 +120,139 @@ void DesktopTest::versionAnswersWhileTheProgramRuns() {
   const Finished F = Run({QStringLiteral("--version")}, NoDisplay(Runtime.path()));
   QCOMPARE(F.Code, 0);
   QVERIFY(F.Out.contains(config::Text(config::ProgramVersion)));
+}
+
+// The mortgage checked by hand, 100,000.00 at 8.75 % for 360 months paying 786.70 from
+// 1 January 2027, as a loan file with Extra's keys.
+QByteArray MortgageFile(const QByteArray& Extra = {}) {
+  return R"({"format": "quorbel-loan", "version": 1, "loan": "100000.00", "rate": "8.75", "payment": "786.70",
+             "term": 360, "first_payment": "2027-01-01")" +
+         (Extra.isEmpty() ? QByteArray() : ", " + Extra) + "}";
+}
+
+void DesktopTest::loanFilesWithoutAWindow_data() {
+  QTest::addColumn<QByteArray>("File");        // written as offer.quorbel; empty: none
+  QTest::addColumn<QStringList>("Arguments");  // %1: the file's path
+  QTest::addColumn<int>("Code");
+  QTest::addColumn<QByteArray>("Out");  // what standard output begins with
+  QTest::addColumn<QString>("Err");     // all of standard error
+  const QByteArray Totals =
+      "payments: 360\npayoff_date: 2056-12-01\ntotal_paid: 283212.97\ntotal_interest: 183212.97\n";
+  QTest::newRow("summary") << MortgageFile() << QStringList{"--summary", "%1"} << 0 << Totals << "";
+  // The APR of 1 point and 1,500.00 of fees, 9.0312522672 %, worked out apart.
+  QTest::newRow("summary with costs")
+      << MortgageFile(R"("costs": {"points_percent": "1", "fees": "1500.00"})")
+      << QStringList{"--summary", "%1"} << 0 << Totals + "apr: 9.031\n"
+      << "";
+  QTest::newRow("csv") << MortgageFile() << QStringList{"--csv", "%1"} << 0
+                       << QByteArray(
+                              "Payment,Date,Paid,Interest,Principal,Balance,Rate,Interest to date,"
+                              "Principal to date\r\n1,2027-01-01,786.70,729.17,57.53,99942.47,8.75,"
+                              "729.17,57.53\r\n2,2027-02-01,")
+                       << "";
+  QTest::newRow("a bad amount")
+      << MortgageFile().replace(R"("100000.00")", R"("1e5")") << QStringList{"--csv", "%1"} << 1
+      << QByteArray()
+      << "quorbel: Cannot open the loan file \"%1\": \"loan\" must be a number written "
+         "with digits and a point, such as \"1500.00\", not \"1e5\".\n";
+  QTest::newRow("a newer version")
+      << MortgageFile().replace(R"("version": 1)", R"("version": 7)") << QStringList{"--summary", "%1"} << 1
+      << QByteArray()
+      << "quorbel: Cannot open the loan file \"%1\": it was saved by a newer version "
+         "of Quorbel (loan file version 7; this version opens version 1). Update "
+         "Quorbel to open it.\n";
+  QTest::newRow("no such file") << QByteArray() << QStringList{"--summary", "%1"} << 1 << QByteArray()
+                                << "quorbel: Cannot open the loan file \"%1\": No such file or directory.\n";
+  QTest::newRow("both")
+      << MortgageFile() << QStringList{"--csv", "%1", "--summary", "%1"} << 1 << QByteArray()
+      << "quorbel: --csv and --summary take one loan file, given once.\nTry 'quorbel --help' "
+         "for more information.\n";
+  QTest::newRow("another argument")
+      << MortgageFile() << QStringList{"--csv", "%1", "%1"} << 1 << QByteArray()
+      << "quorbel: Unexpected argument '%1' after the loan file of --csv.\nTry 'quorbel --help' for more "
+         "information.\n";
+  QTest::newRow("no file")
+      << QByteArray() << QStringList{"--csv"} << 1 << QByteArray()
+      << "quorbel: Missing value after '--csv'.\nTry 'quorbel --help' for more information.\n";
+}
+
+void DesktopTest::loanFilesWithoutAWindow() {
+  QFETCH(QByteArray, File);
+  QFETCH(QStringList, Arguments);
+  QFETCH(int, Code);
+  QFETCH(QByteArray, Out);
+  QFETCH(QString, Err);
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath(QStringLiteral("offer.quorbel"));
+  if (!File.isEmpty()) {
+    QFile F(Path);
+    QVERIFY(F.open(QIODevice::WriteOnly));
+    F.write(File);
+  }
+  for (QString& A : Arguments) A.replace(QStringLiteral("%1"), Path);
+  // Held here, as by a running instance: these commands never hand over to it.
+  QTemporaryDir Runtime;
+  qputenv("XDG_RUNTIME_DIR", Runtime.path().toUtf8());
+  TJustOne Running(config::Text(config::Title));
+  QVERIFY(Running.Claim());
+  QProcess P;
+  P.setProcessEnvironment(NoDisplay(Runtime.path()));
+  P.start(kExe, Arguments);
+  QVERIFY(P.waitForFinished(10000));
+  QCOMPARE(P.exitStatus(), QProcess::NormalExit);
+  const QByteArray Printed = P.readAllStandardOutput();
+  QVERIFY2(Out.isEmpty() ? Printed.isEmpty() : Printed.startsWith(Out), Printed.left(400).constData());
+  QCOMPARE(QString::fromUtf8(P.readAllStandardError()), QString(Err).replace(QStringLiteral("%1"), Path));
+  QCOMPARE(P.exitCode(), Code);
+}
+
+void DesktopTest::aFullOutputIsAnError() {
+  QTemporaryDir Dir;
+  QTemporaryDir Runtime;
+  const QString Path = Dir.filePath(QStringLiteral("offer.quorbel"));
+  QFile F(Path);
+  QVERIFY(F.open(QIODevice::WriteOnly));
+  F.write(MortgageFile());
+  F.close();
+  QProcess P;
+  P.setProcessEnvironment(NoDisplay(Runtime.path()));
+  P.setStandardOutputFile(QStringLiteral("/dev/full"));
+  P.start(kExe, {QStringLiteral("--csv"), Path});
+  QVERIFY(P.waitForFinished(10000));
+  QCOMPARE(P.exitCode(), 1);
+  QCOMPARE(QString::fromUtf8(P.readAllStandardError()),
+           QStringLiteral("quorbel: cannot write to standard output: No space left on device\n"));
+}
+
+void DesktopTest::startOpensItsLoanFiles() {
+  // A copy of its own, so the list of recent files it keeps beside itself is this test's.
+  QTemporaryDir Dir;
+  QTemporaryDir Runtime;
+  const QString Copy = Dir.filePath(QStringLiteral("quorbel"));
+  QVERIFY(QFile::copy(kExe, Copy));
+  const QString Path = Dir.filePath(QStringLiteral("offer a.quorbel"));
+  QFile F(Path);
+  QVERIFY(F.open(QIODevice::WriteOnly));
+  F.write(MortgageFile());
+  F.close();
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
+  QProcess P;
+  P.setProcessEnvironment(Env);
+  P.setWorkingDirectory(Dir.path());
+  P.start(Copy, {QStringLiteral("offer a.quorbel")});
+  QVERIFY(P.waitForStarted(5000));
+  // Opened: the file heads the recent files, kept as soon as it opens.
+  const auto Kept = [&] {
+    QFile Ini(Dir.filePath(QStringLiteral("Vemtar.ini")));
+    return Ini.open(QIODevice::ReadOnly) &&
+           Ini.readAll().contains("[RecentFiles]\nFile1=" + Path.toUtf8() + "\n");
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(Kept(), 10000);
+  QCOMPARE(::kill(static_cast<pid_t>(P.processId()), SIGTERM), 0);
+  QVERIFY(P.waitForFinished(10000));
+  QCOMPARE(P.exitCode(), 0);
 }
 
 void DesktopTest::signalsCloseTheWindowAndSave_data() {

@@ -20,9 +20,14 @@
 #include <cstring>
 #include <optional>
 
+#include "app/laterstarts.h"
 #include "config/quorbel_config.h"
 #include "config/settingtext.h"
+#include "main/frmmain.h"
+#include "schedule/frmschedule.h"
+#include "schedule/loanfile.h"
 #include "tests/app/guardclient.h"
+#include "widgets/msgpresenter.h"
 
 using namespace quorbel;
 using quorbel::test::Answers;
@@ -137,6 +142,7 @@ class JustOneTest : public QObject {
   void secondStartHandsOverItsFilesAndToken_data();
   void secondStartHandsOverItsFilesAndToken();
   void requestsWaitUntilTheProgramCanTakeThem();
+  void secondStartOpensItsLoanFilesHere();
   void badRequestsAreRefused_data();
   void badRequestsAreRefused();
   void otherUsersAreNeitherHeardNorAsked();
@@ -434,6 +440,55 @@ void JustOneTest::requestsWaitUntilTheProgramCanTakeThem() {
   QCOMPARE(GuardClient(Running.ServerName()).Talk(Request({"startup-id x_TIME5"})), "ok\n");
   QCOMPARE(Asked.count(), 2);
   QCOMPARE(Asked.at(1).at(0).value<LaunchToken>(), (LaunchToken{QString(), "x_TIME5"}));
+}
+
+void JustOneTest::secondStartOpensItsLoanFilesHere() {
+  QTemporaryDir Dir;
+  const QString Good = Dir.filePath(QStringLiteral("offer a.quorbel"));
+  const QString Bad = Dir.filePath(QStringLiteral("offer b.quorbel"));
+  ScheduleSetup Setup = SetupOf({100000, 8.75, 786.70, 360}, QDate(2027, 1, 1));
+  Setup.Name = QStringLiteral("Bank A");
+  QCOMPARE(SaveLoanFile(Good, Setup), QString());
+  QFile F(Bad);
+  QVERIFY(F.open(QIODevice::WriteOnly));
+  F.write("not a loan");
+  F.close();
+
+  // Each box stays up, as for a user who reads it, until the start that asked for it has
+  // ended, or for 5 s; whether it did is recorded.
+  struct Presenter : RecordingPresenter {
+    QProcess* Second = nullptr;
+    std::vector<bool> Answered;
+    QMessageBox::StandardButton Show(QWidget* Parent, const MessageRequest& Request) override {
+      Answered.push_back(QTest::qWaitFor([this] { return Second->state() == QProcess::NotRunning; }, 5000));
+      return RecordingPresenter::Show(Parent, Request);
+    }
+  } Boxes;
+  TfrmMain Window(Dir.path());
+  Window.show();
+  TJustOne Running(Title());
+  QVERIFY(Running.Claim());
+  ServeLaterStarts(Running, Window);
+  Running.Deliver();
+  QProcess Second;
+  Boxes.Second = &Second;
+  Second.setProcessEnvironment(Offscreen());
+  Second.setWorkingDirectory(Dir.path());
+  Second.start(kExe, {QStringLiteral("offer a.quorbel"), Bad});
+  QVERIFY(QTest::qWaitFor([&] { return Second.state() == QProcess::NotRunning; }, 10000));
+  QCOMPARE(Second.exitCode(), 0);
+
+  QTRY_COMPARE(Boxes.Shown.size(), size_t{1});
+  QVERIFY2(Boxes.Shown[0].Text.startsWith(
+               QStringLiteral("Cannot open the loan file \"%1\": it is not JSON (").arg(Bad)),
+           qPrintable(Boxes.Shown[0].Text));
+  QCOMPARE(Boxes.Answered, std::vector<bool>{true});
+  QList<TfrmSchedule*> Opened = Window.findChildren<TfrmSchedule*>();
+  QCOMPARE(Opened.size(), 1);
+  QCOMPARE(Opened[0]->FilePath(), Good);
+  QVERIFY(Opened[0]->isVisible());
+  QCOMPARE(Opened[0]->Setup().Name, QStringLiteral("Bank A"));
+  QCOMPARE(Window.RecentFiles(), QStringList{Good});
 }
 
 void JustOneTest::badRequestsAreRefused_data() {

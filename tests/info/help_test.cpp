@@ -144,7 +144,7 @@ class HelpTest : public QObject {
         {"term", 24},         {"increments", 30},      {"grid", 31},        {"colours", 31},
         {"printing", 34},     {"print preview", 35},   {"update", 40},      {"Vemtar.ini", 50},
         {"LastValues", 50},   {"disclaimer", 60},      {"about", 61},       {"e-mail", 70},
-        {"amortization", 80}, {"extra payment", 80},   {"CSV", 80}};
+        {"amortization", 80}, {"extra payment", 80},   {"CSV", 80},         {"loan file", 83}};
     for (const auto& [Keyword, Topic] : Wanted)
       QVERIFY2(File.TopicsFor(QLatin1String(Keyword)).contains(Topic), Keyword);
     // The worked examples are there.

@@ -328,8 +328,8 @@ void FrmMainTest::windowCarriesItsMenusAndControls() {
   // Each menu's items in their order, "-" a separator.
   const std::pair<const char*, QStringList> Menus[] = {
       {"File1",
-       {"mnuFilePrintSetup", "mnuFilePrint", "-", "mnuFileSchedule", "mnuFileCompare", "mnuFileExportGrid",
-        "-", "mnuFileExit"}},
+       {"mnuFilePrintSetup", "mnuFilePrint", "-", "mnuFileSchedule", "mnuFileOpenLoan", "mnuFileOpenRecent",
+        "mnuFileCompare", "mnuFileExportGrid", "-", "mnuFileExit"}},
       {"Internet1",
        {"HarrowindontheWeb1", "ContactHarrowindbyEmail1", "mnuInternetDownload", "-", "mnuInternetUpdate"}},
       {"Help1",

@@ -8,7 +8,8 @@
 // scrolled to its last columns; `dark`: on a dark palette;
 // `keep`: left open for a minute); `schedule_sample pdf FILE` prints a schedule with extras to PDF (`plans`,
 // `byyear` as above); `schedule_sample image FILE` saves its charts as a picture (`short`: of a loan of seven
-// months).
+// months); `schedule_sample loan FILE` opens a loan file and stays for two minutes to be tried by hand
+// (`dark` as above).
 #include <QApplication>
 #include <QComboBox>
 #include <QPrinter>
@@ -106,6 +107,12 @@ int main(int argc, char** argv) {
   Main.show();
   if (!QTest::qWaitForWindowExposed(&Main)) return 1;
   auto* Calculate = Main.findChild<TRadioGroup*>(QStringLiteral("rgCalculate"));
+
+  if (Args.value(1) == QLatin1String("loan")) {
+    Main.OpenLoanFile(Args.value(2));
+    QTimer::singleShot(120000, &App, &QApplication::quit);
+    return App.exec();
+  }
 
   if (Args.value(1) == QLatin1String("image")) {
     if (Args.contains(QLatin1String("short")))

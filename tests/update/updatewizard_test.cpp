@@ -754,6 +754,26 @@ class UpdateWizardTest : public QObject {
     QVERIFY(!W->btnRetrieveUpdate->isHidden());
   }
 
+  // The program's own unsaved work may hold the install back: nothing is started, and
+  // the checked download stays for later.
+  void InstallHeldBackByTheProgramStartsNothing() {
+    Publish(Published("1.6.18"));
+    QVERIFY(Info->GetInfo());
+    int Asked = 0;
+    Info->MayExit = [&] {
+      ++Asked;
+      return false;
+    };
+    Presenter->Answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes};
+    QVERIFY(Info->DownloadUpdate());
+    QCOMPARE(Asked, 1);
+    QVERIFY(Opened.isEmpty());
+    QCOMPARE(Exits, 0);
+    QFile Saved(Dir->filePath("QuorbelSetup.EXE"));
+    QVERIFY(Saved.open(QIODevice::ReadOnly));
+    QVERIFY(Saved.readAll() == Payload);
+  }
+
   void SecondFilterAndOpenerFailure() {
     Publish(Published("1.6.18"));
     QVERIFY(Info->GetInfo());
