@@ -1,5 +1,7 @@
 #include "compare/comparehub.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QWidget>
 
 #include "compare/frmcompare.h"
@@ -78,6 +80,14 @@ TfrmRefinance* TCompareHub::Refinance(TfrmSchedule& From) {
 
 TfrmSchedule* TCompareHub::OpenSchedule(const ScheduleSetup& Setup) {
   return quorbel::OpenSchedule(Setup, Ctx, Loc, &FOwner);
+}
+
+TfrmSchedule* TCompareHub::OpenLoanFile(const QString& Path) {
+  const QString File = QFileInfo(Path).canonicalFilePath();
+  for (TfrmSchedule* W : Schedules())
+    if (!W->FilePath().isEmpty() && !File.isEmpty() && QFileInfo(W->FilePath()).canonicalFilePath() == File)
+      return Front(W);
+  return quorbel::OpenLoanFile(Path, Ctx, Loc, &FOwner);
 }
 
 void TCompareHub::Close() {

@@ -48,6 +48,9 @@ class TCompareHub {
   TfrmRefinance* Refinance(TfrmSchedule& From);
   // A schedule window of Setup of its own, shown; none, told why, when it has no schedule.
   TfrmSchedule* OpenSchedule(const ScheduleSetup& Setup);
+  // The schedule window of the loan file at Path, brought to the front where one shows it
+  // already; none, told why, when the file cannot be opened.
+  TfrmSchedule* OpenLoanFile(const QString& Path);
   // Closes the comparison.
   void Close();
 

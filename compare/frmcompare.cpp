@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -24,6 +25,7 @@
 #include "report/chartprinting.h"
 #include "schedule/csvfile.h"
 #include "schedule/frmschedule.h"
+#include "schedule/loanfile.h"
 #include "schedule/schedulecase.h"
 #include "widgets/msgpresenter.h"
 
@@ -38,6 +40,14 @@ constexpr int kPrintedChartFontPx = 9;
 
 QString FullText() {
   return QStringLiteral("A comparison holds up to %1 loans: remove one to add another.").arg(kMostCompared);
+}
+
+const QString kLoanFiles = QStringLiteral("Loan files (*.quorbel);;All files (*)");
+
+bool SameFile(const QString& A, const QString& B) {
+  const QString CanonicalA = QFileInfo(A).canonicalFilePath(), CanonicalB = QFileInfo(B).canonicalFilePath();
+  return CanonicalA.isEmpty() || CanonicalB.isEmpty() ? QDir::cleanPath(A) == QDir::cleanPath(B)
+                                                      : CanonicalA == CanonicalB;
 }
 
 }  // namespace
@@ -81,13 +91,8 @@ void TfrmCompare::ConnectHandlers() {
   Guard.Wire(Ui.grdCompare->horizontalHeader(), &QHeaderView::customContextMenuRequested,
              [this](const QPoint& Pos) { ShowHeaderMenu(Pos); });
   // A double click on a column's heading brings its schedule window to the front.
-  Guard.Wire(Ui.grdCompare->horizontalHeader(), &QHeaderView::sectionDoubleClicked, [this](int Column) {
-    if (TfrmSchedule* W = WindowOf(Column)) {
-      W->show();
-      W->raise();
-      W->activateWindow();
-    }
-  });
+  Guard.Wire(Ui.grdCompare->horizontalHeader(), &QHeaderView::sectionDoubleClicked,
+             [this](int Column) { ShowScheduleOf(Column); });
   Guard.Wire(Ui.btnCopy, &QPushButton::clicked, this, &TfrmCompare::btnCopyClick);
   Guard.Wire(actCopy, &QAction::triggered, this, &TfrmCompare::btnCopyClick);
   Guard.Wire(Ui.btnExportCsv, &QPushButton::clicked, this, &TfrmCompare::btnExportCsvClick);
@@ -131,6 +136,10 @@ TfrmSchedule* TfrmCompare::WindowOf(int Index) const {
   return Index >= 0 && Index < Count() ? Windows[static_cast<size_t>(Index)].data() : nullptr;
 }
 
+QString TfrmCompare::FileOf(int Index) const {
+  return Index >= 0 && Index < Count() ? Files[static_cast<size_t>(Index)] : QString();
+}
+
 bool TfrmCompare::Holds(const TfrmSchedule* Window) const {
   return Window && std::any_of(Windows.begin(), Windows.end(),
                                [Window](const QPointer<TfrmSchedule>& W) { return W.data() == Window; });
@@ -153,7 +162,42 @@ bool TfrmCompare::AddSchedule(TfrmSchedule* Window) {
   }
   Loans.push_back(std::move(Loan));
   Windows.emplace_back(Window);
+  Files.push_back(QString());
   Follow(Loans.size() - 1);
+  Show();
+  return true;
+}
+
+bool TfrmCompare::AddLoanFile(const QString& Path) {
+  if (Path.isEmpty()) return false;
+  const QString File = QFileInfo(Path).absoluteFilePath();
+  // A file open in a schedule window is that window's loan, with the changes made there.
+  for (TfrmSchedule* W : Hub.Schedules())
+    if (!W->FilePath().isEmpty() && SameFile(W->FilePath(), File)) return AddSchedule(W);
+  for (const QString& Compared : Files)
+    if (!Compared.isEmpty() && SameFile(Compared, File)) return true;
+  if (Count() >= kMostCompared) {
+    ShowInformation(this, FullText());
+    return false;
+  }
+  ComparedLoan Loan;
+  try {
+    ScheduleSetup Setup = ReadLoanFile(File);
+    // Named by its file where it has no name of its own.
+    if (Setup.Name.trimmed().isEmpty()) Setup.Name = QFileInfo(File).completeBaseName();
+    Loan = CompareLoanOf(Setup);
+  } catch (const ELoanFileError& Error) {
+    ShowInformation(this, QString::fromUtf8(Error.what()));
+    return false;
+  } catch (const EScheduleError& Error) {
+    ShowInformation(this,
+                    QStringLiteral("This loan cannot be compared.\n\n") + QString::fromUtf8(Error.what()));
+    return false;
+  }
+  if (Hub.Context().FileUsed) Hub.Context().FileUsed(File);
+  Loans.push_back(std::move(Loan));
+  Windows.emplace_back(nullptr);
+  Files.push_back(File);
   Show();
   return true;
 }
@@ -184,6 +228,7 @@ void TfrmCompare::RemoveLoan(int Index) {
   if (TfrmSchedule* W = Windows[static_cast<size_t>(Index)]) disconnect(W, nullptr, this, nullptr);
   Loans.erase(Loans.begin() + Index);
   Windows.erase(Windows.begin() + Index);
+  Files.erase(Files.begin() + Index);
   // The reference stays the same loan; its own removal makes the first one the reference.
   if (Index == Ref)
     Ref = 0;
@@ -289,15 +334,29 @@ void TfrmCompare::ShowHeaderMenu(const QPoint& Pos) {
   Reference->setEnabled(Column != Ref);
   QAction* Remove = Menu.addAction(QStringLiteral("Remove %1").arg(LoanLetter(Column)));
   QAction* Window = Menu.addAction(QStringLiteral("Show Its Schedule"));
-  Window->setEnabled(WindowOf(Column) != nullptr);
+  Window->setEnabled(WindowOf(Column) != nullptr || !FileOf(Column).isEmpty());
   QAction* Chosen = Menu.exec(Ui.grdCompare->horizontalHeader()->mapToGlobal(Pos));
   if (Chosen == Reference) SetReference(Column);
   if (Chosen == Remove) RemoveLoan(Column);
-  if (Chosen == Window && WindowOf(Column)) {
-    WindowOf(Column)->show();
-    WindowOf(Column)->raise();
-    WindowOf(Column)->activateWindow();
+  if (Chosen == Window) ShowScheduleOf(Column);
+}
+
+void TfrmCompare::ShowScheduleOf(int Column) {
+  if (TfrmSchedule* W = WindowOf(Column)) {
+    W->show();
+    W->raise();
+    W->activateWindow();
+    return;
   }
+  const QString File = FileOf(Column);
+  if (File.isEmpty()) return;
+  TfrmSchedule* W = Hub.OpenLoanFile(File);
+  if (!W || Holds(W)) return;
+  const auto At = static_cast<size_t>(Column);
+  Windows[At] = W;
+  Files[At].clear();
+  Follow(At);
+  ScheduleChanged(W);
 }
 
 // ---------------------------------------------------------------- handlers
@@ -322,6 +381,15 @@ void TfrmCompare::mnuAddShow() {
     QAction* None = Ui.mnuAdd->addAction(QStringLiteral("No schedule window is open"));
     None->setEnabled(false);
   }
+  Ui.mnuAdd->addSeparator();
+  QAction* FromFile = Ui.mnuAdd->addAction(QStringLiteral("Loan &File..."));
+  FromFile->setObjectName(QStringLiteral("mnuAddLoanFile"));
+  Guard.Wire(FromFile, &QAction::triggered, this, &TfrmCompare::mnuAddLoanFileClick);
+}
+
+void TfrmCompare::mnuAddLoanFileClick() {
+  const QString File = AskOpenFile(this, QStringLiteral("Add Loan File"), kLoanFiles);
+  if (!File.isEmpty()) AddLoanFile(File);
 }
 
 void TfrmCompare::btnRemoveClick() { RemoveLoan(ChosenColumn()); }

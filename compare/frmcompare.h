@@ -38,6 +38,10 @@ class TfrmCompare : public QWidget {
   // Adds the loan of Window, which its column follows while the window is open. True when
   // it is compared (it was already); false, told why, when there is no room for it.
   bool AddSchedule(TfrmSchedule* Window);
+  // Adds the loan of the loan file at Path; the schedule window that shows the file
+  // instead, where one is open. False, told why, when the file cannot be read or there is
+  // no room.
+  bool AddLoanFile(const QString& Path);
   void RemoveLoan(int Index);
   void SetReference(int Index);
 
@@ -46,6 +50,8 @@ class TfrmCompare : public QWidget {
   const std::vector<ComparedLoan>& Compared() const { return Loans; }
   // The schedule window a column follows; none once it has closed.
   TfrmSchedule* WindowOf(int Index) const;
+  // The loan file a column was read from; empty for a schedule window's.
+  QString FileOf(int Index) const;
   bool Holds(const TfrmSchedule* Window) const;
 
   QByteArray CsvBytes() const;
@@ -56,6 +62,7 @@ class TfrmCompare : public QWidget {
 
   // Handlers.
   void mnuAddShow();
+  void mnuAddLoanFileClick();
   void btnRemoveClick();
   void cbReferenceChange();
   void btnCopyClick();
@@ -76,6 +83,9 @@ class TfrmCompare : public QWidget {
   void Show();
   void SizeColumns();
   void ShowHeaderMenu(const QPoint& Pos);
+  // The schedule window of a column brought to the front: a loan file's opened, which the
+  // column follows from then on.
+  void ShowScheduleOf(int Column);
   // The column chosen in the table; -1 for none.
   int ChosenColumn() const;
   void ReportError(std::exception_ptr E);
@@ -89,6 +99,7 @@ class TfrmCompare : public QWidget {
   QAction* actRemove = nullptr;  // Delete in the table
   std::vector<ComparedLoan> Loans;
   std::vector<QPointer<TfrmSchedule>> Windows;  // beside Loans: the window each follows
+  std::vector<QString> Files;                   // and the loan file each was read from
   int Ref = 0;
   std::vector<int> ContentWidths;  // each column's, as its texts need
   bool Sized = false;              // the window has taken its first size

@@ -81,7 +81,7 @@ void CreateCompareControls(QWidget& Window, const NumberLocale& Locale, CompareC
   Ui.mnuAdd = new QMenu(Ui.btnAdd);
   Ui.mnuAdd->setObjectName(QStringLiteral("mnuAdd"));
   Ui.btnAdd->setMenu(Ui.mnuAdd);
-  Ui.btnAdd->setToolTip(QStringLiteral("Adds the loan of an open schedule window"));
+  Ui.btnAdd->setToolTip(QStringLiteral("Adds the loan of an open schedule window or of a loan file"));
   Ui.btnRemove = Button(&Window, "btnRemove", QStringLiteral("&Remove"));
   Ui.btnRemove->setToolTip(
       QStringLiteral("Takes the chosen loan out of the comparison; its window stays open"));

@@ -3,7 +3,8 @@
 // connects its handlers itself.
 //
 // The comparison (frmCompare):
-//   along the top    btnAdd (its menu mnuAdd lists the open schedule windows), btnRemove,
+//   along the top    btnAdd (its menu mnuAdd lists the open schedule windows, then
+//                    mnuAddLoanFile), btnRemove,
 //                    cbReference (the loan the others are compared with)
 //   grdCompare       a row a figure, a column a loan; lblHint over it while fewer than two
 //                    loans are compared

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -23,6 +24,7 @@
 #include "info/help.h"
 #include "report/chartprinting.h"
 #include "report/frmpreview.h"
+#include "schedule/loanfile.h"
 #include "tests/common/palettes.h"
 #include "tests/compare/comparefixture.h"
 #include "widgets/numedit.h"
@@ -55,11 +57,22 @@ QStringList Headings(const TfrmCompare* C) {
   return H;
 }
 
-// The Add menu's items as it shows them, and one of them chosen.
-QList<QAction*> AddItems(TfrmCompare* C) {
+// The Add menu's items of the schedule windows as it shows them, and its loan file item.
+QList<QAction*> MenuItems(TfrmCompare* C) {
   auto* Menu = Child<QMenu>(C, "mnuAdd");
   emit Menu->aboutToShow();
   return Menu->actions();
+}
+QList<QAction*> AddItems(TfrmCompare* C) {
+  QList<QAction*> Windows;
+  for (QAction* A : MenuItems(C))
+    if (!A->isSeparator() && A->objectName() != QLatin1String("mnuAddLoanFile")) Windows << A;
+  return Windows;
+}
+QAction* AddFileItem(TfrmCompare* C) {
+  for (QAction* A : MenuItems(C))
+    if (A->objectName() == QLatin1String("mnuAddLoanFile")) return A;
+  return nullptr;
 }
 
 void AddExtra(TfrmSchedule* S, const QString& Amount) {
@@ -81,6 +94,7 @@ class FrmCompareTest : public QObject {
   void costsGivenInAScheduleWindowAreCompared();
   void removingAndChoosingTheReference();
   void sixLoansAtMost();
+  void loanFilesJoinAsColumns();
   void differencesReadOnLightAndDarkPalettes();
   void copyExportAndPrint();
   void helpAndClosing();
@@ -284,6 +298,78 @@ void FrmCompareTest::sixLoansAtMost() {
   QCOMPARE(C->Count(), 6);
   QCOMPARE(F.Texts(), QStringList({"A comparison holds up to 6 loans: remove one to add another."}));
   QCOMPARE(Headings(C).last(), QStringLiteral("F"));
+}
+
+void FrmCompareTest::loanFilesJoinAsColumns() {
+  CompareFixture F;
+  QString Answer;
+  SetOpenQuestion([&Answer](QWidget*, const QString&, const QString&, const QString&) { return Answer; });
+  const auto Unset = qScopeGuard([] { SetOpenQuestion(nullptr); });
+  // Add, Loan File..., and the file chosen.
+  const auto AddFile = [&](TfrmCompare* C, const QString& Path) {
+    Answer = Path;
+    QAction* Item = AddFileItem(C);
+    if (!Item || !Item->isEnabled()) return false;
+    Item->trigger();
+    return true;
+  };
+  const QString Fifteen = F.Dir.filePath(QStringLiteral("fifteen years.quorbel"));
+  QCOMPARE(SaveLoanFile(Fifteen, FifteenYears()), QString());
+  ScheduleSetup Named = WithPoints();
+  Named.Name = QStringLiteral("Two points");
+  const QString Points = F.Dir.filePath(QStringLiteral("points.quorbel"));
+  QCOMPARE(SaveLoanFile(Points, Named), QString());
+  const QString Newer = F.Dir.filePath(QStringLiteral("later.quorbel"));
+  QFile Bad(Newer);
+  QVERIFY(Bad.open(QIODevice::WriteOnly));
+  Bad.write(R"({"format": "quorbel-loan", "version": 2, "loan": {"amount": "1", "currency": "EUR"}})");
+  Bad.close();
+
+  TfrmSchedule* A = F.Open(ThirtyYears());
+  TfrmCompare* C = F.Hub().OpenComparison();
+  // A file without a name of its own is named by the file.
+  QVERIFY(AddFile(C, Fifteen));
+  QVERIFY2(F.Boxes.Shown.empty(), qPrintable(F.Texts().join('\n')));
+  QCOMPARE(C->Count(), 2);
+  QVERIFY(!C->WindowOf(1));
+  QCOMPARE(C->FileOf(1), Fifteen);
+  QCOMPARE(Shown(C, Figure::Name, 1), QStringLiteral("fifteen years"));
+  QCOMPARE(Difference(C, Figure::Payment, 1), QStringLiteral("+$183.44 (worse)"));
+  QCOMPARE(F.W->RecentFiles(), QStringList{Fifteen});
+  // Once is enough; a file that does not read is told as the reader tells it, and nothing
+  // is added.
+  QVERIFY(AddFile(C, Fifteen));
+  QCOMPARE(C->Count(), 2);
+  QVERIFY(AddFile(C, Newer));
+  QCOMPARE(F.Texts(),
+           QStringList{QStringLiteral("Cannot open the loan file \"%1\": it was saved by a newer version "
+                                      "of Quorbel (loan file version 2; this version opens version "
+                                      "1). Update Quorbel to open it.")
+                           .arg(Newer)});
+  QCOMPARE(C->Count(), 2);
+  F.Boxes.Shown.clear();
+
+  // A file open in a schedule window is that window's loan, which the column follows.
+  TfrmSchedule* Open = F.Hub().OpenLoanFile(Points);
+  QVERIFY(Open);
+  QVERIFY(AddFile(C, Points));
+  QCOMPARE(C->Count(), 3);
+  QCOMPARE(C->WindowOf(2), Open);
+  QCOMPARE(Shown(C, Figure::Name, 2), QStringLiteral("Two points"));
+  QCOMPARE(Shown(C, Figure::PointsAndFees, 2), QStringLiteral("$2,000.00"));
+
+  // A file's column asked for its schedule opens the file, and follows that window from then on.
+  emit Table(C)->horizontalHeader()->sectionDoubleClicked(1);
+  TfrmSchedule* Shown15 = C->WindowOf(1);
+  QVERIFY(Shown15 && Shown15 != A && Shown15 != Open);
+  QCOMPARE(Shown15->FilePath(), Fifteen);
+  QVERIFY(C->FileOf(1).isEmpty());
+  QVERIFY(Activate(Shown15));
+  AddExtra(Shown15, QStringLiteral("100"));
+  // 100.00 more with each payment: 151 payments and 60,635.11 of interest, 13,990.20 less.
+  QCOMPARE(Shown(C, Figure::Payments, 1), QStringLiteral("151"));
+  QCOMPARE(Shown(C, Figure::InterestSaved, 1), QStringLiteral("$13,990.20"));
+  QVERIFY(F.Boxes.Shown.empty());
 }
 
 void FrmCompareTest::differencesReadOnLightAndDarkPalettes() {
