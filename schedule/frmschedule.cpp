@@ -182,6 +182,8 @@ void TfrmSchedule::Build() {
   Ui.grdTotals->setModel(FTotalsModel);
   Ui.btnPrint->setEnabled(Ctx.Printing != nullptr);
   Ui.btnHelp->setEnabled(static_cast<bool>(Ctx.Help));
+  Ui.btnCompare->setEnabled(static_cast<bool>(Ctx.Compare));
+  Ui.btnRefinance->setEnabled(static_cast<bool>(Ctx.Refinance));
 
   actCopy = new QAction(QStringLiteral("&Copy"), Ui.grdSchedule);
   actCopy->setObjectName(QStringLiteral("actCopy"));
@@ -306,6 +308,8 @@ void TfrmSchedule::ConnectHandlers() {
   Guard.Wire(Ui.btnExportCsv, &QPushButton::clicked, this, &TfrmSchedule::btnExportCsvClick);
   Guard.Wire(Ui.btnSaveChart, &QPushButton::clicked, this, &TfrmSchedule::btnSaveChartClick);
   Guard.Wire(Ui.btnPrint, &QPushButton::clicked, this, &TfrmSchedule::btnPrintClick);
+  Guard.Wire(Ui.btnCompare, &QPushButton::clicked, this, &TfrmSchedule::btnCompareClick);
+  Guard.Wire(Ui.btnRefinance, &QPushButton::clicked, this, &TfrmSchedule::btnRefinanceClick);
   Guard.Wire(Ui.btnHelp, &QPushButton::clicked, this, &TfrmSchedule::btnHelpClick);
   Guard.Wire(Ui.btnClose, &QPushButton::clicked, this, &TfrmSchedule::btnCloseClick);
   Guard.Wire(Ui.edtName, &QLineEdit::textEdited, this, &TfrmSchedule::edtNameEdited);
@@ -1257,6 +1261,14 @@ void TfrmSchedule::btnPrintClick() {
   Job.OnError = [this](std::exception_ptr E) { ReportError(E); };
   Ctx.Printing->ShowPreview(
       Job, [this](const QSizeF& Paper) { return PreparePages(Paper, QDateTime::currentDateTime()); });
+}
+
+void TfrmSchedule::btnCompareClick() {
+  if (Ctx.Compare) Ctx.Compare(*this);
+}
+
+void TfrmSchedule::btnRefinanceClick() {
+  if (Ctx.Refinance) Ctx.Refinance(*this);
 }
 
 void TfrmSchedule::btnHelpClick() {

@@ -119,6 +119,8 @@ class TfrmSchedule : public QWidget {
   void btnExportCsvClick();
   void btnSaveChartClick();
   void btnPrintClick();
+  void btnCompareClick();
+  void btnRefinanceClick();
   void btnHelpClick();
   void btnCloseClick();
   void edtNameEdited();

@@ -866,6 +866,10 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Ui.btnCopy = Button(&Window, "btnCopy", QStringLiteral("&Copy"));
   Ui.btnExportCsv = Button(&Window, "btnExportCsv", QStringLiteral("Export CS&V..."));
   Ui.btnPrint = Button(&Window, "btnPrint", QStringLiteral("&Print..."));
+  Ui.btnCompare = Button(&Window, "btnCompare", QStringLiteral("Compare..."));
+  Ui.btnCompare->setToolTip(QStringLiteral("Compares this loan with the other open schedules, side by side"));
+  Ui.btnRefinance = Button(&Window, "btnRefinance", QStringLiteral("Refinance..."));
+  Ui.btnRefinance->setToolTip(QStringLiteral("Works out whether and when refinancing this loan pays off"));
   Ui.btnHelp = Button(&Window, "btnHelp", QStringLiteral("He&lp"));
   Ui.btnClose = Button(&Window, "btnClose", QStringLiteral("Cl&ose"));
 
@@ -883,12 +887,19 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Commands->addStretch(1);
   Commands->addWidget(Ui.btnHelp);
   Commands->addWidget(Ui.btnClose);
+  // Weighing this loan against others starts from its totals: at their right, where the
+  // group has room to spare and the commands along the bottom have none.
+  auto* Weigh = new QVBoxLayout;
+  Weigh->addWidget(Ui.btnCompare);
+  Weigh->addWidget(Ui.btnRefinance);
+  Weigh->addStretch(1);
+  Ui.TotalsGrid->addLayout(Weigh, 0, 4, 4, 1, Qt::AlignRight);
   auto* Outer = new QVBoxLayout(&Window);
   Outer->addWidget(Ui.grpTotals);
   Outer->addLayout(Top, 1);
   Outer->addLayout(Commands);
 
-  // Tab order: down the left pane, into the pages, along the commands.
+  // Tab order: down the left pane, into the pages, along the commands, then those of the totals.
   const QList<QWidget*> Order = {Ui.edtName,
                                  Ui.edtFirstPayment,
                                  Ui.cbFrequency,
@@ -943,7 +954,9 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
                                  Ui.btnExportCsv,
                                  Ui.btnPrint,
                                  Ui.btnHelp,
-                                 Ui.btnClose};
+                                 Ui.btnClose,
+                                 Ui.btnCompare,
+                                 Ui.btnRefinance};
   for (int I = 1; I < Order.size(); ++I) QWidget::setTabOrder(Order[I - 1], Order[I]);
 }
 
