@@ -27,6 +27,7 @@
 #include "schedule/frmschedule.h"
 #include "schedule/loanfile.h"
 #include "schedule/schedulecase.h"
+#include "schedule/windowparts.h"
 #include "widgets/msgpresenter.h"
 
 namespace quorbel {
@@ -58,7 +59,7 @@ TfrmCompare::TfrmCompare(TCompareHub& CompareHub, const NumberLocale& Locale, QW
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(kTitle);
   setProperty("helpContext", kHelpContext);
-  Guard.SetErrorHandler([this](std::exception_ptr E) { ReportError(E); });
+  Guard.SetErrorHandler([this](std::exception_ptr E) { parts::ShowError(this, E); });
   CreateCompareControls(*this, Loc, Ui);
   FModel = new TCompareModel(this);
   Ui.grdCompare->setModel(FModel);
@@ -459,29 +460,13 @@ PreparedPages TfrmCompare::PreparePages(QSizeF PageSize, const QDateTime& Now) c
 
 void TfrmCompare::btnCopyClick() { QGuiApplication::clipboard()->setText(ClipboardText()); }
 
-void TfrmCompare::btnExportCsvClick() {
-  QString File = AskSaveFile(this, QStringLiteral("Export CSV"), FileName() + QStringLiteral(".csv"),
-                             QStringLiteral("CSV files (*.csv);;All files (*)"));
-  if (File.isEmpty()) return;
-  if (QFileInfo(File).suffix().isEmpty()) File += QStringLiteral(".csv");
-  const QString Problem = SaveFileSafely(File, CsvBytes());
-  if (!Problem.isEmpty()) {
-    ShowInformation(this, Problem);
-    return;
-  }
-  FileSaved(File);
-}
+void TfrmCompare::btnExportCsvClick() { parts::ExportCsv(this, FileName(), CsvBytes()); }
 
 void TfrmCompare::btnPrintClick() {
   ChartPrinting* Printing = Hub.Context().Printing;
   if (!Printing || Loans.empty()) return;
-  PrintJob Job;
-  Job.DocName = FileName();
-  Job.PdfName = FileName() + QStringLiteral(".pdf");
-  Job.Owner = this;
-  Job.OnError = [this](std::exception_ptr E) { ReportError(E); };
-  Printing->ShowPreview(
-      Job, [this](const QSizeF& Paper) { return PreparePages(Paper, QDateTime::currentDateTime()); });
+  parts::Print(*Printing, this, FileName(),
+               [this](const QSizeF& Paper) { return PreparePages(Paper, QDateTime::currentDateTime()); });
 }
 
 void TfrmCompare::btnHelpClick() {
@@ -489,15 +474,5 @@ void TfrmCompare::btnHelpClick() {
 }
 
 void TfrmCompare::btnCloseClick() { close(); }
-
-void TfrmCompare::ReportError(std::exception_ptr E) {
-  try {
-    std::rethrow_exception(E);
-  } catch (const std::runtime_error& Error) {
-    ShowInformation(this, QString::fromUtf8(Error.what()));
-  } catch (...) {
-    ShowInformation(this, QStringLiteral("An unidentified error has occurred."));
-  }
-}
 
 }  // namespace quorbel

@@ -88,7 +88,6 @@ class TfrmCompare : public QWidget {
   void ShowScheduleOf(int Column);
   // The column chosen in the table; -1 for none.
   int ChosenColumn() const;
-  void ReportError(std::exception_ptr E);
 
   TCompareHub& Hub;
   NumberLocale Loc;  // before the controls: the charts keep a reference to it

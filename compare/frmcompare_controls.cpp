@@ -17,46 +17,18 @@
 #include "compare/comparemodel.h"
 #include "engine/refinance.h"
 #include "engine/schedule.h"
+#include "schedule/windowparts.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 
 namespace quorbel {
 namespace {
 
-QPushButton* Button(QWidget* Parent, const char* Name, const QString& Text) {
-  auto* B = new QPushButton(Text, Parent);
-  B->setObjectName(QString::fromLatin1(Name));
-  B->setAutoDefault(false);
-  return B;
-}
-
-QLabel* Caption(QWidget* Parent, const char* Name, const QString& Text, QWidget* Buddy = nullptr) {
-  auto* L = new QLabel(Text, Parent);
-  L->setObjectName(QString::fromLatin1(Name));
-  if (Buddy) L->setBuddy(Buddy);
-  return L;
-}
-
-// A figure worked out: bold, selectable, named for assistive technology by its caption.
-QLabel* Value(QWidget* Parent, const char* Name, const QString& Accessible) {
-  auto* L = new QLabel(Parent);
-  L->setObjectName(QString::fromLatin1(Name));
-  L->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  L->setAccessibleName(Accessible);
-  QFont Bold = L->font();
-  Bold.setBold(true);
-  L->setFont(Bold);
-  return L;
-}
-
-QComboBox* Choice(QWidget* Parent, const char* Name, const QStringList& Items, const QString& Accessible) {
-  auto* C = new QComboBox(Parent);
-  C->setObjectName(QString::fromLatin1(Name));
-  C->addItems(Items);
-  C->setAccessibleName(Accessible);
-  C->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  return C;
-}
+using parts::Button;
+using parts::Caption;
+using parts::Choice;
+using parts::Text;
+using parts::Value;
 
 TFnpNumericEdit* NumberEdit(QWidget* Parent, const char* Name, const NumberLocale& Locale,
                             const QString& Accessible, int Decimals, int Digits) {
@@ -66,10 +38,6 @@ TFnpNumericEdit* NumberEdit(QWidget* Parent, const char* Name, const NumberLocal
   E->setAlignment(Qt::AlignRight);
   E->setAccessibleName(Accessible);
   return E;
-}
-
-QString Text(std::string_view Name) {
-  return QString::fromUtf8(Name.data(), static_cast<qsizetype>(Name.size()));
 }
 
 }  // namespace

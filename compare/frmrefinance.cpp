@@ -14,6 +14,7 @@
 #include "compare/frmcompare.h"
 #include "schedule/frmschedule.h"
 #include "schedule/schedulecase.h"
+#include "schedule/windowparts.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
@@ -74,7 +75,7 @@ TfrmRefinance::TfrmRefinance(TfrmSchedule& From, TCompareHub& CompareHub, const 
   setObjectName(QStringLiteral("frmRefinance"));
   setAttribute(Qt::WA_DeleteOnClose);
   setProperty("helpContext", kHelpContext);
-  Guard.SetErrorHandler([this](std::exception_ptr E) { ReportError(E); });
+  Guard.SetErrorHandler([this](std::exception_ptr E) { parts::ShowError(this, E); });
   CreateRefinanceControls(*this, Loc, Ui);
   Ui.btnHelp->setEnabled(static_cast<bool>(Hub.Context().Help));
 
@@ -324,15 +325,5 @@ void TfrmRefinance::btnHelpClick() {
 }
 
 void TfrmRefinance::btnCloseClick() { close(); }
-
-void TfrmRefinance::ReportError(std::exception_ptr E) {
-  try {
-    std::rethrow_exception(E);
-  } catch (const std::runtime_error& Error) {
-    ShowInformation(this, QString::fromUtf8(Error.what()));
-  } catch (...) {
-    ShowInformation(this, QStringLiteral("An unidentified error has occurred."));
-  }
-}
 
 }  // namespace quorbel

@@ -63,7 +63,6 @@ class TfrmRefinance : public QWidget {
   void ShowResult(const QString& Problem = {});
   void ScheduleChanged();
   TfrmSchedule* OpenNew();
-  void ReportError(std::exception_ptr E);
 
   QPointer<TfrmSchedule> Old;
   TCompareHub& Hub;

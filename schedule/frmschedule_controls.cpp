@@ -24,11 +24,18 @@
 #include "schedule/chartpage.h"
 #include "schedule/paymentparts.h"
 #include "schedule/schedulesetup.h"
+#include "schedule/windowparts.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 
 namespace quorbel {
 namespace {
+
+using parts::Button;
+using parts::Caption;
+using parts::Choice;
+using parts::Text;
+using parts::Value;
 
 // An amount of money of zero or more up to the main window's cap: digits, the money
 // separators, blanks and the currency symbol, at most Digits digits before the decimals. A letter or a minus
@@ -75,31 +82,6 @@ class TAmountInputValidator : public QValidator {
   bool EmptyOk;
 };
 
-QLabel* Caption(QWidget* Parent, const char* Name, const QString& Text, QWidget* Buddy = nullptr) {
-  auto* L = new QLabel(Text, Parent);
-  L->setObjectName(QString::fromLatin1(Name));
-  if (Buddy) L->setBuddy(Buddy);
-  return L;
-}
-
-QLabel* Value(QWidget* Parent, const char* Name, const QString& Accessible) {
-  auto* L = new QLabel(Parent);
-  L->setObjectName(QString::fromLatin1(Name));
-  L->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  L->setAccessibleName(Accessible);
-  QFont Bold = L->font();
-  Bold.setBold(true);
-  L->setFont(Bold);
-  return L;
-}
-
-QPushButton* Button(QWidget* Parent, const char* Name, const QString& Text) {
-  auto* B = new QPushButton(Text, Parent);
-  B->setObjectName(QString::fromLatin1(Name));
-  B->setAutoDefault(false);
-  return B;
-}
-
 // Empty: nothing typed is none, as the field's placeholder says.
 TNumEdit* AmountEdit(QWidget* Parent, const char* Name, const NumberLocale& Locale, const QString& Accessible,
                      bool Empty = false) {
@@ -129,15 +111,6 @@ TFnpNumericEdit* NumberEdit(QWidget* Parent, const char* Name, const NumberLocal
   return E;
 }
 
-QComboBox* Choice(QWidget* Parent, const char* Name, const QStringList& Items, const QString& Accessible) {
-  auto* C = new QComboBox(Parent);
-  C->setObjectName(QString::fromLatin1(Name));
-  C->addItems(Items);
-  C->setAccessibleName(Accessible);
-  C->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  return C;
-}
-
 QTreeWidget* List(QWidget* Parent, const char* Name, const QString& Accessible, const QStringList& Headings) {
   auto* L = new QTreeWidget(Parent);
   L->setObjectName(QString::fromLatin1(Name));
@@ -160,10 +133,6 @@ QHBoxLayout* ListButtons(QPushButton* Add, QPushButton* Change, QPushButton* Rem
   Row->addWidget(Remove);
   Row->addStretch(1);
   return Row;
-}
-
-QString Text(std::string_view Name) {
-  return QString::fromUtf8(Name.data(), static_cast<qsizetype>(Name.size()));
 }
 
 }  // namespace
