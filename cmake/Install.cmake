@@ -26,7 +26,8 @@ if(NOT QUORBEL_SCREENSHOTS_URL STREQUAL "")
   set(_screenshots
       "screenshot.png|default|The payment table around a 30-year mortgage"
       "schedule.png||The amortization schedule of a mortgage with an extra payment and a lump sum"
-      "schedule-charts.png||The balance still owed and each year's principal and interest, with what the extras pay ahead")
+      "schedule-charts.png||The balance still owed and each year's principal and interest, with what the extras pay ahead"
+      "compare.png||Three mortgages side by side, with their differences and where one costs less than another")
   string(APPEND XML_SCREENSHOTS "  <screenshots>\n")
   foreach(_shot IN LISTS _screenshots)
     string(REPLACE "|" ";" _shot "${_shot}")

@@ -39,7 +39,7 @@ set(QUORBEL_DESCRIPTION
     CACHE STRING "Longer description (one paragraph)")
 set(QUORBEL_PROJECT_LICENSE  "LicenseRef-proprietary"     CACHE STRING "SPDX licence expression of the program")
 # The folder address where the pictures of resources/images/ are published (screenshot.png,
-# schedule.png, schedule-charts.png); the metainfo names them there. Empty: none published,
+# schedule.png, schedule-charts.png, compare.png); the metainfo names them there. Empty: none published,
 # the metainfo names no screenshots.
 set(QUORBEL_SCREENSHOTS_URL  ""                           CACHE STRING "Published folder of resources/images/, ending in / (empty: no screenshots in the metainfo)")
 set(QUORBEL_APP_ID           ""                           CACHE STRING "Reverse-DNS id of the desktop entry, icon and metainfo (empty: from QUORBEL_SITE)")

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "compare/comparehub.h"
 #include "config/quorbel_config.h"
 #include "config/settingtext.h"
 #include "engine/finance.h"
@@ -70,7 +71,8 @@ TfrmMain::TfrmMain(const QString& AppDirOverride, QWidget* Parent)
 }
 
 TfrmMain::~TfrmMain() {
-  // The schedule windows share this window's members: they go first.
+  // The comparison and the schedule windows share this window's members: they go first.
+  FCompare.reset();
   for (TfrmSchedule* W : findChildren<TfrmSchedule*>(Qt::FindDirectChildrenOnly)) delete W;
 }
 
@@ -81,6 +83,7 @@ void TfrmMain::CreateComponents() {
   FLinks = std::make_unique<LinkLaunchers>(CreateLinks(this));
   FSchedules.Printing = FPrinting.get();
   FSchedules.Help = [this](int Topic) { FHelp->Context(Topic); };
+  FCompare = std::make_unique<TCompareHub>(*this, FSchedules, Loc);
   FSchedules.FileUsed = [this](const QString& Path) { LoanFileUsed(Path); };
 }
 
@@ -148,6 +151,7 @@ void TfrmMain::ConnectHandlers() {
   }
   Guard.Wire(Ui.Toolbar.btnSchedule, &QToolButton::clicked, this, &TfrmMain::mnuFileScheduleClick);
   Guard.Wire(Ui.Menus.mnuFileSchedule, &QAction::triggered, this, &TfrmMain::mnuFileScheduleClick);
+  Guard.Wire(Ui.Menus.mnuFileCompare, &QAction::triggered, this, &TfrmMain::mnuFileCompareClick);
   Guard.Wire(Ui.Menus.mnuFileExportGrid, &QAction::triggered, this, &TfrmMain::mnuFileExportGridClick);
   Guard.Wire(Ui.Menus.mnuFileOpenLoan, &QAction::triggered, this, &TfrmMain::mnuFileOpenLoanClick);
   Guard.Wire(Ui.Menus.mnuPopSchedule, &QAction::triggered, this, &TfrmMain::mnuPopScheduleClick);
@@ -593,6 +597,7 @@ void TfrmMain::mnuFileScheduleClick() {
   // first, as for printing, so the schedule is of the loan the fields show.
   if (TakeEditedField()) ShowSchedule(kCentreColumn, kCentreRow);
 }
+void TfrmMain::mnuFileCompareClick() { FCompare->OpenComparison(); }
 void TfrmMain::mnuPopScheduleClick() { ShowSchedule(PopupCol, PopupRow); }
 void TfrmMain::grdSpreadDblClick(int Col, int Row) { ShowSchedule(Col, Row); }
 
@@ -623,6 +628,8 @@ void TfrmMain::PreparePopup(QWidget* Over, const QPoint& Pos) {
 bool TfrmMain::CloseSchedules() {
   for (TfrmSchedule* W : findChildren<TfrmSchedule*>(Qt::FindDirectChildrenOnly))
     if (W->isVisible() && !W->close()) return false;
+  // The comparison goes once every schedule has; while one stays open, so does it.
+  FCompare->Close();
   return true;
 }
 

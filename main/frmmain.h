@@ -16,6 +16,7 @@
 namespace quorbel {
 
 class ChartPrinting;
+class TCompareHub;
 class TfrmSchedule;
 class THelpSystem;
 struct LinkLaunchers;
@@ -41,6 +42,8 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   ChartPrinting& Printing() { return *FPrinting; }
   // What the schedule windows share: the printer, help, the remembered first payment.
   ScheduleContext& Schedules() { return FSchedules; }
+  // The comparison and the refinance views of the schedule windows.
+  TCompareHub& Comparisons() { return *FCompare; }
   THelpSystem& Help() { return *FHelp; }
 #if QUORBEL_UPDATE_CHECK
   // The update check, made (its module loaded) at the first check; none, once the user has
@@ -105,6 +108,8 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   // The amortization schedule of the user's case or of a grid cell, and the grid's copy
   // and export.
   void mnuFileScheduleClick();
+  // The comparison of the open schedule windows.
+  void mnuFileCompareClick();
   void mnuPopScheduleClick();
   void grdSpreadDblClick(int Col, int Row);
   void mnuPopCopyClick();
@@ -169,6 +174,7 @@ class TfrmMain : public QMainWindow, public SpreadView, public ChartSource {
   // Set when the program ends to run an update: the last values are not written then.
   bool EndingForUpdate = false;
   ScheduleContext FSchedules;
+  std::unique_ptr<TCompareHub> FCompare;  // after FSchedules, which it hooks into
   // The grid cell the popup menu was opened over; -1 when it was not over a cell.
   int PopupCol = -1, PopupRow = -1;
   void PreparePopup(QWidget* Over, const QPoint& Pos);

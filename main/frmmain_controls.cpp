@@ -320,7 +320,7 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
     return Sub;
   };
 
-  // Printing, the amortization schedule, loan files and the grid's export, Exit.
+  // Printing, the amortization schedule, loan files, the comparison and the grid's export, Exit.
   M.mnuFile = M.mnuMain->addMenu(QStringLiteral("&File"));
   M.mnuFile->setObjectName(QStringLiteral("File1"));
   M.mnuFilePrintSetup = Item(M.mnuFile, "mnuFilePrintSetup", QStringLiteral("Prin&t Setup..."));
@@ -334,6 +334,7 @@ void CreateMenus(QMainWindow& Window, MainControls& Ui) {
   M.mnuFileOpenRecent = SubMenu(M.mnuFile, "mnuFileOpenRecent", QStringLiteral("Open &Recent"));
   // Each file's full path where the item shows only its name.
   M.mnuFileOpenRecent->setToolTipsVisible(true);
+  M.mnuFileCompare = Item(M.mnuFile, "mnuFileCompare", QStringLiteral("&Compare..."));
   M.mnuFileExportGrid = Item(M.mnuFile, "mnuFileExportGrid", QStringLiteral("Export &Grid as CSV..."));
   Separator(M.mnuFile, "N3");
   M.mnuFileExit = Item(M.mnuFile, "mnuFileExit", QStringLiteral("E&xit"));

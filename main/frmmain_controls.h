@@ -106,6 +106,7 @@ struct MainControls {
     QAction* mnuFilePrintSetup = nullptr;
     QAction* mnuFilePrint = nullptr;
     QAction* mnuFileSchedule = nullptr;
+    QAction* mnuFileCompare = nullptr;
     QAction* mnuFileOpenLoan = nullptr;
     QMenu* mnuFileOpenRecent = nullptr;  // one item per recent loan file, made by the window
     QAction* mnuFileExportGrid = nullptr;

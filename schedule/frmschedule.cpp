@@ -34,6 +34,7 @@
 #include "schedule/paymentparts.h"
 #include "schedule/scheduleexport.h"
 #include "schedule/schedulemodel.h"
+#include "schedule/windowparts.h"
 #include "widgets/msgpresenter.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
@@ -166,7 +167,7 @@ void TfrmSchedule::Build() {
   // F1 anywhere in the window asks for its topic; over the plan's choices or the costs,
   // for theirs.
   setProperty("helpContext", kHelpContext);
-  Guard.SetErrorHandler([this](std::exception_ptr E) { ReportError(E); });
+  Guard.SetErrorHandler([this](std::exception_ptr E) { parts::ShowError(this, E); });
   CreateScheduleControls(*this, Loc, Ui);
   for (QWidget* Plans : {static_cast<QWidget*>(Ui.grpPayments), static_cast<QWidget*>(Ui.grpRateChanges)})
     Plans->setProperty("helpContext", kPlansHelpContext);
@@ -182,6 +183,8 @@ void TfrmSchedule::Build() {
   Ui.grdTotals->setModel(FTotalsModel);
   Ui.btnPrint->setEnabled(Ctx.Printing != nullptr);
   Ui.btnHelp->setEnabled(static_cast<bool>(Ctx.Help));
+  Ui.btnCompare->setEnabled(static_cast<bool>(Ctx.Compare));
+  Ui.btnRefinance->setEnabled(static_cast<bool>(Ctx.Refinance));
 
   actCopy = new QAction(QStringLiteral("&Copy"), Ui.grdSchedule);
   actCopy->setObjectName(QStringLiteral("actCopy"));
@@ -306,6 +309,8 @@ void TfrmSchedule::ConnectHandlers() {
   Guard.Wire(Ui.btnExportCsv, &QPushButton::clicked, this, &TfrmSchedule::btnExportCsvClick);
   Guard.Wire(Ui.btnSaveChart, &QPushButton::clicked, this, &TfrmSchedule::btnSaveChartClick);
   Guard.Wire(Ui.btnPrint, &QPushButton::clicked, this, &TfrmSchedule::btnPrintClick);
+  Guard.Wire(Ui.btnCompare, &QPushButton::clicked, this, &TfrmSchedule::btnCompareClick);
+  Guard.Wire(Ui.btnRefinance, &QPushButton::clicked, this, &TfrmSchedule::btnRefinanceClick);
   Guard.Wire(Ui.btnHelp, &QPushButton::clicked, this, &TfrmSchedule::btnHelpClick);
   Guard.Wire(Ui.btnClose, &QPushButton::clicked, this, &TfrmSchedule::btnCloseClick);
   Guard.Wire(Ui.edtName, &QLineEdit::textEdited, this, &TfrmSchedule::edtNameEdited);
@@ -1218,18 +1223,7 @@ PreparedPages TfrmSchedule::PreparePages(QSizeF PageSize, const QDateTime& Now) 
 
 void TfrmSchedule::btnCopyClick() { QGuiApplication::clipboard()->setText(ClipboardText()); }
 
-void TfrmSchedule::btnExportCsvClick() {
-  QString File = AskSaveFile(this, QStringLiteral("Export CSV"), FileName() + QStringLiteral(".csv"),
-                             QStringLiteral("CSV files (*.csv);;All files (*)"));
-  if (File.isEmpty()) return;
-  if (QFileInfo(File).suffix().isEmpty()) File += QStringLiteral(".csv");
-  const QString Problem = SaveFileSafely(File, CsvBytes());
-  if (!Problem.isEmpty()) {
-    ShowInformation(this, Problem);
-    return;
-  }
-  FileSaved(File);
-}
+void TfrmSchedule::btnExportCsvClick() { parts::ExportCsv(this, FileName(), CsvBytes()); }
 
 void TfrmSchedule::btnSaveChartClick() {
   FillChart();
@@ -1250,13 +1244,16 @@ void TfrmSchedule::btnSaveChartClick() {
 
 void TfrmSchedule::btnPrintClick() {
   if (!Ctx.Printing) return;
-  PrintJob Job;
-  Job.DocName = FileName();
-  Job.PdfName = FileName() + QStringLiteral(".pdf");
-  Job.Owner = this;
-  Job.OnError = [this](std::exception_ptr E) { ReportError(E); };
-  Ctx.Printing->ShowPreview(
-      Job, [this](const QSizeF& Paper) { return PreparePages(Paper, QDateTime::currentDateTime()); });
+  parts::Print(*Ctx.Printing, this, FileName(),
+               [this](const QSizeF& Paper) { return PreparePages(Paper, QDateTime::currentDateTime()); });
+}
+
+void TfrmSchedule::btnCompareClick() {
+  if (Ctx.Compare) Ctx.Compare(*this);
+}
+
+void TfrmSchedule::btnRefinanceClick() {
+  if (Ctx.Refinance) Ctx.Refinance(*this);
 }
 
 void TfrmSchedule::btnHelpClick() {
@@ -1264,16 +1261,6 @@ void TfrmSchedule::btnHelpClick() {
 }
 
 void TfrmSchedule::btnCloseClick() { close(); }
-
-void TfrmSchedule::ReportError(std::exception_ptr E) {
-  try {
-    std::rethrow_exception(E);
-  } catch (const std::runtime_error& Error) {
-    ShowInformation(this, QString::fromUtf8(Error.what()));
-  } catch (...) {
-    ShowInformation(this, QStringLiteral("An unidentified error has occurred."));
-  }
-}
 
 namespace {
 

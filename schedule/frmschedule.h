@@ -119,6 +119,8 @@ class TfrmSchedule : public QWidget {
   void btnExportCsvClick();
   void btnSaveChartClick();
   void btnPrintClick();
+  void btnCompareClick();
+  void btnRefinanceClick();
   void btnHelpClick();
   void btnCloseClick();
   void edtNameEdited();
@@ -165,7 +167,6 @@ class TfrmSchedule : public QWidget {
   void SizeColumns();
   void Remember();
   void RememberCosts();
-  void ReportError(std::exception_ptr E);
   // The last payment a payment number may name: the term's, or the longest schedule's.
   int32_t LastPayment() const;
   // The entries of the edits; false, once told why, when they name none.

@@ -24,11 +24,18 @@
 #include "schedule/chartpage.h"
 #include "schedule/paymentparts.h"
 #include "schedule/schedulesetup.h"
+#include "schedule/windowparts.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 
 namespace quorbel {
 namespace {
+
+using parts::Button;
+using parts::Caption;
+using parts::Choice;
+using parts::Text;
+using parts::Value;
 
 // An amount of money of zero or more up to the main window's cap: digits, the money
 // separators, blanks and the currency symbol, at most Digits digits before the decimals. A letter or a minus
@@ -75,31 +82,6 @@ class TAmountInputValidator : public QValidator {
   bool EmptyOk;
 };
 
-QLabel* Caption(QWidget* Parent, const char* Name, const QString& Text, QWidget* Buddy = nullptr) {
-  auto* L = new QLabel(Text, Parent);
-  L->setObjectName(QString::fromLatin1(Name));
-  if (Buddy) L->setBuddy(Buddy);
-  return L;
-}
-
-QLabel* Value(QWidget* Parent, const char* Name, const QString& Accessible) {
-  auto* L = new QLabel(Parent);
-  L->setObjectName(QString::fromLatin1(Name));
-  L->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  L->setAccessibleName(Accessible);
-  QFont Bold = L->font();
-  Bold.setBold(true);
-  L->setFont(Bold);
-  return L;
-}
-
-QPushButton* Button(QWidget* Parent, const char* Name, const QString& Text) {
-  auto* B = new QPushButton(Text, Parent);
-  B->setObjectName(QString::fromLatin1(Name));
-  B->setAutoDefault(false);
-  return B;
-}
-
 // Empty: nothing typed is none, as the field's placeholder says.
 TNumEdit* AmountEdit(QWidget* Parent, const char* Name, const NumberLocale& Locale, const QString& Accessible,
                      bool Empty = false) {
@@ -129,15 +111,6 @@ TFnpNumericEdit* NumberEdit(QWidget* Parent, const char* Name, const NumberLocal
   return E;
 }
 
-QComboBox* Choice(QWidget* Parent, const char* Name, const QStringList& Items, const QString& Accessible) {
-  auto* C = new QComboBox(Parent);
-  C->setObjectName(QString::fromLatin1(Name));
-  C->addItems(Items);
-  C->setAccessibleName(Accessible);
-  C->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  return C;
-}
-
 QTreeWidget* List(QWidget* Parent, const char* Name, const QString& Accessible, const QStringList& Headings) {
   auto* L = new QTreeWidget(Parent);
   L->setObjectName(QString::fromLatin1(Name));
@@ -160,10 +133,6 @@ QHBoxLayout* ListButtons(QPushButton* Add, QPushButton* Change, QPushButton* Rem
   Row->addWidget(Remove);
   Row->addStretch(1);
   return Row;
-}
-
-QString Text(std::string_view Name) {
-  return QString::fromUtf8(Name.data(), static_cast<qsizetype>(Name.size()));
 }
 
 }  // namespace
@@ -866,6 +835,10 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Ui.btnCopy = Button(&Window, "btnCopy", QStringLiteral("&Copy"));
   Ui.btnExportCsv = Button(&Window, "btnExportCsv", QStringLiteral("Export CS&V..."));
   Ui.btnPrint = Button(&Window, "btnPrint", QStringLiteral("&Print..."));
+  Ui.btnCompare = Button(&Window, "btnCompare", QStringLiteral("Compare..."));
+  Ui.btnCompare->setToolTip(QStringLiteral("Compares this loan with the other open schedules, side by side"));
+  Ui.btnRefinance = Button(&Window, "btnRefinance", QStringLiteral("Refinance..."));
+  Ui.btnRefinance->setToolTip(QStringLiteral("Works out whether and when refinancing this loan pays off"));
   Ui.btnHelp = Button(&Window, "btnHelp", QStringLiteral("He&lp"));
   Ui.btnClose = Button(&Window, "btnClose", QStringLiteral("Cl&ose"));
 
@@ -883,12 +856,19 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
   Commands->addStretch(1);
   Commands->addWidget(Ui.btnHelp);
   Commands->addWidget(Ui.btnClose);
+  // Weighing this loan against others starts from its totals: at their right, where the
+  // group has room to spare and the commands along the bottom have none.
+  auto* Weigh = new QVBoxLayout;
+  Weigh->addWidget(Ui.btnCompare);
+  Weigh->addWidget(Ui.btnRefinance);
+  Weigh->addStretch(1);
+  Ui.TotalsGrid->addLayout(Weigh, 0, 4, 4, 1, Qt::AlignRight);
   auto* Outer = new QVBoxLayout(&Window);
   Outer->addWidget(Ui.grpTotals);
   Outer->addLayout(Top, 1);
   Outer->addLayout(Commands);
 
-  // Tab order: down the left pane, into the pages, along the commands.
+  // Tab order: down the left pane, into the pages, along the commands, then those of the totals.
   const QList<QWidget*> Order = {Ui.edtName,
                                  Ui.edtFirstPayment,
                                  Ui.cbFrequency,
@@ -943,7 +923,9 @@ void CreateScheduleControls(QWidget& Window, const NumberLocale& Locale, Schedul
                                  Ui.btnExportCsv,
                                  Ui.btnPrint,
                                  Ui.btnHelp,
-                                 Ui.btnClose};
+                                 Ui.btnClose,
+                                 Ui.btnCompare,
+                                 Ui.btnRefinance};
   for (int I = 1; I < Order.size(); ++I) QWidget::setTabOrder(Order[I - 1], Order[I]);
 }
 

@@ -28,7 +28,7 @@
 // Across the top:
 //   grpTotals  lblPayments, lblPayoff, lblTotalPaid, lblTotalInterest, and where the
 //              schedule is not the plain monthly one lblPaidSooner, lblInterestSaved and
-//              (monthly) lblPaymentsSaved
+//              (monthly) lblPaymentsSaved; at their right btnCompare and btnRefinance
 // On the right:
 //   tabPages   tsTable holds rgView (by payment, by year), grdSchedule, the table, and
 //              grdTotals, its totals row; tsChart holds chtSchedule, the charts (or
@@ -208,6 +208,8 @@ struct ScheduleControls {
   QPushButton* btnCopy = nullptr;
   QPushButton* btnExportCsv = nullptr;
   QPushButton* btnPrint = nullptr;
+  QPushButton* btnCompare = nullptr;
+  QPushButton* btnRefinance = nullptr;
   QPushButton* btnHelp = nullptr;
   QPushButton* btnClose = nullptr;
 };

@@ -16,11 +16,15 @@
 namespace quorbel {
 
 class ChartPrinting;
+class TfrmSchedule;
 
 // What every schedule window shares with the window that opens them; it outlives them.
 struct ScheduleContext {
   ChartPrinting* Printing = nullptr;    // the program's printer and preview; none: no printing
   std::function<void(int Topic)> Help;  // opens a topic of the help file
+  // Compare a window's loan with others, and refinance it; none: the windows offer neither.
+  std::function<void(TfrmSchedule& From)> Compare;
+  std::function<void(TfrmSchedule& From)> Refinance;
   // The first payment's date and the plan the user last chose, for the next window and
   // the next run; a null date: none chosen.
   QDate FirstPayment;

@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionButton>
 #include <algorithm>
 
@@ -193,7 +194,14 @@ void TRadioGroup::changeEvent(QEvent* Event) {
 void TRadioGroup::Arrange() {
   if (Buttons.empty()) return;
   const int PerCol = (Count() + Cols - 1) / Cols;
-  const int Top = 8;
+  // A titled group starts its items under the title, which the style may draw above the frame.
+  int Top = 8;
+  if (!title().isEmpty()) {
+    QStyleOptionGroupBox Option;
+    initStyleOption(&Option);
+    Top = std::max(
+        Top, style()->subControlRect(QStyle::CC_GroupBox, &Option, QStyle::SC_GroupBoxContents, this).top());
+  }
   const int Left = 4;
   const int InnerW = width() - 2 * Left;
   const int InnerH = height() - Top - 4;

@@ -298,6 +298,7 @@ void FrmMainTest::windowCarriesItsMenusAndControls() {
   const Expect Actions[] = {
       {"mnuFilePrintSetup", "Prin&t Setup..."},
       {"mnuFilePrint", "&Print"},
+      {"mnuFileCompare", "&Compare..."},
       {"mnuFileExit", "E&xit"},
       {"mnuInternetWebHome", "&Home Page"},
       {"mnuInternetWebFreeware", "Freeware Page"},
@@ -328,7 +329,7 @@ void FrmMainTest::windowCarriesItsMenusAndControls() {
   const std::pair<const char*, QStringList> Menus[] = {
       {"File1",
        {"mnuFilePrintSetup", "mnuFilePrint", "-", "mnuFileSchedule", "mnuFileOpenLoan", "mnuFileOpenRecent",
-        "mnuFileExportGrid", "-", "mnuFileExit"}},
+        "mnuFileCompare", "mnuFileExportGrid", "-", "mnuFileExit"}},
       {"Internet1",
        {"HarrowindontheWeb1", "ContactHarrowindbyEmail1", "mnuInternetDownload", "-", "mnuInternetUpdate"}},
       {"Help1",

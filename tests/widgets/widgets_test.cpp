@@ -2,7 +2,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTest>
+#include <memory>
 
 #include "widgets/guard.h"
 #include "widgets/msgpresenter.h"
@@ -69,6 +72,7 @@ class WidgetsTest : public QObject {
   void radioGroupIsOneTabStopAtItsSelectedItem();
   void radioGroupArrowsFollowTheLayout();
   void radioGroupButtonsDrawAsUnderASpacingSheet();
+  void radioGroupItemsStandBelowItsTitle();
   void guardHandsErrorsOnAndNeverThrows();
 };
 
@@ -579,6 +583,34 @@ void WidgetsTest::radioGroupButtonsDrawAsUnderASpacingSheet() {
   G->SetItemIndex(1);
   QTest::mouseClick(Item, Qt::LeftButton, {}, QPoint(Item->width() - 2, Item->height() / 2));
   QCOMPARE(G->ItemIndex(), 0);
+}
+
+void WidgetsTest::radioGroupItemsStandBelowItsTitle() {
+  // The style draws a title over the frame's top, or above it: the first item starts
+  // below it either way, inside the frame, and the last one still fits.
+  for (const QString& Style : {QStringLiteral("Fusion"), QStringLiteral("Windows")}) {
+    std::unique_ptr<QStyle> Using(QStyleFactory::create(Style));
+    QVERIFY(Using);
+    QWidget Host;
+    Host.setStyle(Using.get());
+    auto* G = new TRadioGroup({"Paid in cash", "Added to the loan"}, 1, &Host);
+    G->setStyle(Using.get());
+    G->setTitle(QStringLiteral("Points and fees"));
+    const int ItemH = G->Button(0)->sizeHint().height();
+    G->setGeometry(0, 0, 200, 2 * ItemH + G->fontMetrics().height() + 18);
+    Host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Host));
+    QStyleOptionGroupBox Option;
+    Option.initFrom(G);
+    Option.text = G->title();
+    Option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    Option.textAlignment = G->alignment();
+    Option.lineWidth = 1;
+    const QRect Label = G->style()->subControlRect(QStyle::CC_GroupBox, &Option, QStyle::SC_GroupBoxLabel, G);
+    const QRect Frame = G->style()->subControlRect(QStyle::CC_GroupBox, &Option, QStyle::SC_GroupBoxFrame, G);
+    QVERIFY2(G->Button(0)->y() >= std::max(Label.bottom(), Frame.top()), qPrintable(Style));
+    QVERIFY2(G->Button(1)->geometry().bottom() <= Frame.bottom(), qPrintable(Style));
+  }
 }
 
 void WidgetsTest::radioGroupIsOneTabStopAtItsSelectedItem() {
