@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "main/frmmain.h"
+#include "widgets/deferredicons.h"
 #include "widgets/numedit.h"
 #include "widgets/radiogroup.h"
 #include "widgets/stringaligngrid.h"
@@ -69,11 +70,38 @@ void BM_RecalculateNewLoan(benchmark::State& State) {
 // The loan is an input in these modes.
 BENCHMARK(BM_RecalculateNewLoan)->Arg(0)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
+// As above, but painted as the program paints it: what the recalculation asked to be
+// painted, at the window's next update, rather than the whole grid.
+void BM_RecalculateNewLoanShown(benchmark::State& State) {
+  quorbel::TfrmMain* W = Window();
+  auto* Calculate = W->findChild<quorbel::TRadioGroup*>(QStringLiteral("rgCalculate"));
+  auto* Loan = W->findChild<quorbel::TNumEdit*>(QStringLiteral("edtLoan"));
+  const int Mode = static_cast<int>(State.range(0));
+  if (Calculate->ItemIndex() != Mode) {
+    Calculate->SetItemIndex(Mode);
+    W->rgCalculateClick();
+  }
+  QCoreApplication::sendPostedEvents(W, QEvent::UpdateRequest);
+  bool Other = false;
+  for (auto _ : State) {
+    Other = !Other;
+    Loan->SetValue(Other ? 101500 : 100000);
+    W->RecalculateSpread();
+    QCoreApplication::sendPostedEvents(W, QEvent::UpdateRequest);
+  }
+  Loan->SetValue(100000);
+  W->RecalculateSpread();
+  QCoreApplication::sendPostedEvents(W, QEvent::UpdateRequest);
+}
+BENCHMARK(BM_RecalculateNewLoanShown)->Arg(0)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);
+  // The program's own style, as it starts with.
+  App.setStyle(new quorbel::TDeferredIconStyle(QApplication::style()->name()));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -5,10 +5,12 @@
 #include <QGroupBox>
 #include <QIconEngine>
 #include <QImageReader>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -75,6 +77,7 @@ QIcon TDeferredIconStyle::standardIcon(StandardPixmap Which, const QStyleOption*
 
 void TDeferredIconStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption* Option,
                                        QPainter* Painter, const QWidget* Widget) const {
+  if (Element == PE_PanelLineEdit && Fusion) return DrawLineEditPanel(Option, Painter, Widget);
   if (Element != PE_FrameGroupBox || !Fusion)
     return QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
   // Fusion reads this picture through the image reader's search, which loads every image
@@ -97,6 +100,67 @@ void TDeferredIconStyle::drawPrimitive(PrimitiveElement Element, const QStyleOpt
           : std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight), Option->fontMetrics.height()) +
                 TitleGap;
   qDrawBorderPixmap(Painter, Option->rect.adjusted(0, Top, 0, 0), QMargins(6, 6, 6, 6), GroupBoxFrame);
+}
+
+namespace {
+
+// The pixels of Rect in Image, row after row.
+QByteArray Pixels(const QImage& Image, const QRect& Rect) {
+  const qsizetype Row = static_cast<qsizetype>(Rect.width()) * 4;
+  QByteArray Bytes(Row * Rect.height(), Qt::Uninitialized);
+  const uchar* From =
+      Image.constBits() + Rect.top() * Image.bytesPerLine() + static_cast<qsizetype>(Rect.left()) * 4;
+  for (int Y = 0; Y < Rect.height(); ++Y, From += Image.bytesPerLine())
+    std::memcpy(Bytes.data() + Y * Row, From, static_cast<size_t>(Row));
+  return Bytes;
+}
+
+}  // namespace
+
+void TDeferredIconStyle::DrawLineEditPanel(const QStyleOption* Option, QPainter* Painter,
+                                           const QWidget* Widget) const {
+  // Only where the result is a matter of the pixels under the panel alone: a panel drawn
+  // whole, straight into a 32-bit image, at whole pixels, with nothing of the painter's own
+  // that the style leaves as it finds it (clip, opacity, composition).
+  const auto* Frame = qstyleoption_cast<const QStyleOptionFrame*>(Option);
+  QPaintEngine* Engine = Painter->paintEngine();
+  QPaintDevice* Device = Engine ? Engine->paintDevice() : nullptr;
+  auto* Target = Device && Device->devType() == QInternal::Image ? static_cast<QImage*>(Device) : nullptr;
+  const QTransform Transform = Painter->deviceTransform();
+  const QRect Rect = Option->rect.translated(qRound(Transform.dx()), qRound(Transform.dy()));
+  const bool Plain =
+      Frame && Target && Target->depth() == 32 && Target->devicePixelRatio() == 1 && Target->isDetached() &&
+      Transform.type() <= QTransform::TxTranslate && Transform.dx() == qRound(Transform.dx()) &&
+      Transform.dy() == qRound(Transform.dy()) && !Rect.isEmpty() && Target->rect().contains(Rect) &&
+      !Painter->hasClipping() && Painter->opacity() == 1 &&
+      Painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+      (Engine->systemClip().isEmpty() || QRegion(Rect).subtracted(Engine->systemClip()).isEmpty());
+  if (!Plain) return QProxyStyle::drawPrimitive(PE_PanelLineEdit, Option, Painter, Widget);
+
+  const QByteArray Under = Pixels(*Target, Rect);
+  const auto Same = [&](const PanelPicture& P) {
+    return P.Device == Rect && P.Flags == Option->state && P.Palette == Option->palette.cacheKey() &&
+           P.LineWidth == Frame->lineWidth && P.MidLineWidth == Frame->midLineWidth &&
+           P.Direction == Option->direction && P.Hints == static_cast<int>(Painter->renderHints()) &&
+           P.Under == Under;
+  };
+  const auto Found = std::find_if(Panels.begin(), Panels.end(), Same);
+  if (Found != Panels.end()) {
+    const qsizetype Row = static_cast<qsizetype>(Rect.width()) * 4;
+    uchar* To =
+        Target->bits() + Rect.top() * Target->bytesPerLine() + static_cast<qsizetype>(Rect.left()) * 4;
+    for (int Y = 0; Y < Rect.height(); ++Y, To += Target->bytesPerLine())
+      std::memcpy(To, Found->Over.constData() + Y * Row, static_cast<size_t>(Row));
+    std::rotate(Found, Found + 1, Panels.end());
+    return;
+  }
+  QProxyStyle::drawPrimitive(PE_PanelLineEdit, Option, Painter, Widget);
+  // A few line edits, each in a state or two.
+  constexpr size_t Kept = 16;
+  if (Panels.size() == Kept) Panels.erase(Panels.begin());
+  Panels.push_back({Rect, Option->state, Option->palette.cacheKey(), Frame->lineWidth, Frame->midLineWidth,
+                    Option->direction, static_cast<int>(Painter->renderHints()), Under,
+                    Pixels(*Target, Rect)});
 }
 
 }  // namespace quorbel

@@ -365,7 +365,15 @@ void DrawCell(QPainter& P, const QRect& Cell, const QColor& Base, const QColor& 
               const QTextLayout* Shaped) {
   if (Back.alpha() != 255) P.fillRect(Cell, Base);
   P.fillRect(Cell, Back);
-  if (Header) {
+  if (Header && P.deviceTransform().type() <= QTransform::TxTranslate &&
+      !P.testRenderHint(QPainter::Antialiasing)) {
+    // The raised edges, each a row or column of whole device pixels here: filled, which is
+    // what the lines below come to, without stroking them.
+    P.fillRect(QRect(Cell.topLeft(), Cell.topRight()), Light);
+    P.fillRect(QRect(Cell.topLeft(), Cell.bottomLeft()), Light);
+    P.fillRect(QRect(Cell.bottomLeft(), Cell.bottomRight()), Dark);
+    P.fillRect(QRect(Cell.topRight(), Cell.bottomRight()), Dark);
+  } else if (Header) {
     P.setPen(Light);
     P.drawLine(Cell.topLeft(), Cell.topRight());
     P.drawLine(Cell.topLeft(), Cell.bottomLeft());
@@ -447,11 +455,14 @@ void TStringAlignGrid::PaintCell(QPainter& P, const QRect& Cell, int Col, int Ro
   const QRect Device(P.deviceTransform().map(Cell.topLeft()), Pixels);
   if (Opaque && Target->rect().contains(Device) && contentsRect().contains(Cell) && Covers(Painted, Cell)) {
     DrawCell(P, Cell, Base, Back, Fore, Header, Light, Dark, Text, Pic.Shaped.get());
+    // Row by row from the start of each image: scanLine() would check for sharing at every row.
     const qsizetype Bytes = static_cast<qsizetype>(Pixels.width()) * Target->depth() / 8;
-    const qsizetype Left = static_cast<qsizetype>(Device.left()) * Target->depth() / 8;
-    for (int Y = 0; Y < Pixels.height(); ++Y)
-      std::memcpy(Pic.Image.scanLine(Y), Target->constScanLine(Device.top() + Y) + Left,
-                  static_cast<size_t>(Bytes));
+    const qsizetype Into = Pic.Image.bytesPerLine(), From = Target->bytesPerLine();
+    uchar* To = Pic.Image.bits();
+    const uchar* Source = Target->constBits() + Device.top() * From +
+                          static_cast<qsizetype>(Device.left()) * Target->depth() / 8;
+    for (int Y = 0; Y < Pixels.height(); ++Y, To += Into, Source += From)
+      std::memcpy(To, Source, static_cast<size_t>(Bytes));
     return;
   }
   {
@@ -469,9 +480,10 @@ void TStringAlignGrid::PaintCell(QPainter& P, const QRect& Cell, int Col, int Ro
 
 void TStringAlignGrid::paintEvent(QPaintEvent* Event) {
   PendingPaint = QRect();
-  QFrame::paintEvent(Event);
-  QPainter P(this);
   const QRect Area = contentsRect();
+  // The frame is only drawn when the paint reaches it: a recalculation repaints cells only.
+  if (!Area.contains(Event->rect())) QFrame::paintEvent(Event);
+  QPainter P(this);
   P.setClipRect(Area);
 
   // The cell pictures hold for this font, palette, target format and scale.

@@ -31,6 +31,8 @@ class GridPaintTest : public QObject {
  private:
   // The grid as the window's backing store holds it, once every pending paint is done.
   QImage Shown() const;
+  // What the window shows of the whole grid, frame included.
+  QImage ShownWhole() const;
   // The cells and lines painted directly from what the grid holds.
   QImage Direct() const;
   // The cells' area that the window shows: the status bar covers the lowest lines.
@@ -64,6 +66,17 @@ QImage GridPaintTest::Shown() const {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
   const QRect Area = Visible();
+  const QPoint At = Grid->mapTo(W.get(), Area.topLeft());
+  return W->screen()
+      ->grabWindow(W->winId(), At.x(), At.y(), Area.width(), Area.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage GridPaintTest::ShownWhole() const {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  const QRect Area = Grid->visibleRegion().boundingRect();
   const QPoint At = Grid->mapTo(W.get(), Area.topLeft());
   return W->screen()
       ->grabWindow(W->winId(), At.x(), At.y(), Area.width(), Area.height())
@@ -136,6 +149,13 @@ void GridPaintTest::shownPixelsAreTheDirectPaint() {
     QCOMPARE(Now, Direct());
     Before = Now;
   }
+  // The frame, left alone by those paints, and drawn again when it changes.
+  QCOMPARE(ShownWhole(),
+           Grid->grab(Grid->visibleRegion().boundingRect()).toImage().convertToFormat(QImage::Format_RGB32));
+  Grid->setFrameShadow(QFrame::Raised);
+  QCOMPARE(ShownWhole(),
+           Grid->grab(Grid->visibleRegion().boundingRect()).toImage().convertToFormat(QImage::Format_RGB32));
+  Grid->setFrameShadow(QFrame::Sunken);
   // Every mode: other texts, other headers, the grid reset in between.
   for (int Mode : {1, 2, 3, 0}) {
     SelectMode(Mode);
