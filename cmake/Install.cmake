@@ -115,7 +115,7 @@ install(TARGETS quorbel_charts quorbel_print LIBRARY DESTINATION ${QUORBEL_MODUL
 if(QUORBEL_UPDATE_CHECK)
   install(TARGETS quorbel_update LIBRARY DESTINATION ${QUORBEL_MODULE_DIR})
 endif()
-install(FILES ${_resources}/help/vemtar.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/${QUORBEL_PROGRAM_FOLDER})
+install(FILES ${QUORBEL_HELP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/${QUORBEL_PROGRAM_FOLDER})
 install(FILES ${_generated}/${QUORBEL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_generated}/${QUORBEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # Loan files (*.quorbel) as a file type of their own, with their icon.

@@ -12,6 +12,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include "config/quorbel_config.h"
 #include "engine/finance.h"
 #include "engine/numtext.h"
 #include "tests/common/palettes.h"
@@ -139,14 +140,27 @@ class HelpTest : public QObject {
       }
     }
     // What a new user looks for, by keyword.
-    const std::pair<const char*, int> Wanted[] = {
-        {"main window", 10},  {"monthly payment", 21}, {"loan amount", 22}, {"interest rate", 23},
-        {"term", 24},         {"increments", 30},      {"grid", 31},        {"colours", 31},
-        {"printing", 34},     {"print preview", 35},   {"update", 40},      {"Vemtar.ini", 50},
-        {"LastValues", 50},   {"disclaimer", 60},      {"about", 61},       {"e-mail", 70},
-        {"amortization", 80}, {"extra payment", 80},   {"CSV", 80},         {"loan file", 83}};
+    const std::pair<const char*, int> Wanted[] = {{"main window", 10},   {"monthly payment", 21},
+                                                  {"loan amount", 22},   {"interest rate", 23},
+                                                  {"term", 24},          {"increments", 30},
+                                                  {"grid", 31},          {"colours", 31},
+                                                  {"printing", 34},      {"print preview", 35},
+                                                  {"Vemtar.ini", 50},    {"LastValues", 50},
+                                                  {"disclaimer", 60},    {"about", 61},
+                                                  {"e-mail", 70},        {"amortization", 80},
+                                                  {"extra payment", 80}, {"CSV", 80},
+                                                  {"loan file", 83}};
     for (const auto& [Keyword, Topic] : Wanted)
       QVERIFY2(File.TopicsFor(QLatin1String(Keyword)).contains(Topic), Keyword);
+#if QUORBEL_UPDATE_CHECK
+    QVERIFY(File.TopicsFor(QStringLiteral("update")).contains(40));
+#else
+    // A build without the update check tells nothing of it.
+    QVERIFY(!File.Topic(40));
+    for (int Number : File.TopicNumbers())
+      QVERIFY2(!File.Topic(Number)->Body.contains(QLatin1String("wizard"), Qt::CaseInsensitive),
+               qPrintable(File.Topic(Number)->Title));
+#endif
     // The worked examples are there.
     QVERIFY(File.Topic(21)->Body.contains(QLatin1String("$786.70")));
     QVERIFY(File.Topic(35)->Title.contains(QLatin1String("preview"), Qt::CaseInsensitive));
@@ -243,11 +257,18 @@ class HelpTest : public QObject {
     QVERIFY(!Viewer.SearchShown());
     Viewer.Request(HelpCommand::HELP_PARTIALKEY, 0, Path);
     QVERIFY(Viewer.SearchShown());
-    QTest::keyClicks(Viewer.edtKeyword, QStringLiteral("upd"));
-    QCOMPARE(Viewer.lstKeywords->currentItem()->text(), QStringLiteral("update"));
+#if QUORBEL_UPDATE_CHECK
+    const QString Typed = QStringLiteral("upd"), Keyword = QStringLiteral("update");
+    const int KeywordTopic = 40;
+#else
+    const QString Typed = QStringLiteral("Vemt"), Keyword = QStringLiteral("Vemtar.ini");
+    const int KeywordTopic = 50;
+#endif
+    QTest::keyClicks(Viewer.edtKeyword, Typed);
+    QCOMPARE(Viewer.lstKeywords->currentItem()->text(), Keyword);
     QCOMPARE(Viewer.lstTopics->count(), 1);
     QTest::keyClick(Viewer.edtKeyword, Qt::Key_Return);
-    QCOMPARE(Viewer.CurrentTopic(), 40);
+    QCOMPARE(Viewer.CurrentTopic(), KeywordTopic);
     // A keyword of several topics lists them all.
     Viewer.edtKeyword->clear();
     QTest::keyClicks(Viewer.edtKeyword, QStringLiteral("printing"));
