@@ -36,3 +36,21 @@ function(quorbel_module_interface)
     COMMENT "Interface id of the ${ARG_MODULE} module"
     VERBATIM)
 endfunction()
+
+# quorbel_add_module(Target FOLDER folder INTERFACE header OUTPUT_NAME name SOURCES s...
+#                    LIBRARIES l...): a module loaded at run time, built into FOLDER as
+# <name>.so with the interface id header INTERFACE (<include folder>/<dir>/<file>.h), its
+# own symbols hidden, and linked so that everything it calls comes from its own libraries or
+# from the table the program hands it.
+function(quorbel_add_module Target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "FOLDER;INTERFACE;OUTPUT_NAME" "SOURCES;LIBRARIES")
+  add_library(${Target} MODULE ${ARG_SOURCES} ${ARG_INTERFACE})
+  get_filename_component(_include ${ARG_INTERFACE} DIRECTORY)
+  get_filename_component(_include ${_include} DIRECTORY)
+  target_include_directories(${Target} BEFORE PRIVATE ${_include})
+  target_link_libraries(${Target} PRIVATE ${ARG_LIBRARIES})
+  target_link_options(${Target} PRIVATE -Wl,-z,defs)
+  set_target_properties(${Target} PROPERTIES PREFIX "" OUTPUT_NAME ${ARG_OUTPUT_NAME}
+                                             LIBRARY_OUTPUT_DIRECTORY ${ARG_FOLDER} CXX_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
