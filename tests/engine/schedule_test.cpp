@@ -66,6 +66,20 @@ struct Worked {
 };
 
 // Figures from exact decimal arithmetic; the small cases also by hand.
+// Each case's terms are refused with its message.
+template <typename Table>
+void ExpectRefused(const Table& Cases) {
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    try {
+      Amortize(C.Terms);
+      ADD_FAILURE() << "no error";
+    } catch (const EScheduleError& E) {
+      EXPECT_STREQ(E.what(), C.Message);
+    }
+  }
+}
+
 TEST(Schedule, FollowsTheWorkedCases) {
   const Worked Cases[] = {
       {"30 years at 8.75 %",
@@ -285,15 +299,7 @@ TEST(Schedule, RefusesWhatGivesNoSchedule) {
       {"interest that adds up past the cap", Loan(5000000000000000, 12, 50000000000000, 999),
        "The total paid grows too large: lower the loan amount or the interest rate."},
   };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    try {
-      Amortize(C.Terms);
-      ADD_FAILURE() << "no error";
-    } catch (const EScheduleError& E) {
-      EXPECT_STREQ(E.what(), C.Message);
-    }
-  }
+  ExpectRefused(Cases);
 }
 
 TEST(Schedule, ToCentsRoundsTheExactAmount) {
@@ -687,15 +693,7 @@ TEST(Schedule, RefusesWhatTheNewOptionsCannotGive) {
        Often(Loan(10000000, 5.2, 10001), PaymentFrequency::Weekly),
        "The loan is not paid off within 999 months: raise the payment."},
   };
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    try {
-      Amortize(C.Terms);
-      ADD_FAILURE() << "no error";
-    } catch (const EScheduleError& E) {
-      EXPECT_STREQ(E.what(), C.Message);
-    }
-  }
+  ExpectRefused(Cases);
   const auto Message = [](auto Call) {
     try {
       Call();
